@@ -1,0 +1,45 @@
+#include "platform/content/ComponentRegistry.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+
+ComponentRegistry& ComponentRegistry::Get() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Register(std::string name, std::type_index type, Factory factory) {
+    assert(FindByName(name) == nullptr && "component type registered twice");
+    entries_.push_back({std::move(name), type, std::move(factory)});
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::FindByName(std::string_view name) const {
+    for (const auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+    const Entry* e = FindByName(name);
+    return e ? e->factory() : nullptr;
+}
+
+bool ComponentRegistry::Has(std::string_view name) const { return FindByName(name) != nullptr; }
+
+std::string_view ComponentRegistry::NameOf(const Component& c) const {
+    const std::type_index type(typeid(c));
+    for (const auto& e : entries_)
+        if (e.type == type) return e.name;
+    return {};
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : entries_) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace platform

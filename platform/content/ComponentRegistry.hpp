@@ -1,0 +1,56 @@
+// The component types scene files may name. Each type registers once, in its own source file:
+//   RL_COMPONENT(LoadingPanel);
+// Process-wide because types are; everything that holds state lives in a World.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+
+namespace platform {
+
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    static ComponentRegistry& Get();
+
+    void Register(std::string name, std::type_index type, Factory factory);
+    std::unique_ptr<Component> Create(std::string_view name) const;
+    bool Has(std::string_view name) const;
+    // Registered name of a component's dynamic type; empty when the type was never registered.
+    std::string_view NameOf(const Component& c) const;
+    std::vector<std::string> Names() const;
+
+private:
+    struct Entry {
+        std::string name;
+        std::type_index type;
+        Factory factory;
+    };
+    const Entry* FindByName(std::string_view name) const;
+    std::vector<Entry> entries_;
+};
+
+namespace detail {
+template <class T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* name) {
+        ComponentRegistry::Get().Register(name, typeid(T), [] { return std::make_unique<T>(); });
+    }
+};
+}  // namespace detail
+
+}  // namespace platform
+
+#define RL_COMPONENT_CONCAT2(a, b) a##b
+#define RL_COMPONENT_CONCAT(a, b) RL_COMPONENT_CONCAT2(a, b)
+// Registers component type T under its own name. Use at namespace scope in T's source file.
+#define RL_COMPONENT(T)                                                                       \
+    static const ::platform::detail::ComponentRegistrar<T> RL_COMPONENT_CONCAT(rlRegistrar_, \
+                                                                               __LINE__)(#T)

@@ -1,0 +1,27 @@
+#include "platform/core/Component.hpp"
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+
+namespace platform {
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+Engine& Component::engine() const { return owner_->world().engine(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->activeInHierarchy()) return;
+    if (on)
+        world().EnableComponent(*this);
+    else
+        world().DisableComponent(*this);
+}
+
+void Component::Invoke(float seconds, std::function<void()> fn) { world().Invoke(*this, seconds, std::move(fn)); }
+
+std::string_view Component::TypeName() const { return ComponentRegistry::Get().NameOf(*this); }
+
+}  // namespace platform

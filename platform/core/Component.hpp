@@ -1,0 +1,73 @@
+// A behaviour attached to a GameObject. The World calls its lifecycle in engine order:
+// Awake once when its object is first active, OnEnable/OnDisable on every switch, Start before the
+// first Update, Update once per frame while enabled and active, OnDestroy last. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace platform {
+
+class Engine;
+class FieldVisitor;
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Components are copied only through their designer fields (see GameObject copies).
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    // Designer fields, declared once: the scene loader, the validator, copies and tests all visit them.
+    virtual void Fields(FieldVisitor&) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Runs `fn` after `seconds` of game time; fires in due-time order (ties in start order) and ends only
+    // when this component is destroyed.
+    void Invoke(float seconds, std::function<void()> fn);
+
+    // Registered type name (what scene files call it).
+    std::string_view TypeName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;
+    int updateSlot_ = -1;
+    int startSlot_ = -1;
+};
+
+}  // namespace platform

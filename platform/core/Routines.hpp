@@ -1,0 +1,36 @@
+// Delayed routines: callbacks owned by a component that fire once their game time is due.
+// Due-time order, ties in start order; a routine ends only with its owner.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <vector>
+
+namespace platform {
+
+class Routines {
+public:
+    void Start(std::weak_ptr<const void> owner, double dueTime, std::function<void()> fn);
+    // Fires every routine due at or before `now`, including ones started by routines that fire now.
+    void RunDue(double now);
+    std::size_t pending() const { return queue_.size(); }
+
+private:
+    struct Entry {
+        double due;
+        std::uint64_t seq;
+        std::weak_ptr<const void> owner;
+        std::function<void()> fn;
+    };
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
+    };
+    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
+    std::uint64_t nextSeq_ = 0;
+};
+
+}  // namespace platform

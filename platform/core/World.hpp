@@ -1,0 +1,133 @@
+// The object world of one engine context: scenes and their objects, the component lifecycle,
+// the frame clock, delayed routines, deferred destroy and scene load/unload requests.
+// Several worlds may exist in one process (tests do this). Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Ref.hpp"
+#include "platform/core/Routines.hpp"
+#include "platform/core/Time.hpp"
+
+namespace platform {
+
+class Component;
+class Engine;
+class GameObject;
+class Scene;
+
+// Result of an asynchronous scene operation; `isDone` flips on the frame the operation completes.
+struct SceneOperation {
+    bool isDone = false;
+    bool failed = false;
+    std::function<void()> completed;
+};
+
+class World {
+public:
+    // Builds a scene's objects from its content; returns false (after logging) when it cannot.
+    using SceneBuilder = std::function<bool(Scene& scene)>;
+
+    explicit World(Engine* engine = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Engine& engine() const;
+    bool hasEngine() const { return engine_ != nullptr; }
+    const Time& time() const { return time_; }
+
+    // --- scenes -------------------------------------------------------------
+    void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
+    // An empty scene built by code (tests, tools); active at once.
+    Scene* CreateScene(std::string name);
+    // Builds a fresh copy from content at the start of the next frame, after pending unloads finish.
+    std::shared_ptr<SceneOperation> LoadSceneAdditive(std::string name);
+    // Builds a fresh copy now (start-up, tools). nullptr when the builder refuses it.
+    Scene* LoadSceneNow(std::string name);
+    // Destroys the oldest loaded scene of that name on a later frame; nullptr when none is loaded.
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);
+    // Loaded scenes, not counting the persistent one; scenes being unloaded count until they are gone.
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    Scene* GetScene(int i) const { return scenes_[i].get(); }
+    Scene* FindScene(std::string_view name) const;
+    // Where objects that survive scene changes live.
+    Scene& persistentScene() { return *persistent_; }
+
+    // --- objects ------------------------------------------------------------
+    // New active object under `parent`, or a root of `scene` (the first loaded scene when null).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr);
+    // Deferred: the object (with its subtree) or component goes at the end of this frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Finds an object by "/Root/Child" path in any scene (persistent first); nullptr when missing.
+    GameObject* FindObject(std::string_view path) const;
+
+    // --- routines -----------------------------------------------------------
+    void Invoke(Component& owner, float seconds, std::function<void()> fn);
+
+    // --- frame phases, called in this order by the frame loop -------------------
+    void BeginFrame(float deltaTime);  // clock, finished unloads, pending loads, Start calls
+    void RunUpdates();
+    void RunRoutines();
+    void RunLateUpdates();
+    void EndFrame();  // deferred destroys
+    // Runs the four core phases; for worlds used without a full engine (tests, tools).
+    void Step(float deltaTime);
+
+    std::size_t liveComponentCount() const { return updateList_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
+    // Lifecycle edges, called by objects and components.
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AwakeAndEnable(Component& c);
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void CompleteUnloads();
+    void PerformLoads();
+    void RunStarts();
+    void Compact(std::vector<Component*>& list, bool isUpdateList);
+    Scene* NewScene(std::string name);
+
+    Engine* engine_;
+    Time time_;
+    Routines routines_;
+    SceneBuilder builder_;
+    int nextSceneHandle_ = 1;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<SceneOperation> op;
+    };
+    struct PendingUnload {
+        Scene* scene;
+        std::shared_ptr<SceneOperation> op;
+        std::int64_t requestedFrame;
+    };
+    std::vector<PendingLoad> loads_;
+    std::vector<PendingUnload> unloads_;
+
+    // Components waiting for Start, and the ones that get Update; slots go null on removal and are
+    // compacted after the walk, so the order stays the order components went live.
+    std::vector<Component*> startList_;
+    std::vector<Component*> updateList_;
+    bool updateListDirty_ = false;
+    std::vector<Ref<GameObject>> destroyRefs_;
+    std::vector<Ref<Component>> destroyComponentRefs_;
+};
+
+}  // namespace platform
