@@ -108,12 +108,17 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
+void GameObject::MoveToScene(Scene& target) {
+    assert(parent_ == nullptr && "only root objects move between scenes");
+    if (scene_ == &target) return;
+    target.AddRoot(scene_->TakeRoot(this));
+    RefreshActiveInHierarchy();
+}
+
 void GameObject::DontDestroyOnLoad() {
     GameObject* root = this;
     while (root->parent_) root = root->parent_;
-    Scene& keep = world_->persistentScene();
-    if (root->scene_ == &keep) return;
-    keep.AddRoot(root->scene_->TakeRoot(root));
+    root->MoveToScene(world_->persistentScene());
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {

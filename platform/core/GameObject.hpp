@@ -51,6 +51,8 @@ public:
 
     Scene* scene() const { return scene_; }
     World& world() const { return *world_; }
+    // Moves a root object (and its subtree) to the end of another scene's roots.
+    void MoveToScene(Scene& target);
     // Survive scene changes: the object's root moves to the world's persistent scene.
     void DontDestroyOnLoad();
 

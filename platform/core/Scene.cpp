@@ -11,6 +11,12 @@ Scene::Scene(World& world, std::string name, int handle) : world_(&world), name_
 
 Scene::~Scene() = default;
 
+std::unique_ptr<Scene> Scene::MakeStaging(World& world) {
+    auto s = std::make_unique<Scene>(world, "<staging>", -1);
+    s->building_ = true;
+    return s;
+}
+
 GameObject* Scene::CreateRoot(std::string name) { return world_->CreateObject(std::move(name), nullptr, this); }
 
 GameObject* Scene::Find(std::string_view path) const {

@@ -31,6 +31,9 @@ public:
     GameObject* Find(std::string_view path) const;
 
     bool isBuilding() const { return building_; }
+    // A scene outside the world's list whose objects stay inactive: copies are built in one and then
+    // moved to their place, where they wake up.
+    static std::unique_ptr<Scene> MakeStaging(World& world);
     bool isUnloading() const { return unloading_; }
 
 private:

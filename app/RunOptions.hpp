@@ -1,0 +1,29 @@
+// What the command line asked the program to do.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    double seconds = -1.0;  // < 0: until the window closes (headless runs need a limit or autoplay)
+    float fixedDt = 0.0f;   // 0: real time in a window, 1/60 s headless
+    std::string dataDir;
+    std::string logLevel = "info";
+    std::string scene = "Scenes/Start";
+    std::string screenshot;
+    double screenshotAt = 0.0;
+    unsigned seed = 1;
+    bool autoplay = false;
+    bool allLevels = false;
+};
+
+// Runs the game loop; returns the process exit code.
+int Run(const RunOptions& options);
+
+// `rangeline validate [FILE...]`: loads every scene file and reports every problem; exit code 1 when any.
+int Validate(const std::vector<std::string>& files, const std::string& contentDir);
+
+}  // namespace app

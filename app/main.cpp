@@ -1,0 +1,39 @@
+// rangeline: flags, then either the game loop (window or headless) or the content validator.
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include "app/RunOptions.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"rangeline: a tap-to-shoot game"};
+    app::RunOptions o;
+    cli.add_flag("--headless", o.headless, "Run without a window or GL context");
+    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", o.fixedDt, "Fixed time step in seconds (default 1/60 headless)")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--data-dir", o.dataDir, "Directory for the save file and analytics");
+    cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    cli.add_option("--scene", o.scene, "Scene to start with");
+    auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed for anything random");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data");
+
+    auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
+    std::vector<std::string> files;
+    validate->add_option("files", files, "Scene files (default: every scene under content/)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return 2;
+    }
+    spdlog::set_level(spdlog::level::from_str(o.logLevel));
+    if (*validate) return app::Validate(files, RL_CONTENT_DIR);
+    return app::Run(o);
+}

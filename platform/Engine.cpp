@@ -1,0 +1,61 @@
+#include "platform/Engine.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/audio/Audio.hpp"
+#include "platform/content/SceneLoader.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Window.hpp"
+#include "platform/services/DataDir.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace platform {
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    dataDir_ = ResolveDataDir(config_.dataDir);
+    if (!config_.headless) window_ = Window::Open(config_);
+    audio_ = std::make_unique<Audio>(config_.headless || !window_);
+    tweens_ = std::make_unique<TweenManager>();
+    physics_ = std::make_unique<PhysicsWorld>();
+    input_ = std::make_unique<Input>();
+    ui_ = std::make_unique<UiSystem>(*this);
+    world_ = std::make_unique<World>(this);
+    world_->SetSceneBuilder([this](Scene& scene) { return BuildSceneFromContent(scene, config_.contentDir); });
+}
+
+Engine::~Engine() {
+    // Components go first, while every subsystem they talk to still exists.
+    world_.reset();
+}
+
+Renderer* Engine::renderer() { return window_ ? &window_->renderer() : nullptr; }
+
+int Engine::screenWidth() const { return window_ ? window_->width() : config_.width; }
+int Engine::screenHeight() const { return window_ ? window_->height() : config_.height; }
+
+void Engine::Step(float deltaTime) {
+    world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
+    input_->Dispatch(*this);        // taps reach UI controls first, the world only when no control took them
+    physics_->Step(deltaTime);
+    world_->RunUpdates();
+    world_->RunRoutines();
+    tweens_->Step(deltaTime);
+    ui_->Update(*this);
+    world_->RunLateUpdates();
+    world_->EndFrame();  // deferred destroys
+}
+
+void Engine::Render() {
+    if (!window_) return;
+    Renderer& r = window_->renderer();
+    r.DrawWorld(*world_);
+    ui_->Draw(r);
+    window_->Present();
+}
+
+bool Engine::PollEvents() { return window_ ? window_->PollEvents(*this) : true; }
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/content/JsonFieldReader.hpp"
+
+#include <cstdlib>
+#include <limits>
+
+namespace platform {
+
+using nlohmann::json;
+
+JsonFieldReader::JsonFieldReader(const json& fields, FieldReadContext ctx, std::string fieldPrefix, bool element)
+    : fields_(fields), ctx_(std::move(ctx)), prefix_(std::move(fieldPrefix)), element_(element) {}
+
+std::string JsonFieldReader::FieldName(std::string_view name) const {
+    if (name.empty()) return prefix_;
+    return prefix_.empty() ? std::string(name) : prefix_ + "." + std::string(name);
+}
+
+const json* JsonFieldReader::Lookup(std::string_view name) {
+    if (element_ && name.empty()) return &fields_;
+    if (!fields_.is_object()) return nullptr;
+    auto it = fields_.find(name);
+    if (it == fields_.end()) return nullptr;
+    seen_.emplace(name);
+    return &*it;
+}
+
+void JsonFieldReader::Error(std::string_view name, std::string message) {
+    if (!ctx_.errors) return;
+    ContentError e = ctx_.where;
+    e.field = FieldName(name);
+    e.message = std::move(message);
+    ctx_.errors->push_back(std::move(e));
+}
+
+void JsonFieldReader::ReportUnknown() {
+    if (element_ || !fields_.is_object()) return;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (!seen_.count(it.key())) Error(it.key(), "unknown field");
+}
+
+void JsonFieldReader::Field(std::string_view name, bool& v) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_boolean()) return Error(name, "expected true or false, found " + j->dump());
+    v = j->get<bool>();
+}
+
+void JsonFieldReader::Field(std::string_view name, int& v) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_number_integer()) return Error(name, "expected an integer, found " + j->dump());
+    const auto wide = j->get<long long>();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return Error(name, "integer out of range: " + j->dump());
+    v = static_cast<int>(wide);
+}
+
+void JsonFieldReader::Field(std::string_view name, float& v) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_number()) return Error(name, "expected a number, found " + j->dump());
+    v = j->get<float>();
+}
+
+void JsonFieldReader::Field(std::string_view name, std::string& v) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_string()) return Error(name, "expected a string, found " + j->dump());
+    v = j->get<std::string>();
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool JsonFieldReader::ReadVector(const json& j, float* out, int n) {
+    if (j.is_string() && n >= 3) {
+        const std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        float channels[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+            const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        for (int i = 0; i < n; ++i) out[i] = channels[i];
+        return true;
+    }
+    if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    for (int i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec2& v) {
+    const json* j = Lookup(name);
+    if (j && !ReadVector(*j, &v.x, 2)) Error(name, "expected [x, y], found " + j->dump());
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec3& v) {
+    const json* j = Lookup(name);
+    if (j && !ReadVector(*j, &v.x, 3)) Error(name, "expected [x, y, z], found " + j->dump());
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec4& v) {
+    const json* j = Lookup(name);
+    if (j && !ReadVector(*j, &v.x, 4)) Error(name, "expected [r, g, b, a] or \"#rrggbbaa\", found " + j->dump());
+}
+
+void JsonFieldReader::Field(std::string_view name, RefBase& ref) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_null()) {
+        ref.Assign(nullptr);
+        return;
+    }
+    PendingRef pending;
+    pending.ref = &ref;
+    pending.owner = ctx_.owner;
+    pending.where = ctx_.where;
+    pending.where.field = FieldName(name);
+    if (j->is_string()) {
+        pending.path = j->get<std::string>();
+    } else if (j->is_object() && j->contains("$ref") && (*j)["$ref"].is_number_integer()) {
+        pending.copySlot = (*j)["$ref"].get<int>();
+    } else {
+        return Error(name, "expected a path string or null, found " + j->dump());
+    }
+    if (ctx_.refs) ctx_.refs->push_back(std::move(pending));
+}
+
+void JsonFieldReader::Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_string()) {
+        const std::string s = j->get<std::string>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) {
+                v = static_cast<int>(i);
+                return;
+            }
+    }
+    std::string allowed;
+    for (auto n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n);
+    Error(name, "expected one of " + allowed + ", found " + j->dump());
+}
+
+void JsonFieldReader::List(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
+                           const std::function<void(FieldVisitor&, std::size_t)>& element) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_array()) return Error(name, "expected a list, found " + j->dump());
+    resize(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        JsonFieldReader item((*j)[i], ctx_, FieldName(name) + "[" + std::to_string(i) + "]", true);
+        element(item, i);
+    }
+}
+
+void JsonFieldReader::Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_object()) return Error(name, "expected an object, found " + j->dump());
+    JsonFieldReader nested(*j, ctx_, FieldName(name), false);
+    fields(nested);
+    nested.ReportUnknown();
+}
+
+}  // namespace platform

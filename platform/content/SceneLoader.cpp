@@ -1,0 +1,380 @@
+#include "platform/content/SceneLoader.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/ContentPaths.hpp"
+#include "platform/content/JsonFieldReader.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/World.hpp"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+std::string Demangle(const char* name) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string s = (status == 0 && out) ? out : name;
+    std::free(out);
+    if (auto colon = s.rfind("::"); colon != std::string::npos) s = s.substr(colon + 2);
+    return s;
+}
+
+// Line and column of a byte offset, for parse errors.
+std::string Location(const std::string& text, std::size_t byte) {
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+class Builder {
+public:
+    Builder(Scene& scene, std::string contentDir) : scene_(scene), contentDir_(std::move(contentDir)) {}
+
+    bool ReadFile(const std::string& file, json& out) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return Fail(file, "cannot open the file");
+        std::stringstream buf;
+        buf << in.rdbuf();
+        const std::string text = buf.str();
+        try {
+            out = json::parse(text);
+        } catch (const json::parse_error& e) {
+            return Fail(file, "bad JSON at " + Location(text, e.byte) + ": " + e.what());
+        }
+        return true;
+    }
+
+    void BuildScene(const std::string& file) {
+        json doc;
+        if (!ReadFile(file, doc)) return;
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+            Fail(file, "a scene file is an object with an \"objects\" list");
+            return;
+        }
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects" && it.key() != "comment") Fail(file, "unknown key '" + it.key() + "'");
+        for (const auto& node : doc["objects"]) BuildObject(node, nullptr, file, 0);
+        ResolveRefs();
+    }
+
+    GameObject* BuildTemplateInstance(const std::string& name, GameObject* parent) {
+        json node = {{"template", name}};
+        GameObject* o = BuildObject(node, parent, "<code>", 0);
+        ResolveRefs();
+        return o;
+    }
+
+    ContentErrors& errors() { return errors_; }
+
+private:
+    bool Fail(const std::string& file, std::string message, std::string objectPath = {},
+              std::string component = {}, std::string field = {}) {
+        errors_.push_back({file, std::move(objectPath), std::move(component), std::move(field), std::move(message)});
+        return false;
+    }
+
+    const json* LoadTemplate(const std::string& name, const std::string& fromFile, const std::string& at) {
+        if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+        const auto path = TemplateFilePath(contentDir_, name);
+        if (!path) {
+            Fail(fromFile, "template name '" + name + "' is not a plain relative name", at);
+            return nullptr;
+        }
+        auto doc = std::make_unique<json>();
+        if (!ReadFile(*path, *doc)) return nullptr;
+        if (!doc->is_object()) {
+            Fail(*path, "a template file holds one object");
+            return nullptr;
+        }
+        templateFiles_[name] = *path;
+        return (templates_[name] = std::move(doc)).get();
+    }
+
+    bool ReadTransform(const json& node, GameObject& o, const std::string& file, const std::string& at) {
+        Transform& t = o.transform();
+        glm::vec3 v;
+        if (auto it = node.find("position"); it != node.end()) {
+            if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "position must be [x, y, z]", at);
+            t.SetLocalPosition(v);
+        }
+        if (auto it = node.find("rotation"); it != node.end()) {
+            if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
+                return Fail(file, "rotation must be Euler degrees [x, y, z]", at);
+            t.SetLocalEulerAngles(v);
+        }
+        if (auto it = node.find("scale"); it != node.end()) {
+            if (it->is_number()) {
+                t.SetLocalScale(glm::vec3(it->get<float>()));
+            } else {
+                if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "scale must be [x, y, z] or a number", at);
+                t.SetLocalScale(v);
+            }
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (!it->is_boolean()) return Fail(file, "active must be true or false", at);
+            o.SetActive(it->get<bool>());
+        }
+        return true;
+    }
+
+    FieldReadContext Context(GameObject& o, const std::string& file, const std::string& component) {
+        FieldReadContext ctx;
+        ctx.errors = &errors_;
+        ctx.refs = &refs_;
+        ctx.owner = &o;
+        ctx.where.file = file;
+        ctx.where.objectPath = o.Path();
+        ctx.where.component = component;
+        return ctx;
+    }
+
+    void ReadFields(Component& c, const json& fields, GameObject& o, const std::string& file, const std::string& type) {
+        if (!fields.is_object()) {
+            Fail(file, "fields must be an object", o.Path(), type);
+            return;
+        }
+        JsonFieldReader reader(fields, Context(o, file, type));
+        c.Fields(reader);
+        reader.ReportUnknown();
+    }
+
+    void BuildComponents(const json& list, GameObject& o, const std::string& file) {
+        if (!list.is_array()) {
+            Fail(file, "components must be a list", o.Path());
+            return;
+        }
+        for (const auto& entry : list) {
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                Fail(file, "a component is {\"type\": ..., \"fields\": {...}}", o.Path());
+                continue;
+            }
+            const std::string type = entry["type"].get<std::string>();
+            auto component = ComponentRegistry::Get().Create(type);
+            if (!component) {
+                Fail(file, "unknown component type '" + type + "'", o.Path(), type);
+                continue;
+            }
+            for (auto it = entry.begin(); it != entry.end(); ++it)
+                if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+                    Fail(file, "unknown key '" + it.key() + "'", o.Path(), type);
+            if (auto en = entry.find("enabled"); en != entry.end()) {
+                if (en->is_boolean())
+                    component->SetEnabled(en->get<bool>());
+                else
+                    Fail(file, "enabled must be true or false", o.Path(), type);
+            }
+            Component* c = o.Attach(std::move(component));
+            if (auto f = entry.find("fields"); f != entry.end()) ReadFields(*c, *f, o, file, type);
+        }
+    }
+
+    void BuildChildren(const json& list, GameObject& o, const std::string& file, int depth) {
+        if (!list.is_array()) {
+            Fail(file, "children must be a list", o.Path());
+            return;
+        }
+        for (const auto& child : list) BuildObject(child, &o, file, depth);
+    }
+
+    GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth) {
+        const std::string at = parent ? parent->Path() : std::string{};
+        if (!node.is_object()) {
+            Fail(file, "an object entry must be a JSON object", at);
+            return nullptr;
+        }
+        if (node.contains("template")) return BuildPlacedTemplate(node, parent, file, depth);
+
+        static const char* kKeys[] = {"name", "active", "position", "rotation", "scale", "components", "children", "comment"};
+        if (!node.contains("name") || !node["name"].is_string()) {
+            Fail(file, "an object needs a \"name\" string", at);
+            return nullptr;
+        }
+        GameObject* o = scene_.world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : &scene_);
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) Fail(file, "unknown key '" + it.key() + "'", o->Path());
+        }
+        ReadTransform(node, *o, file, o->Path());
+        if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
+        if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
+        return o;
+    }
+
+    GameObject* BuildPlacedTemplate(const json& node, GameObject* parent, const std::string& file, int depth) {
+        const std::string at = parent ? parent->Path() : std::string{};
+        if (!node["template"].is_string()) {
+            Fail(file, "template must be a content name", at);
+            return nullptr;
+        }
+        const std::string name = node["template"].get<std::string>();
+        if (depth >= kMaxTemplateDepth) {
+            Fail(file, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?) at '" + name + "'", at);
+            return nullptr;
+        }
+        const json* tmpl = LoadTemplate(name, file, at);
+        if (!tmpl) return nullptr;
+        GameObject* o = BuildObject(*tmpl, parent, templateFiles_[name], depth + 1);
+        if (!o) return nullptr;
+
+        static const char* kKeys[] = {"template", "name", "active", "position", "rotation", "scale",
+                                      "overrides", "components", "children", "comment"};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) Fail(file, "unknown key '" + it.key() + "'", o->Path());
+        }
+        if (auto n = node.find("name"); n != node.end()) {
+            if (n->is_string())
+                o->SetName(n->get<std::string>());
+            else
+                Fail(file, "name must be a string", o->Path());
+        }
+        ReadTransform(node, *o, file, o->Path());
+        if (auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*ov, *o, file);
+        if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
+        if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
+        return o;
+    }
+
+    void ApplyOverrides(const json& overrides, GameObject& root, const std::string& file) {
+        if (!overrides.is_object()) {
+            Fail(file, "overrides must map child paths to changes", root.Path());
+            return;
+        }
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            GameObject* target = it.key().empty() || it.key() == "." ? &root : root.Find(it.key());
+            if (!target) {
+                Fail(file, "override path '" + it.key() + "' leads nowhere in the template", root.Path());
+                continue;
+            }
+            const json& change = it.value();
+            if (!change.is_object()) {
+                Fail(file, "an override is an object", target->Path());
+                continue;
+            }
+            ReadTransform(change, *target, file, target->Path());
+            for (auto c = change.begin(); c != change.end(); ++c) {
+                const std::string& key = c.key();
+                if (key == "active" || key == "position" || key == "rotation" || key == "scale") continue;
+                Component* comp = nullptr;
+                for (std::size_t i = 0; i < target->componentCount() && !comp; ++i)
+                    if (target->GetComponentAt(i)->TypeName() == key) comp = target->GetComponentAt(i);
+                if (!comp) {
+                    Fail(file, "override names component '" + key + "' that the object does not have", target->Path(), key);
+                    continue;
+                }
+                ReadFields(*comp, c.value(), *target, file, key);
+            }
+        }
+    }
+
+    GameObject* ResolvePath(GameObject* owner, const std::string& path) {
+        if (path.empty() || path == ".") return owner;
+        if (path.front() == '/') return scene_.Find(path);
+        return owner->Find(path);
+    }
+
+    void ResolveRefs() {
+        for (auto& p : refs_) {
+            GameObject* target = ResolvePath(p.owner, p.path);
+            if (!target) {
+                ContentError e = p.where;
+                e.message = "reference path '" + p.path + "' leads nowhere";
+                errors_.push_back(std::move(e));
+                continue;
+            }
+            if (p.ref->TargetsGameObject()) {
+                p.ref->Assign(target);
+                continue;
+            }
+            bool found = false;
+            for (std::size_t i = 0; i < target->componentCount() && !found; ++i)
+                found = p.ref->Assign(target->GetComponentAt(i));
+            if (!found) {
+                ContentError e = p.where;
+                e.message = "object '" + target->Path() + "' has no " + Demangle(p.ref->TargetTypeName()) +
+                            " component for reference '" + p.path + "'";
+                errors_.push_back(std::move(e));
+            }
+        }
+        refs_.clear();
+    }
+
+    Scene& scene_;
+    std::string contentDir_;
+    ContentErrors errors_;
+    std::vector<PendingRef> refs_;
+    std::map<std::string, std::unique_ptr<json>> templates_;
+    std::map<std::string, std::string> templateFiles_;
+};
+
+void LogErrors(const ContentErrors& errors) {
+    for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
+}
+
+}  // namespace
+
+ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir) {
+    Builder b(scene, contentDir);
+    b.BuildScene(file);
+    return std::move(b.errors());
+}
+
+bool BuildSceneFromContent(Scene& scene, const std::string& contentDir) {
+    const auto file = SceneFilePath(contentDir, scene.name());
+    if (!file) {
+        spdlog::error("content: scene name '{}' is not a plain relative name; refused", scene.name());
+        return false;
+    }
+    const ContentErrors errors = BuildSceneFile(scene, *file, contentDir);
+    LogErrors(errors);
+    return errors.empty();
+}
+
+ContentErrors ValidateSceneFile(const std::string& file, const std::string& contentDir) {
+    World world;
+    auto staging = Scene::MakeStaging(world);
+    return BuildSceneFile(*staging, file, contentDir);
+}
+
+GameObject* InstantiateTemplate(World& world, const std::string& contentDir, const std::string& templateName,
+                                GameObject* parent, Scene* scene) {
+    auto staging = Scene::MakeStaging(world);
+    Builder b(*staging, contentDir);
+    GameObject* o = b.BuildTemplateInstance(templateName, nullptr);
+    if (!b.errors().empty() || !o) {
+        LogErrors(b.errors());
+        return nullptr;
+    }
+    if (parent)
+        o->SetParent(parent);
+    else
+        o->MoveToScene(scene ? *scene : *world.GetScene(0));
+    return o;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Builds scenes and template instances from the JSON files under the content root.
+// File shape: {"objects": [object...]}; an object is {"name", "active", "position", "rotation"
+// (Euler degrees), "scale", "components": [{"type", "enabled", "fields"}], "children": [...]} or a
+// placed template {"template": "Templates/Gem", "name", transform..., "overrides": {"Child/Path":
+// {"active", transform..., "<ComponentType>": {fields}}}, "components", "children"}.
+// References in fields are paths: "Child/Leaf" or "../Sibling" from the holding object,
+// "/Root/Child" from the scene's roots.
+#pragma once
+
+#include <string>
+
+#include "platform/content/ContentError.hpp"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class Scene;
+class World;
+
+// The engine's scene builder: reads content/<scene name>.scene.json; logs every problem and
+// returns false when there is any (nothing of the scene is then kept).
+bool BuildSceneFromContent(Scene& scene, const std::string& contentDir);
+
+// Builds `file` into `scene` (which must still be building) and returns every problem found.
+ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir);
+
+// Loads a scene file into a throwaway world, never waking anything, and returns every problem.
+ContentErrors ValidateSceneFile(const std::string& file, const std::string& contentDir);
+
+// Places a template under `parent` (or as a root of `scene`); the copy wakes up at once if its place
+// is active. nullptr, with the problems logged, when the template is broken.
+GameObject* InstantiateTemplate(World& world, const std::string& contentDir, const std::string& templateName,
+                                GameObject* parent, Scene* scene = nullptr);
+
+}  // namespace platform
