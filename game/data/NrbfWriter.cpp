@@ -1,0 +1,153 @@
+// MS-NRBF record writer. Written by hand: no packaged C++ library reads or writes this format.
+#include "game/data/NrbfWriter.hpp"
+
+#include <bit>
+#include <cstring>
+
+namespace game::nrbf {
+
+void NrbfWriter::Int32(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                               static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    out_.insert(out_.end(), b, b + 4);
+}
+
+void NrbfWriter::UInt64(std::uint64_t v) {
+    Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+    Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)));
+}
+
+// Length in bytes, 7 bits a byte, low group first, high bit set on every byte but the last.
+void NrbfWriter::LengthPrefixed(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    while (n >= 0x80) {
+        Byte(static_cast<std::uint8_t>(n | 0x80));
+        n >>= 7;
+    }
+    Byte(static_cast<std::uint8_t>(n));
+    out_.insert(out_.end(), s.begin(), s.end());
+}
+
+void NrbfWriter::Header(std::int32_t rootId, std::int32_t headerId) {
+    Record(RecordType::SerializedStreamHeader);
+    Int32(rootId);
+    Int32(headerId);
+    Int32(kMajorVersion);
+    Int32(kMinorVersion);
+}
+
+void NrbfWriter::Library(std::int32_t id, std::string_view name) {
+    Record(RecordType::BinaryLibrary);
+    Int32(id);
+    LengthPrefixed(name);
+}
+
+void NrbfWriter::ClassInfo(std::int32_t id, std::string_view className, std::span<const MemberSpec> members) {
+    Int32(id);
+    LengthPrefixed(className);
+    Int32(static_cast<std::int32_t>(members.size()));
+    for (const MemberSpec& m : members) LengthPrefixed(m.name);
+}
+
+// All binary types first, then the additional information of those that carry some.
+void NrbfWriter::MemberTypes(std::span<const MemberSpec> members) {
+    for (const MemberSpec& m : members) Byte(static_cast<std::uint8_t>(m.type));
+    for (const MemberSpec& m : members) {
+        switch (m.type) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                Byte(static_cast<std::uint8_t>(m.primitive));
+                break;
+            case BinaryType::SystemClass:
+                LengthPrefixed(m.typeName);
+                break;
+            case BinaryType::Class:
+                LengthPrefixed(m.typeName);
+                Int32(m.libraryId);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void NrbfWriter::ClassWithMembersAndTypes(std::int32_t id, std::string_view className,
+                                          std::span<const MemberSpec> members, std::int32_t libraryId) {
+    Record(RecordType::ClassWithMembersAndTypes);
+    ClassInfo(id, className, members);
+    MemberTypes(members);
+    Int32(libraryId);
+}
+
+void NrbfWriter::SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
+                                                std::span<const MemberSpec> members) {
+    Record(RecordType::SystemClassWithMembersAndTypes);
+    ClassInfo(id, className, members);
+    MemberTypes(members);
+}
+
+void NrbfWriter::ClassWithId(std::int32_t id, std::int32_t metadataId) {
+    Record(RecordType::ClassWithId);
+    Int32(id);
+    Int32(metadataId);
+}
+
+void NrbfWriter::MemberReference(std::int32_t id) {
+    Record(RecordType::MemberReference);
+    Int32(id);
+}
+
+void NrbfWriter::ObjectString(std::int32_t id, std::string_view utf8) {
+    Record(RecordType::BinaryObjectString);
+    Int32(id);
+    LengthPrefixed(utf8);
+}
+
+void NrbfWriter::ObjectNull() {
+    Record(RecordType::ObjectNull);
+}
+
+void NrbfWriter::NullRun(std::int32_t count) {
+    if (count == 1) {
+        ObjectNull();
+    } else if (count < 256) {
+        Record(RecordType::ObjectNullMultiple256);
+        Byte(static_cast<std::uint8_t>(count));
+    } else {
+        Record(RecordType::ObjectNullMultiple);
+        Int32(count);
+    }
+}
+
+void NrbfWriter::ArraySinglePrimitive(std::int32_t id, std::span<const std::int32_t> values) {
+    Record(RecordType::ArraySinglePrimitive);
+    Int32(id);
+    Int32(static_cast<std::int32_t>(values.size()));
+    Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::size_t at = out_.size();
+        out_.resize(at + values.size() * 4);
+        if (!values.empty()) std::memcpy(out_.data() + at, values.data(), values.size() * 4);
+    } else {
+        for (std::int32_t v : values) Int32(v);
+    }
+}
+
+void NrbfWriter::ArraySingleString(std::int32_t id, std::int32_t length) {
+    Record(RecordType::ArraySingleString);
+    Int32(id);
+    Int32(length);
+}
+
+void NrbfWriter::ArraySingleObject(std::int32_t id, std::int32_t length) {
+    Record(RecordType::ArraySingleObject);
+    Int32(id);
+    Int32(length);
+}
+
+void NrbfWriter::MessageEnd() {
+    Record(RecordType::MessageEnd);
+}
+
+}  // namespace game::nrbf

@@ -1,0 +1,65 @@
+// Appends MS-NRBF records to a byte buffer, each laid out as the .NET serializer lays it out. The
+// caller chooses ids and record order; UserDataCodec uses this to write the save record.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "game/data/DateTime.hpp"
+#include "game/data/NrbfFormat.hpp"
+
+namespace game::nrbf {
+
+// One member of a class record: its name, binary type and the type's additional information
+// (a primitive code, or a class name and, for BinaryType::Class, the library that defines it).
+struct MemberSpec {
+    std::string_view name;
+    BinaryType type = BinaryType::Primitive;
+    PrimitiveType primitive = PrimitiveType::None;
+    std::string_view typeName = {};
+    std::int32_t libraryId = 0;
+};
+
+class NrbfWriter {
+public:
+    explicit NrbfWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+    void Header(std::int32_t rootId, std::int32_t headerId = -1);
+    void Library(std::int32_t id, std::string_view name);
+    void ClassWithMembersAndTypes(std::int32_t id, std::string_view className,
+                                  std::span<const MemberSpec> members, std::int32_t libraryId);
+    void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
+                                        std::span<const MemberSpec> members);
+    void ClassWithId(std::int32_t id, std::int32_t metadataId);
+    void MemberReference(std::int32_t id);
+    void ObjectString(std::int32_t id, std::string_view utf8);
+    void ObjectNull();
+    // `count` empty slots of an array, as one record: a single null, or a run of up to 255 or more.
+    void NullRun(std::int32_t count);
+    void ArraySinglePrimitive(std::int32_t id, std::span<const std::int32_t> values);
+    // Starts a string or object array; its `length` element records follow.
+    void ArraySingleString(std::int32_t id, std::int32_t length);
+    void ArraySingleObject(std::int32_t id, std::int32_t length);
+    void MessageEnd();
+
+    // Member values of primitive type, written bare after their class record.
+    void Int32(std::int32_t v);
+    void Boolean(bool v) { Byte(v ? 1 : 0); }
+    void Time(const DateTime& t) { UInt64(t.ToRaw()); }
+
+    // Raw pieces, for records built by hand (tests and seed files).
+    void Byte(std::uint8_t b) { out_.push_back(b); }
+    void UInt64(std::uint64_t v);
+    void LengthPrefixed(std::string_view s);
+
+private:
+    void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
+    void ClassInfo(std::int32_t id, std::string_view className, std::span<const MemberSpec> members);
+    void MemberTypes(std::span<const MemberSpec> members);
+
+    std::vector<std::uint8_t>& out_;
+};
+
+}  // namespace game::nrbf

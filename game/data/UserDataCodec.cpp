@@ -1,0 +1,444 @@
+// The save record's MS-NRBF layout, both ways. Written by hand: no packaged C++ library reads or
+// writes this format.
+#include "game/data/UserDataCodec.hpp"
+
+#include <array>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+#include "game/data/NrbfReader.hpp"
+#include "game/data/NrbfWriter.hpp"
+#include "game/data/Utf8.hpp"
+
+namespace game {
+
+using namespace nrbf;
+
+namespace {
+
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kLibraryId = 2;
+constexpr std::int32_t kFirstListId = 3;  // the five lists take ids 3 to 7 in member order
+
+enum class ListKind : std::uint8_t { None, Ints, Strings };
+
+constexpr MemberSpec Int(std::string_view name) {
+    return {name, BinaryType::Primitive, PrimitiveType::Int32};
+}
+constexpr MemberSpec Flag(std::string_view name) {
+    return {name, BinaryType::Primitive, PrimitiveType::Boolean};
+}
+constexpr MemberSpec IntList(std::string_view name) {
+    return {name, BinaryType::SystemClass, PrimitiveType::None, UserDataCodec::kIntListType};
+}
+constexpr MemberSpec StringList(std::string_view name) {
+    return {name, BinaryType::SystemClass, PrimitiveType::None, UserDataCodec::kStringListType};
+}
+
+// The members of UserData in declaration order, which is also their order in the file.
+constexpr std::array<MemberSpec, 18> kRootMembers = {
+    Int("level"),
+    Int("money"),
+    Int("gunID"),
+    Int("targetID"),
+    Int("highScore"),
+    IntList("unlockedGunIDs"),
+    IntList("unlockedTargetIDs"),
+    Int("keys"),
+    Flag("music"),
+    Flag("sfx"),
+    Flag("vibrate"),
+    Flag("rated"),
+    StringList("goalAchieved"),
+    StringList("rewardClaimed"),
+    IntList("targetDestroyByGunIDs"),
+    Int("gemHit"),
+    Int("dayPlayed"),
+    MemberSpec{"lastOpenTime", BinaryType::Primitive, PrimitiveType::DateTime},
+};
+
+// A generic list as .NET lays it out: its backing array, the count in use, a change counter.
+constexpr std::array<MemberSpec, 3> kIntListMembers = {
+    MemberSpec{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32}, Int("_size"), Int("_version")};
+constexpr std::array<MemberSpec, 3> kStringListMembers = {MemberSpec{"_items", BinaryType::StringArray},
+                                                          Int("_size"), Int("_version")};
+
+// ---- writing ----
+
+class Encoder {
+public:
+    Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), w_(out) {}
+
+    int Run() {
+        w_.Header(kRootId);
+        w_.Library(kLibraryId, UserDataCodec::kLibraryName);
+        WriteRoot();
+        WriteList(kFirstListId + 0, d_.unlockedGunIDs.size(), false);
+        WriteList(kFirstListId + 1, d_.unlockedTargetIDs.size(), false);
+        WriteList(kFirstListId + 2, d_.goalAchieved.size(), true);
+        WriteList(kFirstListId + 3, d_.rewardClaimed.size(), true);
+        WriteList(kFirstListId + 4, d_.targetDestroyByGunIDs.size(), false);
+        WriteArrays();
+        w_.MessageEnd();
+        return repaired_;
+    }
+
+private:
+    void WriteRoot() {
+        w_.ClassWithMembersAndTypes(kRootId, UserDataCodec::kClassName, kRootMembers, kLibraryId);
+        w_.Int32(d_.level);
+        w_.Int32(d_.money);
+        w_.Int32(d_.gunID);
+        w_.Int32(d_.targetID);
+        w_.Int32(d_.highScore);
+        w_.MemberReference(kFirstListId + 0);
+        w_.MemberReference(kFirstListId + 1);
+        w_.Int32(d_.keys);
+        w_.Boolean(d_.music);
+        w_.Boolean(d_.sfx);
+        w_.Boolean(d_.vibrate);
+        w_.Boolean(d_.rated);
+        w_.MemberReference(kFirstListId + 2);
+        w_.MemberReference(kFirstListId + 3);
+        w_.MemberReference(kFirstListId + 4);
+        w_.Int32(d_.gemHit);
+        w_.Int32(d_.dayPlayed);
+        w_.Time(d_.lastOpenTime);
+    }
+
+    // The first list of each element type carries the class layout, later ones point back at it.
+    // Arrays get their ids here and are written after all lists, as the .NET serializer queues them;
+    // empty lists share one empty array as they do in .NET.
+    void WriteList(std::int32_t id, std::size_t size, bool strings) {
+        std::int32_t& layoutId = strings ? stringLayoutId_ : intLayoutId_;
+        if (layoutId == 0) {
+            layoutId = id;
+            if (strings)
+                w_.SystemClassWithMembersAndTypes(id, UserDataCodec::kStringListType, kStringListMembers);
+            else
+                w_.SystemClassWithMembersAndTypes(id, UserDataCodec::kIntListType, kIntListMembers);
+        } else {
+            w_.ClassWithId(id, layoutId);
+        }
+        std::int32_t& emptyId = strings ? emptyStringsId_ : emptyIntsId_;
+        std::int32_t arrayId = 0;
+        if (size == 0 && emptyId != 0) {
+            arrayId = emptyId;
+        } else {
+            arrayId = nextId_++;
+            if (size == 0) emptyId = arrayId;
+            arrays_[arrayCount_++] = {arrayId, id - kFirstListId};
+        }
+        w_.MemberReference(arrayId);
+        w_.Int32(static_cast<std::int32_t>(size));
+        w_.Int32(0);
+    }
+
+    void WriteArrays() {
+        for (int i = 0; i < arrayCount_; ++i) {
+            const auto [id, list] = arrays_[i];
+            switch (list) {
+                case 0:
+                    w_.ArraySinglePrimitive(id, d_.unlockedGunIDs);
+                    break;
+                case 1:
+                    w_.ArraySinglePrimitive(id, d_.unlockedTargetIDs);
+                    break;
+                case 2:
+                    WriteStrings(id, d_.goalAchieved);
+                    break;
+                case 3:
+                    WriteStrings(id, d_.rewardClaimed);
+                    break;
+                default:
+                    w_.ArraySinglePrimitive(id, d_.targetDestroyByGunIDs);
+                    break;
+            }
+        }
+    }
+
+    // A string already written is referenced, as .NET does for a string object met twice (a goal both
+    // reached and claimed).
+    void WriteStrings(std::int32_t id, const std::vector<std::string>& items) {
+        w_.ArraySingleString(id, static_cast<std::int32_t>(items.size()));
+        for (const std::string& raw : items) {
+            std::string repairedText;
+            std::string_view s = raw;
+            if (!IsValidUtf8(raw)) {
+                repairedText = ToValidUtf8(raw);
+                s = repairedText;
+                ++repaired_;
+            }
+            if (const std::int32_t seen = FindWritten(s); seen != 0) {
+                w_.MemberReference(seen);
+                continue;
+            }
+            const std::int32_t sid = nextId_++;
+            w_.ObjectString(sid, s);
+            Remember(s, sid, repairedText);
+        }
+    }
+
+    std::int32_t FindWritten(std::string_view s) const {
+        if (!byText_.empty()) {
+            auto it = byText_.find(s);
+            return it == byText_.end() ? 0 : it->second;
+        }
+        for (const auto& [text, sid] : written_) {
+            if (text == s) return sid;
+        }
+        return 0;
+    }
+
+    // A short list is searched in place; past a few dozen strings a hash map takes over.
+    void Remember(std::string_view s, std::int32_t sid, std::string& repairedText) {
+        if (!repairedText.empty()) {
+            keep_.push_back(std::move(repairedText));
+            s = keep_.back();
+        }
+        written_.emplace_back(s, sid);
+        if (!byText_.empty()) {
+            byText_.emplace(s, sid);
+        } else if (written_.size() > 48) {
+            for (const auto& [text, id] : written_) byText_.emplace(text, id);
+        }
+    }
+
+    const UserData& d_;
+    NrbfWriter w_;
+    std::int32_t nextId_ = kFirstListId + 5;
+    std::int32_t intLayoutId_ = 0, stringLayoutId_ = 0;
+    std::int32_t emptyIntsId_ = 0, emptyStringsId_ = 0;
+    std::array<std::pair<std::int32_t, int>, 5> arrays_{};
+    int arrayCount_ = 0;
+    int repaired_ = 0;
+    std::vector<std::pair<std::string_view, std::int32_t>> written_;
+    std::unordered_map<std::string_view, std::int32_t> byText_;
+    std::deque<std::string> keep_;  // repaired texts that written_ points into; a deque keeps them in place
+};
+
+// ---- reading ----
+
+// "System.Collections.Generic.List`1[[System.Int32, <any assembly>]]": the element type matters, the
+// assembly qualifier differs between .NET runtimes.
+bool IsListTypeName(std::string_view name, ListKind kind) {
+    const std::string_view prefix = kind == ListKind::Ints
+                                        ? "System.Collections.Generic.List`1[[System.Int32,"
+                                        : "System.Collections.Generic.List`1[[System.String,";
+    if (name.size() < prefix.size() + 2 || name.substr(0, prefix.size()) != prefix) return false;
+    if (name.substr(name.size() - 2) != "]]") return false;
+    return name.find('[', prefix.size()) == std::string_view::npos;
+}
+
+bool SameMember(const NrbfMember& m, const MemberSpec& spec) {
+    if (m.name != spec.name) return false;
+    if (spec.type == BinaryType::SystemClass) {
+        // Lists may also be named as a class of another library by other runtimes.
+        const ListKind kind =
+            spec.typeName == UserDataCodec::kIntListType ? ListKind::Ints : ListKind::Strings;
+        return (m.type == BinaryType::SystemClass || m.type == BinaryType::Class) &&
+               IsListTypeName(m.typeName, kind);
+    }
+    return m.type == spec.type && m.primitive == spec.primitive;
+}
+
+template <std::size_t N>
+bool SameMembers(const NrbfClass& c, const std::array<MemberSpec, N>& specs) {
+    if (c.members.size() != N) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!SameMember(c.members[i], specs[i])) return false;
+    }
+    return true;
+}
+
+ListKind ListKindOf(const NrbfClass& c) {
+    if (IsListTypeName(c.name, ListKind::Ints) && SameMembers(c, kIntListMembers)) return ListKind::Ints;
+    if (IsListTypeName(c.name, ListKind::Strings) && SameMembers(c, kStringListMembers))
+        return ListKind::Strings;
+    return ListKind::None;
+}
+
+class Decoder {
+public:
+    explicit Decoder(const NrbfGraph& g) : g_(g) {}
+
+    DecodeResult Run() {
+        const NrbfObject& root = *g_.Find(g_.rootId);
+        if (!CheckRootLayout(g_.ClassOf(root)) || !CheckEveryObject(root)) return std::move(result_);
+        ReadRoot(root);
+        if (result_.error.empty()) result_.status = DecodeStatus::Ok;
+        return std::move(result_);
+    }
+
+private:
+    bool Refuse(DecodeStatus status, std::string why) {
+        if (result_.error.empty()) {
+            result_.status = status;
+            result_.error = std::move(why);
+        }
+        return false;
+    }
+
+    bool CheckRootLayout(const NrbfClass& c) {
+        if (c.system || c.name != UserDataCodec::kClassName)
+            return Refuse(DecodeStatus::Foreign, "root is a " + std::string(c.name) + ", not a UserData");
+        if (c.members.size() != kRootMembers.size())
+            return Refuse(DecodeStatus::Foreign,
+                          "UserData has " + std::to_string(c.members.size()) + " members, not 18");
+        for (std::size_t i = 0; i < kRootMembers.size(); ++i) {
+            if (!SameMember(c.members[i], kRootMembers[i]))
+                return Refuse(DecodeStatus::Foreign, "UserData member " + std::to_string(i + 1) + " is '" +
+                                                         std::string(c.members[i].name) +
+                                                         "' of another type than '" +
+                                                         std::string(kRootMembers[i].name) + "' should be");
+        }
+        return true;
+    }
+
+    // Nothing but the root, its kinds of lists, their arrays and strings may stand in the stream.
+    bool CheckEveryObject(const NrbfObject& root) {
+        listKinds_.resize(g_.classes.size());
+        for (std::size_t i = 0; i < g_.classes.size(); ++i) listKinds_[i] = ListKindOf(g_.classes[i]);
+        for (const NrbfObject& o : g_.objects) {
+            switch (o.kind) {
+                case ObjectKind::Class:
+                    if (&o != &root && listKinds_[o.classIndex] == ListKind::None)
+                        return Refuse(DecodeStatus::Foreign,
+                                      "stream holds an object of class " + std::string(g_.ClassOf(o).name));
+                    break;
+                case ObjectKind::PrimitiveArray:
+                    if (o.elementType != PrimitiveType::Int32)
+                        return Refuse(DecodeStatus::Foreign,
+                                      "stream holds an array of primitive type " +
+                                          std::to_string(static_cast<int>(o.elementType)));
+                    break;
+                case ObjectKind::ObjectArray:
+                    return Refuse(DecodeStatus::Foreign, "stream holds an object array");
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    void ReadRoot(const NrbfObject& root) {
+        const std::vector<NrbfValue>& v = root.values;
+        UserData& d = result_.data;
+        d.level = Int(v[0]);
+        d.money = Int(v[1]);
+        d.gunID = Int(v[2]);
+        d.targetID = Int(v[3]);
+        d.highScore = Int(v[4]);
+        ReadInts(v[5], "unlockedGunIDs", d.unlockedGunIDs);
+        ReadInts(v[6], "unlockedTargetIDs", d.unlockedTargetIDs);
+        d.keys = Int(v[7]);
+        d.music = Flag(v[8], "music");
+        d.sfx = Flag(v[9], "sfx");
+        d.vibrate = Flag(v[10], "vibrate");
+        d.rated = Flag(v[11], "rated");
+        ReadStrings(v[12], "goalAchieved", d.goalAchieved);
+        ReadStrings(v[13], "rewardClaimed", d.rewardClaimed);
+        ReadInts(v[14], "targetDestroyByGunIDs", d.targetDestroyByGunIDs);
+        d.gemHit = Int(v[15]);
+        d.dayPlayed = Int(v[16]);
+        if (!DateTime::FromRaw(v[17].bits, d.lastOpenTime))
+            Refuse(DecodeStatus::Damaged, "lastOpenTime is past the last representable tick");
+    }
+
+    static std::int32_t Int(const NrbfValue& v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+    }
+
+    bool Flag(const NrbfValue& v, const char* name) {
+        if (v.bits > 1)
+            Refuse(DecodeStatus::Damaged,
+                   std::string(name) + " holds " + std::to_string(v.bits) + ", not 0 or 1");
+        return v.bits == 1;
+    }
+
+    // The list object behind a member and its items array, with the count checked against the array.
+    const NrbfObject* Items(const NrbfValue& member, const char* name, ListKind kind, std::int32_t& size) {
+        const NrbfObject* list = member.kind == ValueKind::Reference ? g_.Find(member.reference) : nullptr;
+        if (list == nullptr || list->kind != ObjectKind::Class || listKinds_[list->classIndex] != kind) {
+            Refuse(DecodeStatus::Foreign, std::string(name) + " is not a list of the right kind");
+            return nullptr;
+        }
+        const NrbfValue& itemsRef = list->values[0];
+        const NrbfObject* items =
+            itemsRef.kind == ValueKind::Reference ? g_.Find(itemsRef.reference) : nullptr;
+        const ObjectKind want = kind == ListKind::Ints ? ObjectKind::PrimitiveArray : ObjectKind::StringArray;
+        if (items == nullptr || items->kind != want) {
+            Refuse(DecodeStatus::Foreign, std::string(name) + " has no items array of the right kind");
+            return nullptr;
+        }
+        size = Int(list->values[1]);
+        if (size < 0 || size > items->length) {
+            Refuse(DecodeStatus::Damaged, std::string(name) + " counts " + std::to_string(size) +
+                                              " items in an array of " + std::to_string(items->length));
+            return nullptr;
+        }
+        return items;
+    }
+
+    void ReadInts(const NrbfValue& member, const char* name, std::vector<std::int32_t>& out) {
+        std::int32_t size = 0;
+        const NrbfObject* items = Items(member, name, ListKind::Ints, size);
+        out.clear();
+        if (items == nullptr) return;
+        out.resize(static_cast<std::size_t>(size));
+        for (std::int32_t i = 0; i < size; ++i) out[static_cast<std::size_t>(i)] = items->Int32At(i);
+    }
+
+    // Only the first `size` slots belong to the list, and each must hold a string; spare slots may hold
+    // anything the stream allows.
+    void ReadStrings(const NrbfValue& member, const char* name, std::vector<std::string>& out) {
+        std::int32_t size = 0;
+        const NrbfObject* items = Items(member, name, ListKind::Strings, size);
+        out.clear();
+        if (items == nullptr) return;
+        out.reserve(static_cast<std::size_t>(size));
+        for (const NrbfValue& slot : items->values) {
+            if (out.size() == static_cast<std::size_t>(size)) break;
+            const NrbfObject* s = slot.kind == ValueKind::Reference ? g_.Find(slot.reference) : nullptr;
+            if (s == nullptr || s->kind != ObjectKind::String) {
+                Refuse(DecodeStatus::Foreign,
+                       std::string(name) + " item " + std::to_string(out.size()) + " is not a string");
+                return;
+            }
+            out.emplace_back(s->bytes);
+        }
+    }
+
+    const NrbfGraph& g_;
+    std::vector<ListKind> listKinds_;
+    DecodeResult result_;
+};
+
+}  // namespace
+
+int UserDataCodec::Encode(const UserData& data, std::vector<std::uint8_t>& out) {
+    out.clear();
+    return Encoder(data, out).Run();
+}
+
+std::vector<std::uint8_t> UserDataCodec::Encode(const UserData& data) {
+    std::vector<std::uint8_t> out;
+    out.reserve(1536);
+    Encode(data, out);
+    return out;
+}
+
+DecodeResult UserDataCodec::Decode(std::span<const std::uint8_t> bytes) {
+    NrbfGraph graph;
+    NrbfError error;
+    if (!NrbfReader::Parse(bytes, graph, error)) {
+        DecodeResult r;
+        r.status = DecodeStatus::Damaged;
+        r.error = "byte " + std::to_string(error.offset) + ": " + error.message;
+        return r;
+    }
+    return Decoder(graph).Run();
+}
+
+}  // namespace game
