@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -101,6 +102,10 @@ private:
         const auto path = TemplateFilePath(contentDir_, name);
         if (!path) {
             Fail(fromFile, "template name '" + name + "' is not a plain relative name", at);
+            return nullptr;
+        }
+        if (!std::filesystem::exists(*path)) {
+            Fail(fromFile, "template '" + name + "' not found (" + *path + ")", at);
             return nullptr;
         }
         auto doc = std::make_unique<json>();

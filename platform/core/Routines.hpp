@@ -10,9 +10,11 @@
 
 namespace platform {
 
+class Object;
+
 class Routines {
 public:
-    void Start(std::weak_ptr<const void> owner, double dueTime, std::function<void()> fn);
+    void Start(const Object& owner, double dueTime, std::function<void()> fn);
     // Fires every routine due at or before `now`, including ones started by routines that fire now.
     void RunDue(double now);
     std::size_t pending() const { return queue_.size(); }
@@ -21,7 +23,8 @@ private:
     struct Entry {
         double due;
         std::uint64_t seq;
-        std::weak_ptr<const void> owner;
+        std::weak_ptr<const void> life;
+        const Object* owner;  // read only while `life` holds
         std::function<void()> fn;
     };
     struct Later {

@@ -318,19 +318,19 @@ void World::RunStarts() {
 void World::RunUpdates() {
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]) c->Update();
+        if (Component* c = updateList_[i]; c && !c->destroyPending_) c->Update();
 }
 
 void World::RunLateUpdates() {
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]) c->LateUpdate();
+        if (Component* c = updateList_[i]; c && !c->destroyPending_) c->LateUpdate();
 }
 
 void World::RunRoutines() { routines_.RunDue(time_.time); }
 
 void World::Invoke(Component& owner, float seconds, std::function<void()> fn) {
-    routines_.Start(owner.LifeToken(), time_.time + seconds, std::move(fn));
+    routines_.Start(owner, time_.time + seconds, std::move(fn));
 }
 
 void World::Step(float deltaTime) {

@@ -22,17 +22,13 @@ struct LifecycleTest : ::testing::Test {
         scene = world.CreateScene("Test");
     }
     void TearDown() override { Recorder::log = nullptr; }
-    Recorder* Add(GameObject* o, const char* tag) {
-        auto* r = o->AddComponent<Recorder>();
-        r->tag = tag;
-        return r;
-    }
+    Recorder* Add(GameObject* o, const char* tag) { return o->AddComponent<Recorder>(tag); }
     Log Take() { return std::exchange(log, {}); }
 };
 
 TEST_F(LifecycleTest, AddedToActiveObjectWakesAtOnceAndStartsBeforeFirstUpdate) {
     GameObject* o = scene->CreateRoot("A");
-    o->AddComponent<Recorder>();  // tag "R", written before the tag could change
+    o->AddComponent<Recorder>();
     EXPECT_EQ(Take(), (Log{"R.Awake", "R.OnEnable"}));
     world.Step(0.016f);
     world.Step(0.016f);
@@ -62,7 +58,10 @@ TEST_F(LifecycleTest, DeactivatedMidFrameMissesLaterUpdatesOfThatFrame) {
     Add(b, "B");
     world.Step(0.016f);
     Take();
-    ra->onUpdate = [&](Recorder&) { b->SetActive(false); };
+    bool once = true;
+    ra->onUpdate = [&](Recorder&) {
+        if (std::exchange(once, false)) b->SetActive(false);
+    };
     world.Step(0.016f);
     EXPECT_EQ(Take(), (Log{"A.Update", "B.OnDisable"}));
     b->SetActive(true);
@@ -93,13 +92,12 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     Recorder* ra = Add(a, "A");
     world.Step(0.016f);
     Take();
+    bool once = true;
     ra->onUpdate = [&](Recorder&) {
-        ra->onUpdate = nullptr;
-        a->AddComponent<Recorder>()->tag = "late";
+        if (std::exchange(once, false)) a->AddComponent<Recorder>("late");
     };
     world.Step(0.016f);
-    // The late one wrote its first calls with the default tag.
-    EXPECT_EQ(Take(), (Log{"A.Update", "R.Awake", "R.OnEnable"}));
+    EXPECT_EQ(Take(), (Log{"A.Update", "late.Awake", "late.OnEnable"}));
     world.Step(0.016f);
     EXPECT_EQ(Take(), (Log{"late.Start", "A.Update", "late.Update"}));
 }

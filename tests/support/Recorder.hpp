@@ -16,7 +16,9 @@ using Log = std::vector<std::string>;
 class Recorder : public platform::Component {
 public:
     static inline Log* log = nullptr;
-    std::string tag = "R";
+    std::string tag;
+
+    explicit Recorder(std::string t = "R") : tag(std::move(t)) {}
     // Optional hooks a test sets to act from inside a callback.
     std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onDisable;
 
