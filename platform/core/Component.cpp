@@ -1,10 +1,14 @@
 #include "platform/core/Component.hpp"
 
 #include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/ComponentPool.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 
 namespace platform {
+
+void* Component::operator new(std::size_t size) { return AllocateComponent(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { FreeComponent(p, size); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

@@ -26,6 +26,10 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
+    // Components live in size-classed slabs (see ComponentPool) so the frame walk stays in cache.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Designer fields, declared once: the scene loader, the validator, copies and tests all visit them.
     virtual void Fields(FieldVisitor&) {}
 

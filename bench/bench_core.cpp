@@ -1,0 +1,119 @@
+// Engine core hot paths: the per-frame component walk against a plain loop of the same virtual calls,
+// and building a 2,000-object scene from its JSON file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/content/SceneLoader.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/World.hpp"
+
+// Outside the anonymous namespace: a type other files could derive from, so the compiler cannot
+// prove the call target and the baseline stays a real virtual call.
+namespace bench {
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainEmpty : PlainBase {
+    void Update() override;
+};
+void PlainEmpty::Update() { benchmark::ClobberMemory(); }
+}  // namespace bench
+using bench::PlainBase;
+using bench::PlainEmpty;
+
+namespace {
+
+class Empty : public platform::Component {
+public:
+    float speed = 1.0f;
+    void Fields(platform::FieldVisitor& v) override { v("speed", speed); }
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+
+constexpr int kObjects = 5000;
+
+void BM_FrameLoopComponents(benchmark::State& state) {
+    platform::World world;
+    auto* scene = world.CreateScene("Bench");
+    for (int i = 0; i < kObjects; ++i) {
+        auto* o = scene->CreateRoot("O");
+        o->AddComponent<Empty>();
+        o->AddComponent<Empty>();
+    }
+    world.Step(0.016f);  // Start calls out of the way
+    for (auto _ : state) world.RunUpdates();
+    state.SetItemsProcessed(state.iterations() * kObjects * 2);
+}
+BENCHMARK(BM_FrameLoopComponents);
+
+void BM_FrameLoopPlainVector(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> list;
+    for (int i = 0; i < kObjects * 2; ++i) list.push_back(std::make_unique<PlainEmpty>());
+    for (auto _ : state)
+        for (auto& p : list) {
+            // Hide the dynamic type so the call stays a real virtual call, as in the engine's walk.
+            PlainBase* raw = p.get();
+            benchmark::DoNotOptimize(raw);
+            raw->Update();
+        }
+    state.SetItemsProcessed(state.iterations() * kObjects * 2);
+}
+BENCHMARK(BM_FrameLoopPlainVector);
+
+// The same component objects called from a plain vector: what the engine's walk adds on top of the
+// virtual calls themselves.
+void BM_FrameLoopSameComponentsPlainVector(benchmark::State& state) {
+    platform::World world;
+    auto* scene = world.CreateScene("Bench");
+    std::vector<platform::Component*> list;
+    for (int i = 0; i < kObjects; ++i) {
+        auto* o = scene->CreateRoot("O");
+        list.push_back(o->AddComponent<Empty>());
+        list.push_back(o->AddComponent<Empty>());
+    }
+    for (auto _ : state)
+        for (platform::Component* c : list) c->Update();
+    state.SetItemsProcessed(state.iterations() * kObjects * 2);
+}
+BENCHMARK(BM_FrameLoopSameComponentsPlainVector);
+
+void BM_BuildSceneOf2000Objects(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-scene";
+    std::filesystem::create_directories(dir / "Scenes");
+    nlohmann::json objects = nlohmann::json::array();
+    for (int r = 0; r < 200; ++r) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int c = 0; c < 9; ++c)
+            children.push_back({{"name", "Child" + std::to_string(c)},
+                                {"position", {c, 0, r * 9}},
+                                {"components", {{{"type", "Empty"}, {"fields", {{"speed", c}}}}}}});
+        objects.push_back({{"name", "Root" + std::to_string(r)}, {"children", children}});
+    }
+    std::ofstream(dir / "Scenes/Big.scene.json") << nlohmann::json{{"objects", objects}}.dump();
+    const std::string file = (dir / "Scenes/Big.scene.json").string();
+    for (auto _ : state) {
+        platform::World world;
+        auto staging = platform::Scene::MakeStaging(world);
+        auto errors = platform::BuildSceneFile(*staging, file, dir.string());
+        benchmark::DoNotOptimize(errors);
+    }
+    state.SetLabel("2000 objects");
+}
+BENCHMARK(BM_BuildSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+RL_COMPONENT(Empty);
+
+BENCHMARK_MAIN();
