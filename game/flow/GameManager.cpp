@@ -1,0 +1,117 @@
+#include "game/flow/GameManager.hpp"
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace game {
+
+GameManager::GameManager() = default;
+
+void GameManager::Fields(platform::FieldVisitor& v) {
+    v("targetReadyDelay", targetReadyDelay);
+    v("obstaclesReadyDelay", obstaclesReadyDelay);
+    v("targetDistance", targetDistance);
+}
+
+void GameManager::Awake() {
+    if (!ClaimInstance(this)) return;
+    gameObject().DontDestroyOnLoad();
+}
+
+void GameManager::Start() {
+    // The hub's object survives level loads, so its sound is never cut by them.
+    // (Silent until the audio layer lands.)
+}
+
+void GameManager::WeaponChanged() {
+    OnWeaponChange.Raise();
+    OnWeaponChangeDone.Raise();
+}
+
+void GameManager::TargetChanged() {
+    OnTargetChange.Raise();
+    OnTargetChangeDone.Raise();
+}
+
+void GameManager::SetUsingTarget(int overrideID) {
+    TargetIDForTheLevel = overrideID <= 1 ? UserDataManager::Instance()->TargetID() : overrideID;
+}
+
+void GameManager::LevelStart() {
+    OnLevelAboutToStart.Raise();
+    currentTargetID = 0;
+    gameScore = UserDataManager::Instance()->HighScore();
+    gemCollected = 0;
+    CallNextTarget(false);
+    OnLevelStarted.Raise();
+}
+
+void GameManager::CallNextTarget(bool delayed) {
+    ++currentTargetID;
+    if (!delayed) {
+        ShowObstacles();
+        ShowTarget();
+        return;
+    }
+    DelayShowObstacles();
+    DelayShowTarget();
+}
+
+// Each delayed call reads the station number when it fires, not when it was started.
+void GameManager::DelayShowObstacles() {
+    Invoke(obstaclesReadyDelay, [this] { ShowObstacles(); });
+}
+
+void GameManager::DelayShowTarget() {
+    Invoke(targetReadyDelay, [this] { ShowTarget(); });
+}
+
+void GameManager::PlayerFire() {
+    OnPlayerFireBegan.Raise();
+    if (currentTargetID == 1) OnShotFirstTarget.Raise();
+}
+
+void GameManager::UpdateGameScore(int scoreToAdd) {
+    gameScore += scoreToAdd;
+    OnGameScoreUpdated.Raise();
+}
+
+void GameManager::DestroyTarget() {
+    UserDataManager* store = UserDataManager::Instance();
+    UpdateGameScore(store->PlayerLevel());
+    store->IncreaseTargetHit();
+    OnDestroyTarget.Raise();
+}
+
+void GameManager::GemHit() {
+    ++gemCollected;
+    ++UserDataManager::Instance()->GemHit;
+    OnGemHit.Raise();
+}
+
+void GameManager::LevelFailed() {
+    if (auto* analytics = AnalyticsManager::Instance()) analytics->LevelFailed();
+    OnLevelFailed.Raise();
+}
+
+void GameManager::LevelComplete() {
+    // Replaying the last level after finishing them all pays nothing.
+    LevelManager* level = LevelManager::Instance();
+    if (!level || !level->ReplayMaxLevel()) {
+        UserDataManager* store = UserDataManager::Instance();
+        store->LevelUp();
+        store->UpdateMoney(gemCollected);
+        store->SetHighScore(gameScore);
+        store->SaveData();
+    }
+    OnLevelComplete.Raise();
+}
+
+}  // namespace game
+
+using game::GameManager;
+RL_COMPONENT(GameManager);

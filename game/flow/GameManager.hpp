@@ -1,0 +1,90 @@
+// The game's event hub and the running state of the level: current station, score, gems, skin.
+// Components that cause something call an operation here; components that react subscribe to the
+// matching event when enabled. Lives for the whole run. Main thread only.
+#pragma once
+
+#include "game/flow/EnvironmentKey.hpp"
+#include "game/flow/GameEvent.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Singleton.hpp"
+
+namespace game {
+
+class GameManager : public platform::Component, public platform::Singleton<GameManager> {
+public:
+    GameManager();
+
+    // Designer values
+    float targetReadyDelay = 0.0f;
+    float obstaclesReadyDelay = 0.0f;
+    float targetDistance = 9.0f;
+    // Running state
+    int TargetIDForTheLevel = 0;
+    int currentTargetID = 0;
+    int gameScore = 0;
+    int gemCollected = 0;
+
+    // The 24 events, in declaration order.
+    GameEvent<> OnLoadingScreenBegan;
+    GameEvent<> OnLoadingScreenDone;
+    GameEvent<> OnPlayerFireBegan;
+    GameEvent<> OnLevelAboutToStart;
+    GameEvent<EnvironmentKey> OnLoadEnv;
+    GameEvent<> OnLevelStarted;
+    GameEvent<> OnLevelFailed;
+    GameEvent<> OnLevelComplete;
+    GameEvent<> OnHitTarget;
+    GameEvent<> OnDestroyTarget;
+    GameEvent<> OnPlayerOnPosition;
+    GameEvent<int> OnShowObstacles;
+    GameEvent<int> OnShowTarget;
+    GameEvent<> OnGameScoreUpdated;
+    GameEvent<> OnShotFirstTarget;
+    GameEvent<> OnReachFinalTarget;
+    GameEvent<> OnGemHit;
+    GameEvent<> OnGemRewarded;
+    GameEvent<> OnGemSpent;
+    GameEvent<> OnWeaponChange;
+    GameEvent<> OnWeaponChangeDone;
+    GameEvent<> OnTargetChange;
+    GameEvent<> OnTargetChangeDone;
+    GameEvent<int> OnTargetOverride;
+
+    void Fields(platform::FieldVisitor& v) override;
+
+    // Operations that only raise an event
+    void LoadingScreenBegan() { OnLoadingScreenBegan.Raise(); }
+    void LoadingScreenDone() { OnLoadingScreenDone.Raise(); }
+    void PlayerOnPosition() { OnPlayerOnPosition.Raise(); }
+    void LoadEnv(EnvironmentKey env) { OnLoadEnv.Raise(env); }
+    void HitTarget() { OnHitTarget.Raise(); }
+    void ReachFinalTarget() { OnReachFinalTarget.Raise(); }
+    void GemRewarded() { OnGemRewarded.Raise(); }
+    void GemSpent() { OnGemSpent.Raise(); }
+    void WeaponChanged();
+    void TargetChanged();
+    void TargetOverride(int id) { OnTargetOverride.Raise(id); }
+
+    // Operations with state
+    void SetUsingTarget(int overrideID);
+    void LevelStart();
+    void CallNextTarget(bool delayed);
+    void PlayerFire();
+    void UpdateGameScore(int scoreToAdd);
+    void DestroyTarget();
+    void GemHit();
+    void LevelFailed();
+    void LevelComplete();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ShowObstacles() { OnShowObstacles.Raise(currentTargetID); }
+    void ShowTarget() { OnShowTarget.Raise(currentTargetID); }
+    void DelayShowObstacles();
+    void DelayShowTarget();
+};
+
+}  // namespace game

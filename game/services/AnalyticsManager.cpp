@@ -1,0 +1,82 @@
+#include "game/services/AnalyticsManager.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace game {
+
+void AnalyticsManager::Awake() {
+    if (!ClaimInstance(this, platform::DuplicatePolicy::DestroyObject)) return;
+    gameObject().DontDestroyOnLoad();
+    const std::string dir = platform::AnalyticsDir(engine().dataDir());
+    progression_ = std::make_unique<platform::ProgressionService>(dir);
+    logger_ = std::make_unique<platform::EventLogger>(dir, engine().config().forceServiceFailure);
+    standard_ = std::make_unique<platform::StandardEvents>(dir);
+}
+
+void AnalyticsManager::OnEnable() {
+    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Subscribe(this, &AnalyticsManager::StartPlay);
+}
+
+void AnalyticsManager::OnDisable() {
+    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Unsubscribe(this, &AnalyticsManager::StartPlay);
+}
+
+void AnalyticsManager::Start() {
+    progression_->Initialize();
+    // The completion may run on the worker thread: it only turns collection on and sets the flag.
+    logger_->CheckDependenciesAsync([this](platform::EventLogger::DependencyStatus status) {
+        if (status == platform::EventLogger::DependencyStatus::Available) {
+            InitializeLogger();
+            return;
+        }
+        spdlog::error("Could not resolve all {} dependencies: {}", platform::EventLogger::kName,
+                      platform::EventLogger::StatusName(status));
+    });
+}
+
+void AnalyticsManager::OnDestroy() {
+    if (logger_) logger_->WaitForCheck();
+}
+
+void AnalyticsManager::WaitForLoggerCheck() {
+    if (logger_) logger_->WaitForCheck();
+}
+
+void AnalyticsManager::InitializeLogger() {
+    logger_->SetCollectionEnabled(true);
+    loggerInitialized.store(true);
+}
+
+int AnalyticsManager::PlayerLevel() const { return UserDataManager::Instance()->PlayerLevel(); }
+
+void AnalyticsManager::StartPlay() {
+    const int n = PlayerLevel();
+    standard_->LevelStart(n);
+    progression_->Send(platform::ProgressionService::Status::Start, "Level" + std::to_string(n));
+    if (loggerInitialized.load()) logger_->LogEvent("Level", "Start", n);
+}
+
+void AnalyticsManager::LevelFailed() {
+    const int n = PlayerLevel();
+    standard_->LevelFail(n);
+    if (loggerInitialized.load()) logger_->LogEvent("Level", "Failed", n);
+}
+
+void AnalyticsManager::UnlockItem(const std::string& itemName, const std::string& itemId) {
+    const int n = PlayerLevel();
+    standard_->ItemAcquired("soft", "normal", 1, itemId, itemName, std::to_string(n), "");
+    if (loggerInitialized.load()) logger_->LogEvent("Unlock", itemName, itemId);
+}
+
+void AnalyticsManager::RewardClaimed(const std::string& rewardName) { standard_->AchievementUnlocked(rewardName); }
+
+}  // namespace game
+
+using game::AnalyticsManager;
+RL_COMPONENT(AnalyticsManager);

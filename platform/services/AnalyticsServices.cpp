@@ -1,0 +1,99 @@
+#include "platform/services/AnalyticsServices.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+
+std::string AnalyticsDir(const std::string& dataDir) {
+    const std::string dir = dataDir + "/analytics";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+// --- progression ----------------------------------------------------------------------------
+
+ProgressionService::ProgressionService(const std::string& analyticsDir) : sink_(analyticsDir + "/progression.jsonl") {}
+
+void ProgressionService::Initialize() { initialized_ = true; }
+
+void ProgressionService::Send(Status status, const std::string& progression) {
+    static const char* kNames[] = {"Start", "Complete", "Fail"};
+    sink_.Append("progression", {{"status", kNames[static_cast<int>(status)]}, {"progression", progression},
+                                 {"initialized", initialized_}});
+}
+
+// --- general event logger ---------------------------------------------------------------------
+
+const char* EventLogger::StatusName(DependencyStatus s) {
+    switch (s) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableNotWritable: return "UnavailableNotWritable";
+        case DependencyStatus::UnavailableForced: return "UnavailableForced";
+    }
+    return "Unknown";
+}
+
+EventLogger::EventLogger(const std::string& analyticsDir, bool forceFailure)
+    : dir_(analyticsDir), forceFailure_(forceFailure), sink_(analyticsDir + "/events.jsonl") {}
+
+EventLogger::~EventLogger() { WaitForCheck(); }
+
+void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    WaitForCheck();
+    worker_ = std::thread([this, done = std::move(done)] {
+        DependencyStatus status = DependencyStatus::Available;
+        if (forceFailure_) {
+            status = DependencyStatus::UnavailableForced;
+        } else {
+            // The logger depends on its directory being writable.
+            const std::string probe = dir_ + "/.check";
+            std::ofstream out(probe);
+            if (!out) status = DependencyStatus::UnavailableNotWritable;
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(probe, ec);
+        }
+        done(status);
+    });
+}
+
+void EventLogger::WaitForCheck() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void EventLogger::LogEvent(const std::string& name, const std::string& parameter, int value) {
+    if (collecting_.load()) sink_.Append(name, {{"parameter", parameter}, {"value", value}});
+}
+
+void EventLogger::LogEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+    if (collecting_.load()) sink_.Append(name, {{"parameter", parameter}, {"value", value}});
+}
+
+// --- standard events --------------------------------------------------------------------------
+
+StandardEvents::StandardEvents(const std::string& analyticsDir) : sink_(analyticsDir + "/standard.jsonl") {}
+
+void StandardEvents::LevelStart(int levelIndex) { sink_.Append("level_start", {{"level_index", levelIndex}}); }
+
+void StandardEvents::LevelFail(int levelIndex) { sink_.Append("level_fail", {{"level_index", levelIndex}}); }
+
+void StandardEvents::ItemAcquired(const std::string& acquisitionType, const std::string& context, int amount,
+                                  const std::string& itemId, const std::string& itemType, const std::string& level,
+                                  const std::string& transactionId) {
+    sink_.Append("item_acquired", {{"acquisition_type", acquisitionType},
+                                   {"transaction_context", context},
+                                   {"amount", amount},
+                                   {"item_id", itemId},
+                                   {"item_type", itemType},
+                                   {"level", level},
+                                   {"transaction_id", transactionId.empty() ? nlohmann::json(nullptr)
+                                                                            : nlohmann::json(transactionId)}});
+}
+
+void StandardEvents::AchievementUnlocked(const std::string& achievementId) {
+    sink_.Append("achievement_unlocked", {{"achievement_id", achievementId}});
+}
+
+}  // namespace platform

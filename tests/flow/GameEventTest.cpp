@@ -1,0 +1,107 @@
+// Subscription rules of game events: order, duplicates, removal of the last equal entry, and the
+// snapshot a raise walks while handlers change the list or raise further events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flow/GameEvent.hpp"
+
+namespace {
+
+struct Listener {
+    std::string name;
+    std::vector<std::string>* log;
+    void A() { log->push_back(name + ".A"); }
+    void B() { log->push_back(name + ".B"); }
+    void WithInt(int v) { log->push_back(name + "." + std::to_string(v)); }
+};
+
+enum class Op { SubA, SubB, UnsubA, UnsubB, Raise };
+struct Step {
+    int who;  // 0 or 1
+    Op op;
+};
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> expected;
+};
+
+TEST(GameEvent, SubscriptionTable) {
+    const Case cases[] = {
+        {"only the empty handler", {{0, Op::Raise}}, {}},
+        {"order of subscription", {{1, Op::SubA}, {0, Op::SubA}, {0, Op::Raise}}, {"y.A", "x.A"}},
+        {"same handler twice runs twice", {{0, Op::SubA}, {0, Op::SubA}, {0, Op::Raise}}, {"x.A", "x.A"}},
+        {"one unsubscribe leaves one", {{0, Op::SubA}, {0, Op::SubA}, {0, Op::UnsubA}, {0, Op::Raise}}, {"x.A"}},
+        {"unknown unsubscribe changes nothing", {{0, Op::SubA}, {0, Op::UnsubB}, {1, Op::UnsubA}, {0, Op::Raise}}, {"x.A"}},
+        {"removes the last equal entry",
+         {{0, Op::SubA}, {1, Op::SubA}, {0, Op::SubA}, {0, Op::UnsubA}, {0, Op::Raise}},
+         {"x.A", "y.A"}},
+        {"operation is part of the identity", {{0, Op::SubA}, {0, Op::SubB}, {0, Op::UnsubA}, {0, Op::Raise}}, {"x.B"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        Listener who[2] = {{"x", &log}, {"y", &log}};
+        game::GameEvent<> e;
+        for (const auto& s : c.steps) {
+            Listener* l = &who[s.who];
+            switch (s.op) {
+                case Op::SubA: e.Subscribe(l, &Listener::A); break;
+                case Op::SubB: e.Subscribe(l, &Listener::B); break;
+                case Op::UnsubA: e.Unsubscribe(l, &Listener::A); break;
+                case Op::UnsubB: e.Unsubscribe(l, &Listener::B); break;
+                case Op::Raise: e.Raise(); break;
+            }
+        }
+        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_GE(e.handlerCount(), 1u) << "the empty handler is never removed: " << c.name;
+    }
+}
+
+struct Mutator {
+    game::GameEvent<int>* event;
+    Listener* other;
+    std::vector<std::string>* log;
+    bool nested = false;
+    void RemoveOtherAndAddSelf(int v) {
+        log->push_back("mutator." + std::to_string(v));
+        event->Unsubscribe(other, &Listener::WithInt);
+        event->Subscribe(other, &Listener::WithInt);  // added during dispatch: next raise only
+    }
+    void RaiseNested(int v) {
+        log->push_back("outer." + std::to_string(v));
+        if (!nested) {
+            nested = true;
+            event->Raise(v + 1);
+        }
+    }
+};
+
+TEST(GameEvent, RaiseWalksTheSnapshotTakenWhenItBegan) {
+    std::vector<std::string> log;
+    game::GameEvent<int> e;
+    Listener late{"late", &log};
+    Mutator m{&e, &late, &log};
+    e.Subscribe(&m, &Mutator::RemoveOtherAndAddSelf);
+    e.Subscribe(&late, &Listener::WithInt);
+    e.Raise(1);
+    // `late` was removed during the dispatch but still runs in it; its new entry waits.
+    EXPECT_EQ(log, (std::vector<std::string>{"mutator.1", "late.1"}));
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"mutator.2", "late.2"}));
+}
+
+TEST(GameEvent, RaisingNestsInsideAHandler) {
+    std::vector<std::string> log;
+    game::GameEvent<int> e;
+    Listener after{"after", &log};
+    Mutator m{&e, &after, &log};
+    e.Subscribe(&m, &Mutator::RaiseNested);
+    e.Subscribe(&after, &Listener::WithInt);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer.1", "outer.2", "after.2", "after.1"}));
+}
+
+}  // namespace
