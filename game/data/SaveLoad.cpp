@@ -115,6 +115,11 @@ void KeepAside(const std::string& path, const std::string& why) {
 }  // namespace
 
 bool SaveLoad::Save(const UserData& data, const std::string& dataDir) {
+    // An empty directory would put the file at the file system's root.
+    if (dataDir.empty()) {
+        spdlog::error("save: no data directory, progress is not written; pass --data-dir");
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     if (const int repaired = UserDataCodec::Encode(data, bytes); repaired > 0)
         spdlog::warn("save: {} string(s) were not valid UTF-8; stored with U+FFFD for the broken bytes",
@@ -136,8 +141,9 @@ bool SaveLoad::Save(const UserData& data, const std::string& dataDir) {
 }
 
 LoadResult SaveLoad::Load(const std::string& dataDir) {
-    const std::string path = PathFor(dataDir);
     LoadResult result;
+    if (dataDir.empty()) return result;  // nothing to read; Save says why
+    const std::string path = PathFor(dataDir);
     std::vector<std::uint8_t> bytes;
     switch (ReadFile(path, bytes, result.error)) {
         case ReadOutcome::Missing:

@@ -33,13 +33,13 @@ public:
     // `dataDir` comes without a trailing separator; the file name is appended to it unchanged.
     static std::string PathFor(const std::string& dataDir) { return dataDir + kFileName; }
 
-    // Writes the whole record. On failure (directory missing or not writable, disk full) logs an error,
-    // leaves any previous file as it was and returns false.
+    // Writes the whole record. On failure (no directory given, directory missing or not writable, disk
+    // full) logs an error, leaves any previous file as it was and returns false.
     static bool Save(const UserData& data, const std::string& dataDir);
 
     // Reads the record back. A file that exists but yields no record is renamed to
     // "data.dat.unreadable" (replacing an older one) and a warning is logged, so a fresh record written
-    // afterwards never destroys old progress.
+    // afterwards never destroys old progress. An empty `dataDir` reads as Missing.
     static LoadResult Load(const std::string& dataDir);
 };
 

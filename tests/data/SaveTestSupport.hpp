@@ -11,10 +11,35 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/data/UserData.hpp"
+
+namespace game {
+
+// Readable failure messages for records (found by GoogleTest through the type's namespace).
+inline void PrintTo(const UserData& d, std::ostream* os) {
+    auto list = [os](const char* name, const auto& items) {
+        *os << ' ' << name << "=[";
+        for (std::size_t i = 0; i < items.size(); ++i) *os << (i ? "," : "") << items[i];
+        *os << ']';
+    };
+    *os << "{level=" << d.level << " money=" << d.money << " gunID=" << d.gunID << " targetID=" << d.targetID
+        << " highScore=" << d.highScore;
+    list("unlockedGunIDs", d.unlockedGunIDs);
+    list("unlockedTargetIDs", d.unlockedTargetIDs);
+    *os << " keys=" << d.keys << " music=" << d.music << " sfx=" << d.sfx << " vibrate=" << d.vibrate
+        << " rated=" << d.rated;
+    list("goalAchieved", d.goalAchieved);
+    list("rewardClaimed", d.rewardClaimed);
+    list("targetDestroyByGunIDs", d.targetDestroyByGunIDs);
+    *os << " gemHit=" << d.gemHit << " dayPlayed=" << d.dayPlayed << " lastOpenTime=" << d.lastOpenTime.ticks
+        << '/' << static_cast<int>(d.lastOpenTime.kind) << '}';
+}
+
+}  // namespace game
 
 namespace savetest {
 

@@ -4,7 +4,8 @@
 //   rangeline.exe write IN.txt OUT.dat [--spare N] [--stale] [--share-strings] [--exact]
 //   rangeline.exe fresh OUT.dat            a record as a new player's, made by the peer itself
 //   rangeline.exe read FILE.dat            prints the record in the text form below (exit 3 if not a UserData)
-//   rangeline.exe bench IN.txt DIR ROUNDS  save+load round trips, in memory and through a file
+//   rangeline.exe bench IN.dat DIR ROUNDS  save+load round trips of the record in IN.dat, in memory and
+//                                          through a file in DIR
 //
 // Text form, one member a line in declaration order: "name value" for scalars, "name count v1 v2 ..." for
 // lists, strings as "x" + lowercase hex of their UTF-8 bytes, lastOpenTime as "ticks kind" (kind = top 2 bits).
@@ -72,7 +73,9 @@ public static class Peer {
                 return 0;
             }
             if (args.Length == 4 && args[0] == "bench") {
-                Bench(Parse(File.ReadAllLines(args[1]), new Options()), args[2], int.Parse(args[3]));
+                UserData d;
+                using (FileStream fs = File.OpenRead(args[1])) d = (UserData)new BinaryFormatter().Deserialize(fs);
+                Bench(d, args[2], int.Parse(args[3]));
                 return 0;
             }
         } catch (Exception e) {

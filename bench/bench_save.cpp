@@ -1,0 +1,81 @@
+// Save file speed: a mid-game record written and read back, in memory (the codec alone) and through
+// the file (temporary file, fsync, rename, read). bench/save_vs_peer.sh runs the .NET peer's same loop.
+// `bench_save --write-record FILE` writes the record instead, for the peer to load.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataCodec.hpp"
+
+namespace {
+
+using game::UserData;
+
+UserData MidGameRecord() {
+    UserData d = UserData::Fresh(game::DateTime::Local(2024, 11, 2, 7, 45, 12));
+    d.level = 37;
+    d.money = 1234;
+    d.gunID = 4;
+    d.targetID = 3;
+    d.highScore = 51020;
+    d.unlockedGunIDs = {1, 2, 3, 4, 5};
+    d.unlockedTargetIDs = {1, 3, 4, 2};
+    d.keys = 2;
+    d.goalAchieved = {"Score_1000", "Level_10", "Gem_50", "Day_3", "Target_100", "Score_5000", "Level_25"};
+    d.rewardClaimed = {"Score_1000", "Level_10", "Gem_50", "Day_3"};
+    d.targetDestroyByGunIDs = {0, 120, 88, 41, 230, 7, 0, 0, 0, 0};
+    d.gemHit = 412;
+    d.dayPlayed = 9;
+    return d;
+}
+
+void BM_CodecRoundTrip(benchmark::State& state) {
+    const UserData d = MidGameRecord();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        game::UserDataCodec::Encode(d, bytes);
+        auto back = game::UserDataCodec::Decode(bytes);
+        if (!back.ok()) state.SkipWithError(back.error.c_str());
+        benchmark::DoNotOptimize(back.data.level);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_CodecRoundTrip);
+
+void BM_FileRoundTrip(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "rl-bench-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    const UserData d = MidGameRecord();
+    for (auto _ : state) {
+        if (!game::SaveLoad::Save(d, dir)) state.SkipWithError("save failed");
+        auto back = game::SaveLoad::Load(dir);
+        if (!back.data) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(back.data->level);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FileRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--write-record") == 0) {
+            const auto bytes = game::UserDataCodec::Encode(MidGameRecord());
+            std::ofstream(argv[i + 1], std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+// The player's progress while the game runs: the one live store of level, money, equipped items,
+// unlocks, achievement bookkeeping and counters. Loads or creates the save record when created and
+// writes it only when SaveData is called (or a new day is counted). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/data/DateTime.hpp"
+#include "game/data/UserData.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Singleton.hpp"
+
+namespace game {
+
+class UserDataManager : public platform::Component, public platform::Singleton<UserDataManager> {
+    // First, so the list members below can refer into it.
+    UserData data_;
+
+public:
+    // weapon ids index TargetDestroyByGunIDs, which holds one counter for each
+    static constexpr int kWeaponSlots = 10;
+    static constexpr int kMaxKeys = 3;
+
+    UserDataManager() = default;
+
+    // ---- values ----
+    std::int32_t PlayerLevel() const { return playerLevel_; }
+    std::int32_t Money() const { return money_; }
+    std::int32_t GunID() const { return gunID_; }
+    std::int32_t TargetID() const { return targetID_; }
+    bool Music() const { return music_; }
+    bool Sfx() const { return sfx_; }
+    bool Vibrate() const { return vibrate_; }
+    bool Rated() const { return rated_; }
+
+    // Grows across levels and is only ever raised: a lower or equal value changes nothing.
+    std::int32_t HighScore() const { return highScore_; }
+    void SetHighScore(std::int32_t value);
+    // Always within 0 to 3.
+    std::int32_t Keys() const { return keys_; }
+    void SetKeys(std::int32_t value);
+
+    // The record's own lists, shared with it: an entry appended here is in the next write.
+    std::vector<std::int32_t>& AvailableGunIDs = data_.unlockedGunIDs;
+    std::vector<std::int32_t>& AvailableTargetIDs = data_.unlockedTargetIDs;
+    std::vector<std::string>& GoalAchieved = data_.goalAchieved;
+    std::vector<std::string>& RewardClaimed = data_.rewardClaimed;
+    std::vector<std::int32_t>& TargetDestroyByGunIDs = data_.targetDestroyByGunIDs;
+    std::int32_t GemHit = 0;
+    DateTime LastOpenTime;
+    std::int32_t DayPlayed = 0;
+
+    // ---- operations ----
+    // Copies every live value into the record and writes the save file.
+    void SaveData();
+    void LevelUp();
+    // Adds `amount` unless the balance would go below 0; true when the change was made.
+    bool UpdateMoney(std::int32_t amount);
+    void UpdateGunID(std::int32_t id) { gunID_ = id; }
+    void UpdateTargetID(std::int32_t id) { targetID_ = id; }
+    void RecoverKeys() { SetKeys(kMaxKeys); }
+    // Only the stored flag: no sound changes and nothing is written.
+    void SetSfx(bool status) { sfx_ = status; }
+    // Counts a destroyed target for the equipped weapon; a GunID outside 0 to 9 counts nothing.
+    void IncreaseTargetHit();
+
+    const UserData& data() const { return data_; }
+
+protected:
+    void Awake() override;
+
+private:
+    void LoadData();
+    void CheckRetention();
+    DateTime Now() const;
+
+    std::string dataDir_;
+    std::int32_t playerLevel_ = 0;
+    std::int32_t money_ = 0;
+    std::int32_t gunID_ = 0;
+    std::int32_t targetID_ = 0;
+    std::int32_t highScore_ = 0;
+    std::int32_t keys_ = 0;
+    bool music_ = false;
+    bool sfx_ = false;
+    bool vibrate_ = false;
+    bool rated_ = false;
+};
+
+}  // namespace game
