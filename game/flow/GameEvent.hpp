@@ -2,14 +2,11 @@
 // The list is immutable; subscribing builds a new one and installs it with a compare-and-swap, so a
 // raise walks the snapshot taken when it began: handlers added meanwhile wait for the next raise,
 // handlers removed meanwhile still run in this one. Every event starts with one empty handler.
+// Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`.
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <cstring>
-#include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 namespace game {
@@ -17,14 +14,14 @@ namespace game {
 template <class... Args>
 class GameEvent {
 public:
-    GameEvent() : list_(std::make_shared<const List>(List{Handler{}})) {}
+    GameEvent() : list_(std::make_shared<const List>(List{Handler{nullptr, &Nothing}})) {}
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
 
     // Appends (object, operation); the same pair twice runs twice.
-    template <class C>
-    void Subscribe(C* object, void (C::*op)(Args...)) {
-        Handler h = MakeHandler(object, op);
+    template <auto Op, class C>
+    void Subscribe(C* object) {
+        const Handler h{object, &Call<Op, C>};
         Update([&](List& l) {
             l.push_back(h);
             return true;
@@ -32,12 +29,12 @@ public:
     }
 
     // Removes the last entry equal to (object, operation); nothing when there is none.
-    template <class C>
-    void Unsubscribe(C* object, void (C::*op)(Args...)) {
-        const Handler key = MakeHandler(object, op);
+    template <auto Op, class C>
+    void Unsubscribe(C* object) {
+        const Handler key{object, &Call<Op, C>};
         Update([&](List& l) {
             for (auto it = l.rbegin(); it != l.rend(); ++it)
-                if (it->SameAs(key)) {
+                if (*it == key) {
                     l.erase(std::next(it).base());
                     return true;
                 }
@@ -47,34 +44,27 @@ public:
 
     void Raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
-        for (const Handler& h : *snapshot) h.call(args...);
+        for (const Handler& h : *snapshot) h.call(h.object, args...);
     }
 
     std::size_t handlerCount() const { return list_.load()->size(); }
 
 private:
-    using OpKey = std::array<unsigned char, 2 * sizeof(void*)>;
+    using Thunk = void (*)(void*, Args...);
+
+    // One thunk per (class, operation): its address is the operation's identity.
+    template <auto Op, class C>
+    static void Call(void* object, Args... args) {
+        (static_cast<C*>(object)->*Op)(args...);
+    }
+    static void Nothing(void*, Args...) {}
 
     struct Handler {
-        const void* object = nullptr;
-        std::type_index type = typeid(void);
-        OpKey op{};
-        std::function<void(Args...)> call = [](Args...) {};
-
-        bool SameAs(const Handler& o) const { return object == o.object && type == o.type && op == o.op; }
+        void* object;
+        Thunk call;
+        bool operator==(const Handler&) const = default;
     };
     using List = std::vector<Handler>;
-
-    template <class C>
-    static Handler MakeHandler(C* object, void (C::*op)(Args...)) {
-        static_assert(sizeof(op) <= sizeof(OpKey), "member pointers are two words on this ABI");
-        Handler h;
-        h.object = object;
-        h.type = typeid(C);
-        std::memcpy(h.op.data(), &op, sizeof(op));
-        h.call = [object, op](Args... a) { (object->*op)(a...); };
-        return h;
-    }
 
     // Copy, change, swap in; retried when another change came in between.
     template <class Change>

@@ -20,11 +20,11 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::OnEnable() {
-    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Subscribe(this, &AnalyticsManager::StartPlay);
+    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Subscribe<&AnalyticsManager::StartPlay>(this);
 }
 
 void AnalyticsManager::OnDisable() {
-    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Unsubscribe(this, &AnalyticsManager::StartPlay);
+    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Unsubscribe<&AnalyticsManager::StartPlay>(this);
 }
 
 void AnalyticsManager::Start() {

@@ -47,10 +47,10 @@ TEST(GameEvent, SubscriptionTable) {
         for (const auto& s : c.steps) {
             Listener* l = &who[s.who];
             switch (s.op) {
-                case Op::SubA: e.Subscribe(l, &Listener::A); break;
-                case Op::SubB: e.Subscribe(l, &Listener::B); break;
-                case Op::UnsubA: e.Unsubscribe(l, &Listener::A); break;
-                case Op::UnsubB: e.Unsubscribe(l, &Listener::B); break;
+                case Op::SubA: e.Subscribe<&Listener::A>(l); break;
+                case Op::SubB: e.Subscribe<&Listener::B>(l); break;
+                case Op::UnsubA: e.Unsubscribe<&Listener::A>(l); break;
+                case Op::UnsubB: e.Unsubscribe<&Listener::B>(l); break;
                 case Op::Raise: e.Raise(); break;
             }
         }
@@ -66,8 +66,8 @@ struct Mutator {
     bool nested = false;
     void RemoveOtherAndAddSelf(int v) {
         log->push_back("mutator." + std::to_string(v));
-        event->Unsubscribe(other, &Listener::WithInt);
-        event->Subscribe(other, &Listener::WithInt);  // added during dispatch: next raise only
+        event->Unsubscribe<&Listener::WithInt>(other);
+        event->Subscribe<&Listener::WithInt>(other);  // added during dispatch: next raise only
     }
     void RaiseNested(int v) {
         log->push_back("outer." + std::to_string(v));
@@ -83,8 +83,8 @@ TEST(GameEvent, RaiseWalksTheSnapshotTakenWhenItBegan) {
     game::GameEvent<int> e;
     Listener late{"late", &log};
     Mutator m{&e, &late, &log};
-    e.Subscribe(&m, &Mutator::RemoveOtherAndAddSelf);
-    e.Subscribe(&late, &Listener::WithInt);
+    e.Subscribe<&Mutator::RemoveOtherAndAddSelf>(&m);
+    e.Subscribe<&Listener::WithInt>(&late);
     e.Raise(1);
     // `late` was removed during the dispatch but still runs in it; its new entry waits.
     EXPECT_EQ(log, (std::vector<std::string>{"mutator.1", "late.1"}));
@@ -98,8 +98,8 @@ TEST(GameEvent, RaisingNestsInsideAHandler) {
     game::GameEvent<int> e;
     Listener after{"after", &log};
     Mutator m{&e, &after, &log};
-    e.Subscribe(&m, &Mutator::RaiseNested);
-    e.Subscribe(&after, &Listener::WithInt);
+    e.Subscribe<&Mutator::RaiseNested>(&m);
+    e.Subscribe<&Listener::WithInt>(&after);
     e.Raise(1);
     EXPECT_EQ(log, (std::vector<std::string>{"outer.1", "outer.2", "after.2", "after.1"}));
 }

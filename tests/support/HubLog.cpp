@@ -4,42 +4,49 @@
 
 namespace testing_support {
 
+template <auto Op, class Event>
+void HubLog::Apply(Event& e, bool on) {
+    if (on)
+        e.template Subscribe<Op>(this);
+    else
+        e.template Unsubscribe<Op>(this);
+}
+
 // Subscribes or unsubscribes every handler in one list, so the two directions cannot drift apart.
-template <class Fn>
-void HubLog::ForEach(Fn&& fn) {
+void HubLog::SubscribeAll(bool on) {
     game::GameManager* h = game::GameManager::Instance();
     if (!h) return;
-    fn(h->OnLoadingScreenBegan, &HubLog::LoadingScreenBegan);
-    fn(h->OnLoadingScreenDone, &HubLog::LoadingScreenDone);
-    fn(h->OnPlayerFireBegan, &HubLog::PlayerFireBegan);
-    fn(h->OnLevelAboutToStart, &HubLog::LevelAboutToStart);
-    fn(h->OnLoadEnv, &HubLog::LoadEnv);
-    fn(h->OnLevelStarted, &HubLog::LevelStarted);
-    fn(h->OnLevelFailed, &HubLog::LevelFailed);
-    fn(h->OnLevelComplete, &HubLog::LevelComplete);
-    fn(h->OnHitTarget, &HubLog::HitTarget);
-    fn(h->OnDestroyTarget, &HubLog::DestroyTarget);
-    fn(h->OnPlayerOnPosition, &HubLog::PlayerOnPosition);
-    fn(h->OnShowObstacles, &HubLog::ShowObstacles);
-    fn(h->OnShowTarget, &HubLog::ShowTarget);
-    fn(h->OnGameScoreUpdated, &HubLog::GameScoreUpdated);
-    fn(h->OnShotFirstTarget, &HubLog::ShotFirstTarget);
-    fn(h->OnReachFinalTarget, &HubLog::ReachFinalTarget);
-    fn(h->OnGemHit, &HubLog::GemHit);
-    fn(h->OnGemRewarded, &HubLog::GemRewarded);
-    fn(h->OnGemSpent, &HubLog::GemSpent);
-    fn(h->OnWeaponChange, &HubLog::WeaponChange);
-    fn(h->OnWeaponChangeDone, &HubLog::WeaponChangeDone);
-    fn(h->OnTargetChange, &HubLog::TargetChange);
-    fn(h->OnTargetChangeDone, &HubLog::TargetChangeDone);
+    Apply<&HubLog::LoadingScreenBegan>(h->OnLoadingScreenBegan, on);
+    Apply<&HubLog::LoadingScreenDone>(h->OnLoadingScreenDone, on);
+    Apply<&HubLog::PlayerFireBegan>(h->OnPlayerFireBegan, on);
+    Apply<&HubLog::LevelAboutToStart>(h->OnLevelAboutToStart, on);
+    Apply<&HubLog::LoadEnv>(h->OnLoadEnv, on);
+    Apply<&HubLog::LevelStarted>(h->OnLevelStarted, on);
+    Apply<&HubLog::LevelFailed>(h->OnLevelFailed, on);
+    Apply<&HubLog::LevelComplete>(h->OnLevelComplete, on);
+    Apply<&HubLog::HitTarget>(h->OnHitTarget, on);
+    Apply<&HubLog::DestroyTarget>(h->OnDestroyTarget, on);
+    Apply<&HubLog::PlayerOnPosition>(h->OnPlayerOnPosition, on);
+    Apply<&HubLog::ShowObstacles>(h->OnShowObstacles, on);
+    Apply<&HubLog::ShowTarget>(h->OnShowTarget, on);
+    Apply<&HubLog::GameScoreUpdated>(h->OnGameScoreUpdated, on);
+    Apply<&HubLog::ShotFirstTarget>(h->OnShotFirstTarget, on);
+    Apply<&HubLog::ReachFinalTarget>(h->OnReachFinalTarget, on);
+    Apply<&HubLog::GemHit>(h->OnGemHit, on);
+    Apply<&HubLog::GemRewarded>(h->OnGemRewarded, on);
+    Apply<&HubLog::GemSpent>(h->OnGemSpent, on);
+    Apply<&HubLog::WeaponChange>(h->OnWeaponChange, on);
+    Apply<&HubLog::WeaponChangeDone>(h->OnWeaponChangeDone, on);
+    Apply<&HubLog::TargetChange>(h->OnTargetChange, on);
+    Apply<&HubLog::TargetChangeDone>(h->OnTargetChangeDone, on);
 }
 
 void HubLog::OnEnable() {
-    ForEach([this](auto& event, auto op) { event.Subscribe(this, op); });
+    SubscribeAll(true);
 }
 
 void HubLog::OnDisable() {
-    ForEach([this](auto& event, auto op) { event.Unsubscribe(this, op); });
+    SubscribeAll(false);
 }
 
 }  // namespace testing_support

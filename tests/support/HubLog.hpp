@@ -45,8 +45,9 @@ private:
     void TargetChange() { Put("OnTargetChange"); }
     void TargetChangeDone() { Put("OnTargetChangeDone"); }
 
-    template <class Fn>
-    void ForEach(Fn&& fn);
+    template <auto Op, class Event>
+    void Apply(Event& e, bool on);
+    void SubscribeAll(bool on);
 };
 
 }  // namespace testing_support
