@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 build=${RL_FUZZ_BUILD_DIR:-build/fuzz}
+case "$build" in /*) ;; *) build="$(pwd)/$build" ;; esac
 work="$build/save_reader"
+dict="$(pwd)/fuzz/save_reader.dict"
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_save_reader -- -j8 >/dev/null
@@ -33,5 +35,7 @@ RECORD
 fi
 
 echo "fuzz_save_reader: $(ls "$work/seeds" | wc -l) seeds, $seconds s"
-"$bin" -max_total_time="$seconds" -dict=fuzz/save_reader.dict -artifact_prefix="$work/" \
-  -print_final_stats=1 "$@" "$work/corpus" "$work/seeds"
+# From the work directory, so the per-job logs of -jobs runs land there too.
+cd "$work"
+"$bin" -max_total_time="$seconds" -dict="$dict" -artifact_prefix="$work/" -print_final_stats=1 "$@" \
+  "$work/corpus" "$work/seeds"

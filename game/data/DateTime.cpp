@@ -1,9 +1,6 @@
 // Calendar and clock conversions for the save file's date and time.
 #include "game/data/DateTime.hpp"
 
-#include <chrono>
-#include <ctime>
-
 namespace game {
 
 namespace {
@@ -24,18 +21,6 @@ DateTime DateTime::Local(int year, int month, int day, int hour, int minute, int
     const std::int64_t seconds =
         DaysFromYearOne(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return {seconds * kTicksPerSecond, DateTimeKind::Local};
-}
-
-DateTime DateTime::NowLocal() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
-    const auto subTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceSecond).count() / 100;
-    DateTime local = Local(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    local.ticks += subTicks > 0 ? subTicks : 0;
-    return local;
 }
 
 std::uint64_t DateTime::ToRaw() const {

@@ -21,8 +21,6 @@ struct DateTime {
 
     // A local wall-clock time; fields as on a calendar (month 1-12, day 1-31).
     static DateTime Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    // The current local time of this machine's clock.
-    static DateTime NowLocal();
 
     // The raw 64-bit form: ticks in the low 62 bits, kind in the top 2. Decoding returns false for
     // ticks past kMaxTicks, which no writer produces.

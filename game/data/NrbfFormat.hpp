@@ -91,9 +91,11 @@ constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
 
 // Bounds on what the reader takes in. A save record is about 2 KB; these leave room for any honest
-// file while keeping a hostile one from costing much memory or stack.
-constexpr std::size_t kMaxInputBytes = 16u << 20;
+// file while keeping a hostile one from costing much memory (a few dozen bytes per input byte at
+// most) or stack.
+constexpr std::size_t kMaxInputBytes = 4u << 20;
 constexpr std::size_t kMaxObjects = 1u << 17;
+constexpr std::size_t kMaxMembers = 4096;
 constexpr int kMaxDepth = 32;
 
 }  // namespace game::nrbf

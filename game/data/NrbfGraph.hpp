@@ -36,9 +36,11 @@ enum class ValueKind : std::uint8_t { Primitive, Reference, Null, NullRun };
 struct NrbfValue {
     ValueKind kind = ValueKind::Null;
     PrimitiveType primitive = PrimitiveType::None;
-    std::int32_t reference = 0;
-    std::uint32_t nullCount = 0;
-    std::uint64_t bits = 0;  // little-endian value of a primitive, zero-extended
+    union {
+        std::int32_t reference = 0;  // Reference
+        std::uint32_t nullCount;     // NullRun: empty slots covered
+    };
+    std::uint64_t bits = 0;  // Primitive: little-endian value, zero-extended
 };
 
 enum class ObjectKind : std::uint8_t { Class, String, PrimitiveArray, StringArray, ObjectArray };

@@ -90,8 +90,10 @@ bool NrbfReader::ReadPrimitive(std::uint8_t code, NrbfValue& out) {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < size; ++i) bits |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
     pos_ += size;
-    out =
-        NrbfValue{.kind = ValueKind::Primitive, .primitive = static_cast<PrimitiveType>(code), .bits = bits};
+    out = NrbfValue{};
+    out.kind = ValueKind::Primitive;
+    out.primitive = static_cast<PrimitiveType>(code);
+    out.bits = bits;
     return true;
 }
 
@@ -173,6 +175,9 @@ bool NrbfReader::ReadClassLayout(bool system, std::uint32_t& classIndex, std::in
     layout.system = system;
     std::int32_t count = 0;
     if (!ReadInt32(id) || !ReadLengthPrefixed(layout.name) || !ReadCount(count, "member count")) return false;
+    // Each member takes at least a name length and a type byte.
+    if (static_cast<std::size_t>(count) > kMaxMembers || static_cast<std::size_t>(count) * 2 > Remaining())
+        return Fail("member count past end of stream or limit");
     layout.objectId = id;
     layout.members.resize(static_cast<std::size_t>(count));
     for (NrbfMember& m : layout.members) {
@@ -318,15 +323,23 @@ bool NrbfReader::ReadSlotArray(ObjectKind kind, int depth, std::int32_t& id) {
     if (!ReadInt32(id) || !ReadInt32(object.length)) return false;
     if (object.length < 0) return Fail("negative array length");
     object.id = id;
-    object.values.reserve(std::min(static_cast<std::size_t>(object.length), Remaining()));
     for (std::uint32_t filled = 0; filled < static_cast<std::uint32_t>(object.length);) {
         NrbfValue v;
         if (!ReadValue(depth + 1, true, v)) return false;
+        if (v.kind == ValueKind::Null) {
+            v.kind = ValueKind::NullRun;
+            v.nullCount = 1;
+        }
         const std::uint32_t slots = v.kind == ValueKind::NullRun ? v.nullCount : 1;
         if (slots > static_cast<std::uint32_t>(object.length) - filled)
             return Fail("null run past array end");
         filled += slots;
-        object.values.push_back(v);
+        // Neighbouring nulls are kept as one run, so a stream of single nulls costs no memory per slot.
+        if (v.kind == ValueKind::NullRun && !object.values.empty() &&
+            object.values.back().kind == ValueKind::NullRun)
+            object.values.back().nullCount += v.nullCount;
+        else
+            object.values.push_back(v);
     }
     return AddObject(std::move(object));
 }
