@@ -200,6 +200,15 @@ std::string_view EaseName(Ease e) {
     return kEases[IndexOf(e)].name;
 }
 
+const std::vector<std::string_view>& AllEaseNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const EaseEntry& e : kEases) all.push_back(e.name);
+        return all;
+    }();
+    return names;
+}
+
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (std::size_t i = 0; i < kEases.size(); ++i) {
         if (kEases[i].name == name) return static_cast<Ease>(i);

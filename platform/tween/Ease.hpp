@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -91,5 +92,7 @@ inline float Evaluate(Ease e, float t) {
 // Scene-file names are the enum names exactly ("OutQuad", "InOutSine"); unknown names give nullopt.
 std::optional<Ease> EaseFromName(std::string_view name);
 std::string_view EaseName(Ease e);
+// Every name in enum order (for enum fields in scene files).
+const std::vector<std::string_view>& AllEaseNames();
 
 }  // namespace platform

@@ -55,7 +55,7 @@ public:
     }
     // To a rotation along the shortest arc; relative multiplies it onto the start (local axes).
     TweenHandle Rotate(Getter<glm::quat> get, Setter<glm::quat> set, glm::quat end, TweenSettings s = {});
-    // To Euler angles in degrees (glm's pitch, yaw, roll order).
+    // To Euler angles in degrees, in the Transform's convention (Z, then X, then Y).
     TweenHandle RotateEuler(Getter<glm::quat> get, Setter<glm::quat> set, glm::vec3 endDegrees,
                             TweenSettings s = {}, RotateMode mode = RotateMode::Shortest);
     // Swings the vector around its start value; `s.ease` is not used, the swing has its own shape.

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Transform.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 namespace platform {
@@ -41,8 +42,9 @@ T Mix(const T& a, const T& b, float k) {
     return a * (1.0f - k) + b * k;
 }
 
+// Euler angles follow the Transform's convention, so a tween to (10, -3, 0) matches the scene's numbers.
 glm::quat FromDegrees(const glm::vec3& euler) {
-    return glm::quat(glm::radians(euler));
+    return Transform::EulerToQuat(euler);
 }
 
 // A swing with `vibrato` periods whose size falls linearly to zero; the backward half is scaled
@@ -258,7 +260,7 @@ void TweenManager::CaptureStart(TweenRecord& t) {
             if constexpr (std::is_same_v<K, detail::RotationTrack>) {
                 k.start = k.get();
                 if (k.byEuler && k.mode == RotateMode::Beyond360) {
-                    k.startEuler = glm::degrees(glm::eulerAngles(k.start));
+                    k.startEuler = Transform::QuatToEuler(k.start);
                     k.endEuler = relative ? k.startEuler + k.targetEuler : k.targetEuler;
                 } else {
                     const glm::quat to = k.byEuler ? FromDegrees(k.targetEuler) : k.targetQuat;

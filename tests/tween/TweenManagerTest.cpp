@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/Transform.hpp"
 #include "tests/tween/TweenFixture.hpp"
 
 namespace {
@@ -270,14 +271,22 @@ TEST_F(TweenFixture, RotationTakesTheShortestArcOrSpinsBeyond360) {
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     auto get = [&] { return q; };
     auto set = [&](const glm::quat& v) { q = v; };
-    const auto yawDegrees = [&] { return glm::degrees(glm::eulerAngles(q)).y; };
+    const auto yawDegrees = [&] { return platform::Transform::QuatToEuler(q).y; };
 
-    // 0 -> 270 the short way is -90: halfway sits at -45.
+    // 0 -> 270 the short way is -90: halfway sits at -45, that is 315.
     tweens.RotateEuler(get, set, glm::vec3(0.0f, 270.0f, 0.0f), {.duration = 1.0f, .ease = Ease::Linear});
     Run(0.5f);
-    EXPECT_NEAR(yawDegrees(), -45.0f, 1e-3f);
+    EXPECT_NEAR(yawDegrees(), 315.0f, 1e-3f);
     Run(0.5f);
-    EXPECT_NEAR(glm::abs(glm::dot(q, glm::quat(glm::radians(glm::vec3(0.0f, -90.0f, 0.0f))))), 1.0f, 1e-5f);
+    EXPECT_NEAR(yawDegrees(), 270.0f, 1e-3f);
+
+    // Euler angles use the Transform's order: (10, -3, 0) lands on what the Transform calls (10, 357, 0).
+    tweens.RotateEuler(get, set, glm::vec3(10.0f, -3.0f, 0.0f), {.duration = 0.25f});
+    Run(0.25f);
+    const glm::vec3 e = platform::Transform::QuatToEuler(q);
+    EXPECT_NEAR(e.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(e.y, 357.0f, 1e-3f);
+    EXPECT_NEAR(e.z, 0.0f, 1e-3f);
 
     // A relative full turn passes through the half turn and comes home.
     q = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
