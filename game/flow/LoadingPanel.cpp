@@ -1,0 +1,55 @@
+#include "game/flow/LoadingPanel.hpp"
+
+#include "game/flow/GameManager.hpp"
+#include "game/ui/NumberFormat.hpp"
+#include "platform/Engine.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace game {
+
+void LoadingPanel::Fields(platform::FieldVisitor& v) { v("loadTime", loadTime); }
+
+void LoadingPanel::Awake() {
+    bar = gameObject().Find("Bar");
+    if (platform::GameObject* t = gameObject().Find("Text")) text = t->GetComponent<platform::TextLabel>();
+}
+
+void LoadingPanel::OnEnable() {
+    GameManager::Instance()->LoadingScreenBegan();
+    // Two scenes: the start scene and the copy played last. The first start has only one.
+    if (world().sceneCount() == 2) world().UnloadSceneAsync(kLevelScene);
+    platform::GameObject* fill = bar.Get();
+    fill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+    platform::Transform* t = &fill->transform();
+    engine().tweens().To<float>([t] { return t->localScale().x; },
+                                [t](const float& x) {
+                                    glm::vec3 s = t->localScale();
+                                    s.x = x;
+                                    t->SetLocalScale(s);
+                                },
+                                1.0f, {.duration = loadTime, .owner = fill->LifeToken(), .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
+                                                 if (self) self->BarFilled();
+                                             }});
+    world().LoadSceneAdditive(kLevelScene);
+}
+
+void LoadingPanel::BarFilled() {
+    // Hidden first, so the handlers of the done event see the loading screen already gone.
+    gameObject().SetActive(false);
+    GameManager::Instance()->LoadingScreenDone();
+}
+
+void LoadingPanel::Update() {
+    if (text && bar) text->SetText(FormatPercent(bar->transform().localScale().x));
+}
+
+void LoadingPanel::OnDisable() {
+    if (text) text->SetText(FormatPercent(0.0));
+}
+
+}  // namespace game
+
+using game::LoadingPanel;
+RL_COMPONENT(LoadingPanel);

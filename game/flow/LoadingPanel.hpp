@@ -1,0 +1,32 @@
+// The loading screen: enabling its object starts a level. It announces the loading, swaps the played
+// copy of the level scene for a fresh one, fills its bar over `loadTime`, then hides itself and
+// announces that loading is done.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+class LoadingPanel : public platform::Component {
+public:
+    static constexpr const char* kLevelScene = "Scenes/LevelDesign_v2";
+
+    float loadTime = 0.0f;
+    platform::Ref<platform::GameObject> bar;
+    platform::Ref<platform::TextLabel> text;
+
+    void Fields(platform::FieldVisitor& v) override;
+    void Update() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void BarFilled();
+};
+
+}  // namespace game

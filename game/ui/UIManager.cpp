@@ -1,0 +1,138 @@
+#include "game/ui/UIManager.hpp"
+
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/services/OpenUrl.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Binding.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+void UIManager::Fields(platform::FieldVisitor& v) {
+    v("levelFailedPanel", levelFailedPanel);
+    v("levelCompletePanel", levelCompletePanel);
+    v("progressBar", progressBar);
+    v("targetLifeBar", targetLifeBar);
+    v("confettiFX", confettiFX);
+    v("starFX", starFX);
+    v("bgFX", bgFX);
+}
+
+void UIManager::Awake() { ClaimInstance(this); }
+
+void UIManager::Start() {
+    // The scene's size of "Life" is the full-life size from now on.
+    if (platform::GameObject* life = LifeRect())
+        if (auto* rect = life->GetComponent<platform::RectTransform>()) lifeBarSize = rect->size();
+}
+
+void UIManager::OnEnable() { Subscribe(true); }
+void UIManager::OnDisable() { Subscribe(false); }
+
+void UIManager::Subscribe(bool on) {
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    if (on) {
+        hub->OnLoadingScreenBegan.Subscribe<&UIManager::DisableFX>(this);
+        hub->OnLoadingScreenDone.Subscribe<&UIManager::ReloadScene>(this);
+        hub->OnLevelStarted.Subscribe<&UIManager::ShowGameScreen>(this);
+        hub->OnLevelFailed.Subscribe<&UIManager::ShowGameFailed>(this);
+        hub->OnLevelComplete.Subscribe<&UIManager::ShowGameComplete>(this);
+        hub->OnDestroyTarget.Subscribe<&UIManager::UpdateProgressBar>(this);
+    } else {
+        hub->OnLoadingScreenBegan.Unsubscribe<&UIManager::DisableFX>(this);
+        hub->OnLoadingScreenDone.Unsubscribe<&UIManager::ReloadScene>(this);
+        hub->OnLevelStarted.Unsubscribe<&UIManager::ShowGameScreen>(this);
+        hub->OnLevelFailed.Unsubscribe<&UIManager::ShowGameFailed>(this);
+        hub->OnLevelComplete.Unsubscribe<&UIManager::ShowGameComplete>(this);
+        hub->OnDestroyTarget.Unsubscribe<&UIManager::UpdateProgressBar>(this);
+    }
+}
+
+platform::GameObject* UIManager::LifeRect() const { return targetLifeBar ? targetLifeBar->Find("Life") : nullptr; }
+platform::GameObject* UIManager::BarFill() const { return progressBar ? progressBar->Find("Bg/Bar") : nullptr; }
+
+static void SetLabel(platform::GameObject* holder, int value) {
+    if (!holder) return;
+    if (auto* label = holder->GetComponentInChildren<platform::TextLabel>(true)) label->SetText(std::to_string(value));
+}
+
+void UIManager::ReloadScene() {
+    const bool replay = LevelManager::Instance()->InitLevelGP();
+    const int playerLevel = UserDataManager::Instance()->PlayerLevel();
+    const int shown = replay ? playerLevel - 1 : playerLevel;
+    if (progressBar) {
+        SetLabel(progressBar->Find("CurLevel"), shown);
+        SetLabel(progressBar->Find("NexLevel"), shown + 1);
+    }
+    if (platform::GameObject* fill = BarFill()) fill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+    TargetLifeBarVisible(false);
+    currentStep = 0;
+}
+
+void UIManager::UpdateProgressBar() {
+    ++currentStep;
+    platform::GameObject* fill = BarFill();
+    // A level without a final station leaves the fill where it is instead of dividing by zero.
+    if (!fill || totalSteps <= 0) return;
+    platform::Transform* t = &fill->transform();
+    const float to = static_cast<float>(currentStep) / static_cast<float>(totalSteps);
+    engine().tweens().To<float>([t] { return t->localScale().x; },
+                                [t](const float& x) {
+                                    glm::vec3 s = t->localScale();
+                                    s.x = x;
+                                    t->SetLocalScale(s);
+                                },
+                                to, {.duration = 0.5f, .owner = fill->LifeToken()});
+}
+
+void UIManager::TargetLifeBarVisible(bool show) {
+    if (!targetLifeBar) return;
+    targetLifeBar->SetActive(show);
+    if (!show) return;
+    if (platform::GameObject* life = LifeRect())
+        if (auto* rect = life->GetComponent<platform::RectTransform>()) rect->SetSize(lifeBarSize);
+}
+
+void UIManager::UpdateLifeBar(float percent) {
+    if (platform::GameObject* life = LifeRect())
+        if (auto* rect = life->GetComponent<platform::RectTransform>())
+            rect->SetSize({lifeBarSize.x * percent, lifeBarSize.y});
+}
+
+void UIManager::DisableFX() {
+    for (auto* fx : {confettiFX.Get(), starFX.Get(), bgFX.Get()})
+        if (fx) fx->SetActive(false);
+}
+
+void UIManager::ShowGameScreen() {
+    if (levelFailedPanel) levelFailedPanel->SetActive(false);
+    if (levelCompletePanel) levelCompletePanel->SetActive(false);
+}
+
+void UIManager::ShowGameFailed() {
+    if (levelFailedPanel) levelFailedPanel->SetActive(true);
+}
+
+void UIManager::ShowGameComplete() {
+    if (levelCompletePanel) levelCompletePanel->SetActive(true);
+    if (confettiFX) confettiFX->SetActive(true);
+}
+
+std::string UIManager::StoreAddress() { return std::string("market://details?id=") + RL_STORE_ID; }
+
+void UIManager::OnClickRateUs() { platform::OpenUrl(StoreAddress()); }
+
+}  // namespace game
+
+using game::UIManager;
+RL_COMPONENT(UIManager);
+RL_OPERATION(UIManager, OnClickRateUs);

@@ -1,0 +1,55 @@
+// The game screen around play: level bar, target life bar, failed and complete panels, the effects
+// every loading switches off, and the store link. Its handler of the loading-done event is where each
+// level is chosen and started.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Singleton.hpp"
+
+namespace game {
+
+class UIManager : public platform::Component, public platform::Singleton<UIManager> {
+public:
+    platform::Ref<platform::GameObject> levelFailedPanel;
+    platform::Ref<platform::GameObject> levelCompletePanel;
+    platform::Ref<platform::GameObject> progressBar;
+    platform::Ref<platform::GameObject> targetLifeBar;
+    platform::Ref<platform::GameObject> confettiFX;
+    platform::Ref<platform::GameObject> starFX;
+    platform::Ref<platform::GameObject> bgFX;
+    glm::vec2 lifeBarSize{0.0f};
+    int totalSteps = 0;
+    int currentStep = 0;
+
+    void Fields(platform::FieldVisitor& v) override;
+
+    void SetProgressBar(int amount) { totalSteps = amount; }
+    void TargetLifeBarVisible(bool show);
+    void UpdateLifeBar(float percent);
+    void OnClickRateUs();
+
+    // Handlers of the hub's events
+    void DisableFX();
+    void ReloadScene();
+    void ShowGameScreen();
+    void ShowGameFailed();
+    void ShowGameComplete();
+    void UpdateProgressBar();
+
+    // "market://details?id=" followed by the store identifier of the build.
+    static std::string StoreAddress();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe(bool on);
+    platform::GameObject* LifeRect() const;
+    platform::GameObject* BarFill() const;
+};
+
+}  // namespace game
