@@ -51,7 +51,11 @@ Scene* World::LoadSceneNow(std::string name) {
         return nullptr;
     }
     scene->building_ = false;
-    for (std::size_t i = 0; i < scene->rootCount(); ++i) scene->GetRoot(i)->RefreshActiveInHierarchy();
+    // Roots may leave the scene while they wake (surviving objects move to the persistent scene).
+    std::vector<Ref<GameObject>> roots;
+    for (std::size_t i = 0; i < scene->rootCount(); ++i) roots.emplace_back(scene->GetRoot(i));
+    for (auto& root : roots)
+        if (GameObject* o = root.Get()) o->RefreshActiveInHierarchy();
     return scene;
 }
 
@@ -220,10 +224,15 @@ void World::Activate(GameObject& object) {
         Component& c = *object.components_[i];
         if (!c.destroyPending_) AwakeAndEnable(c);
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+    if (object.children_.empty()) return;
+    // Children may be moved or added by the callbacks they trigger: walk the list as it was.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(object.children_.size());
+    for (auto& child : object.children_) children.emplace_back(child.get());
+    for (auto& ref : children) {
         if (!object.activeInHierarchy_) return;
-        GameObject& child = *object.children_[i];
-        if (child.activeSelf_ && !child.activeInHierarchy_) Activate(child);
+        GameObject* child = ref.Get();
+        if (child && child->parent_ == &object && child->activeSelf_ && !child->activeInHierarchy_) Activate(*child);
     }
 }
 

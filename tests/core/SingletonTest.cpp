@@ -54,3 +54,25 @@ TEST(Singleton, InstanceDestroyedWithItsWorldCountsAsAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+class Survivor : public platform::Component {
+protected:
+    void Awake() override { gameObject().DontDestroyOnLoad(); }
+};
+
+TEST(SceneWake, ARootMovingAwayWhileWakingDoesNotSkipTheNextOne) {
+    platform::World world;
+    world.SetSceneBuilder([](platform::Scene& s) {
+        s.CreateRoot("First")->AddComponent<Survivor>();
+        s.CreateRoot("Second")->AddComponent<Manager>();
+        return true;
+    });
+    ASSERT_NE(world.LoadSceneNow("S"), nullptr);
+    EXPECT_NE(world.persistentScene().Find("First"), nullptr);
+    ASSERT_NE(Manager::Instance(), nullptr);  // Second was woken too
+    EXPECT_EQ(Manager::Instance()->gameObject().name(), "Second");
+}
+
+}  // namespace
