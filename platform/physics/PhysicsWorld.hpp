@@ -1,11 +1,78 @@
-// Placeholder until the physics module lands: one world per engine, stepped each frame.
+// One physics world per engine, over a Bullet dynamics world: gravity, the frame's step (split into
+// equal sub-steps), transform sync between objects and bodies, all-hits ray casts and trigger reports.
+// Colliders and rigid bodies join and leave it themselves as they are enabled and disabled. Main thread.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/RaycastHit.hpp"
 
 namespace platform {
 
+class Collider;
+class RigidBody;
+struct BulletWorld;
+
 class PhysicsWorld {
 public:
-    void Step(float) {}
+    static constexpr float kMaxSubStep = 1.0f / 60.0f;
+    static constexpr int kMaxSubSteps = 8;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    glm::vec3 gravity() const;
+    void SetGravity(const glm::vec3& g);
+
+    // Syncs moved transforms in, simulates `dt` seconds in equal sub-steps of at most kMaxSubStep
+    // (at most kMaxSubSteps of them), writes bodies back to their objects and reports trigger changes.
+    void Step(float dt);
+    // Pushes transforms changed since the last step into the world (casts call this themselves).
+    void SyncTransforms();
+
+    // Every collider the ray meets within `length` of `origin` (triggers included, ignoreRaycast
+    // colliders not), in no promised order. `direction` need not be unit length; zero gives no hits.
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length);
+    // The same, into a caller's vector (cleared first) so repeated casts reuse its storage.
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
+                    std::vector<RaycastHit>& hits);
+
+    std::size_t staticCount() const;
+    std::size_t bodyCount() const;
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    // Insert/Erase join and leave the lists and the Bullet world; Link/Unlink only the Bullet world, so
+    // a shape can be swapped while the lists (walked by the sync) stay as they are.
+    void InsertStatic(Collider& c);
+    void EraseStatic(Collider& c);
+    void LinkStatic(Collider& c);
+    void UnlinkStatic(Collider& c);
+    void InsertBody(RigidBody& b);
+    void EraseBody(RigidBody& b);
+    void LinkBody(RigidBody& b);
+    void UnlinkBody(RigidBody& b);
+    // The collider leaves for good: pending trigger pairs with it are dropped without an exit.
+    void Forget(Collider& c);
+    BulletWorld& bullet() { return *bullet_; }
+    std::uint64_t NextColliderId() { return ++lastColliderId_; }
+
+    void SyncStatics();
+    void SyncBodies();
+    void SimulateSubSteps(float dt);
+    void WriteBackBodies();
+
+    std::unique_ptr<BulletWorld> bullet_;
+    std::uint64_t lastColliderId_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,43 @@
+// The Bullet objects behind one PhysicsWorld, and the lists of what is in it. Internal to platform/physics.
+#pragma once
+
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/TriggerTracker.hpp"
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+
+// Decides which broadphase pairs get a narrow-phase test: a simulated body against anything, or a trigger
+// against anything; never two colliders of the same object, never static against static without a trigger.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Group and mask every object joins with; rays use the same so they meet everything in the world.
+constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+
+struct BulletWorld {
+    BulletWorld();
+    ~BulletWorld();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    TriggerTracker triggers;
+    std::vector<Collider*> statics;
+    std::vector<RigidBody*> bodies;
+};
+
+// The collider an object of the world stands for (null for a body without a collider).
+Collider* ColliderOf(const btCollisionObject* object);
+
+}  // namespace platform

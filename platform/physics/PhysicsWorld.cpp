@@ -1,0 +1,148 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/BulletConvert.hpp"
+#include "platform/physics/BulletWorld.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
+#include "platform/physics/WorldPose.hpp"
+
+namespace platform {
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorld>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(bullet_->world.getGravity());
+}
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    bullet_->world.setGravity(ToBt(g));
+}
+
+std::size_t PhysicsWorld::staticCount() const {
+    return bullet_->statics.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return bullet_->bodies.size();
+}
+
+void PhysicsWorld::Step(float dt) {
+    SyncTransforms();
+    if (!(dt > 0.0f)) return;
+    SimulateSubSteps(dt);
+    WriteBackBodies();
+    bullet_->triggers.Update(bullet_->dispatcher);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncStatics();
+    SyncBodies();
+}
+
+void PhysicsWorld::SyncStatics() {
+    for (std::size_t i = 0; i < bullet_->statics.size(); ++i) {
+        Collider& c = *bullet_->statics[i];
+        const WorldPose pose = PoseOf(c.transform());
+        c.FollowScale(pose.scale);
+        if (!Moved(pose.position, c.syncedPosition_) && !Turned(pose.rotation, c.syncedRotation_)) continue;
+        c.syncedPosition_ = pose.position;
+        c.syncedRotation_ = pose.rotation;
+        c.object_->setWorldTransform(ToBt(pose.position, pose.rotation));
+        bullet_->world.updateSingleAabb(c.object_.get());
+    }
+}
+
+void PhysicsWorld::SyncBodies() {
+    for (std::size_t i = 0; i < bullet_->bodies.size(); ++i) {
+        RigidBody& b = *bullet_->bodies[i];
+        const WorldPose pose = PoseOf(b.transform());
+        if (b.collider_) b.collider_->FollowScale(pose.scale);
+        // Kinematic bodies always follow; simulated ones only when code moved their object.
+        if (!Moved(pose.position, b.syncedPosition_) && !Turned(pose.rotation, b.syncedRotation_)) continue;
+        b.Teleport(pose.position, pose.rotation);
+        bullet_->world.updateSingleAabb(b.body_.get());
+    }
+}
+
+void PhysicsWorld::SimulateSubSteps(float dt) {
+    const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-4f)), 1, kMaxSubSteps);
+    const float sub = dt / static_cast<float>(steps);
+    for (int s = 0; s < steps; ++s) {
+        // Bullet clears forces after every step, so a force set for the frame is applied to each one.
+        for (RigidBody* b : bullet_->bodies)
+            if (b->pendingForce_ != glm::vec3(0.0f)) b->body_->applyCentralForce(ToBt(b->pendingForce_));
+        bullet_->world.stepSimulation(sub, 0);
+    }
+    for (RigidBody* b : bullet_->bodies) b->pendingForce_ = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (RigidBody* b : bullet_->bodies) {
+        if (b->isKinematic || !b->body_->isActive()) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        b->syncedPosition_ = ToGlm(t.getOrigin());
+        b->syncedRotation_ = ToGlm(t.getRotation());
+        Transform& transform = b->transform();
+        transform.SetPosition(b->syncedPosition_);
+        transform.SetRotation(b->syncedRotation_);
+    }
+}
+
+// --- membership ---------------------------------------------------------------------
+
+void PhysicsWorld::InsertStatic(Collider& c) {
+    c.staticSlot_ = static_cast<int>(bullet_->statics.size());
+    bullet_->statics.push_back(&c);
+    LinkStatic(c);
+}
+
+void PhysicsWorld::LinkStatic(Collider& c) {
+    bullet_->world.addCollisionObject(c.object_.get(), kAllGroups, kAllGroups);
+}
+
+void PhysicsWorld::UnlinkStatic(Collider& c) {
+    bullet_->world.removeCollisionObject(c.object_.get());
+}
+
+void PhysicsWorld::EraseStatic(Collider& c) {
+    UnlinkStatic(c);
+    auto& list = bullet_->statics;
+    const auto slot = static_cast<std::size_t>(c.staticSlot_);
+    list[slot] = list.back();
+    list[slot]->staticSlot_ = static_cast<int>(slot);
+    list.pop_back();
+    c.staticSlot_ = -1;
+}
+
+void PhysicsWorld::InsertBody(RigidBody& b) {
+    b.bodySlot_ = static_cast<int>(bullet_->bodies.size());
+    bullet_->bodies.push_back(&b);
+    LinkBody(b);
+}
+
+void PhysicsWorld::LinkBody(RigidBody& b) {
+    bullet_->world.addRigidBody(b.body_.get(), kAllGroups, kAllGroups);
+}
+
+void PhysicsWorld::UnlinkBody(RigidBody& b) {
+    bullet_->world.removeRigidBody(b.body_.get());
+}
+
+void PhysicsWorld::EraseBody(RigidBody& b) {
+    UnlinkBody(b);
+    auto& list = bullet_->bodies;
+    const auto slot = static_cast<std::size_t>(b.bodySlot_);
+    list[slot] = list.back();
+    list[slot]->bodySlot_ = static_cast<int>(slot);
+    list.pop_back();
+    b.bodySlot_ = -1;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    bullet_->triggers.Forget(c);
+}
+
+}  // namespace platform
