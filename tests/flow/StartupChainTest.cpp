@@ -1,0 +1,118 @@
+// The start-up chain on the shipped scenes, headless on a fixed step: the loading screen loads one
+// fresh copy of the level scene, fills its bar, starts the level; a failed level's control loads
+// a new copy in place of the played one.
+#include <gtest/gtest.h>
+
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/LoadingPanel.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "tests/support/HubLog.hpp"
+#include "tests/support/TempDir.hpp"
+
+using Log = std::vector<std::string>;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct StartupChain : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    Log log;
+
+    void SetUp() override {
+        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
+        engine->world().CreateObject("Log", nullptr, &engine->world().persistentScene())
+            ->AddComponent<testing_support::HubLog>()
+            ->log = &log;
+    }
+    platform::World& world() { return engine->world(); }
+    platform::GameObject* Find(const char* path) { return world().FindObject(path); }
+    game::LoadingPanel* Panel() { return Find("/Canvas/LoadingPanel")->GetComponent<game::LoadingPanel>(); }
+    std::string PanelText() { return Find("/Canvas/LoadingPanel/Text")->GetComponent<platform::TextLabel>()->text; }
+    void Advance(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) engine->Step(kDt);
+    }
+    int LevelScenes() {
+        int n = 0;
+        for (int i = 0; i < world().sceneCount(); ++i) n += world().GetScene(i)->name() == "Scenes/LevelDesign_v2";
+        return n;
+    }
+    // Steps until the loading screen has switched itself off; the number of seconds that took.
+    float RunLoading() {
+        float t = 0;
+        while (Find("/Canvas/LoadingPanel")->activeSelf() && t < 10) {
+            engine->Step(kDt);
+            t += kDt;
+        }
+        return t;
+    }
+};
+
+TEST_F(StartupChain, FirstStartLoadsOneCopyAndStartsTheLevel) {
+    EXPECT_EQ(world().sceneCount(), 1);
+    EXPECT_EQ(PanelText(), "0.00 %");
+    engine->Step(kDt);
+    EXPECT_EQ(LevelScenes(), 1);
+    ASSERT_NE(game::LevelManager::Instance(), nullptr);
+    Advance(0.5f);
+    const float fill = Find("/Canvas/LoadingPanel/Bar")->transform().localScale().x;
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
+    EXPECT_NE(PanelText(), "0.00 %");
+    EXPECT_TRUE(log.empty());
+
+    const float took = RunLoading();
+    EXPECT_NEAR(took, Panel()->loadTime - 0.5f, 3 * kDt);
+    EXPECT_EQ(PanelText(), "0.00 %");  // reset when the panel hid
+    ASSERT_GE(log.size(), 6u);
+    const Log head(log.begin(), log.begin() + 6);
+    // The log subscribed after the game screen, so the level start nested inside the done event's
+    // dispatch is written before the log's own handler of that event runs.
+    EXPECT_EQ(head, (Log{"OnLoadEnv(0)", "OnLevelAboutToStart", "OnShowObstacles(1)", "OnShowTarget(1)",
+                         "OnLevelStarted", "OnLoadingScreenDone"}));
+    EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 1);
+    EXPECT_EQ(game::GameManager::Instance()->currentTargetID, 1);
+}
+
+TEST_F(StartupChain, FailedPanelControlSwapsInAFreshCopy) {
+    RunLoading();
+    platform::Ref<game::LevelManager> played(game::LevelManager::Instance());
+    log.clear();
+    game::GameManager::Instance()->LevelFailed();
+    platform::GameObject* failed = Find("/Canvas/LevelFailed");
+    EXPECT_TRUE(failed->activeSelf());
+
+    Find("/Canvas/LevelFailed/RetryBtn")->GetComponent<platform::Button>()->Click();
+    EXPECT_TRUE(Find("/Canvas/LoadingPanel")->activeSelf());
+    EXPECT_EQ(log.back(), "OnLoadingScreenBegan");
+    EXPECT_EQ(world().sceneCount(), 2);  // the played copy leaves on a later frame
+    engine->Step(kDt);
+    EXPECT_FALSE(played.IsValid());
+    EXPECT_EQ(LevelScenes(), 1);
+    ASSERT_NE(game::LevelManager::Instance(), nullptr);
+    EXPECT_NE(game::LevelManager::Instance(), played.Get());
+
+    RunLoading();
+    EXPECT_FALSE(failed->activeSelf());  // hidden by the level start
+    EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 1);  // same level again after a failure
+}
+
+TEST_F(StartupChain, CompletedLevelMovesOnToTheNextRoot) {
+    RunLoading();
+    auto* hub = game::GameManager::Instance();
+    hub->LevelComplete();
+    EXPECT_TRUE(Find("/Canvas/LevelComplete")->activeSelf());
+    Find("/Canvas/LevelComplete/ContinueBtn")->GetComponent<platform::Button>()->Click();
+    RunLoading();
+    EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 2);
+    EXPECT_EQ(LevelScenes(), 1);
+}
+
+}  // namespace
