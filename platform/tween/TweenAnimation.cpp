@@ -7,6 +7,7 @@
 #include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/tween/Tintable.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -128,6 +129,7 @@ TweenHandle TweenAnimation::CreateTween(const TweenSettings& s) {
 
 TweenHandle TweenAnimation::CreateFade(const TweenSettings& s) {
     if (auto* tint = gameObject().GetComponent<Tintable>()) return FadeColor(*tint, s);
+    if (auto* fade = gameObject().GetComponent<Fadeable>()) return FadeAlpha(*fade, s);
     spdlog::error("tween: TweenAnimation '{}' on '{}' fades, but the object has no colour component", id,
                   gameObject().Path());
     return {};
@@ -149,6 +151,21 @@ TweenHandle TweenAnimation::FadeColor(Tintable& tint, const TweenSettings& s) {
             t->SetTweenColor(c);
         },
         toAlpha, s);
+}
+
+// A Fadeable cannot be read back, so the alpha it was last given is kept here (1 = as authored).
+TweenHandle TweenAnimation::FadeAlpha(Fadeable& fade, const TweenSettings& s) {
+    auto* object = dynamic_cast<Object*>(&fade);
+    std::weak_ptr<const void> life = object ? object->LifeToken() : std::weak_ptr<const void>{};
+    Fadeable* f = &fade;
+    const bool fixed = useFrom;
+    const float start = fromAlpha;
+    return engine().tweens().To<float>([this, fixed, start] { return fixed ? start : fadeAlpha_; },
+                                       [this, f, life](const float& a) {
+                                           fadeAlpha_ = a;
+                                           if (!life.expired()) f->SetAlpha(a);
+                                       },
+                                       toAlpha, s);
 }
 
 }  // namespace platform

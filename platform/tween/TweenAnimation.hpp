@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class Fadeable;
 class Tintable;
 
 class TweenAnimation : public Component {
@@ -24,7 +25,7 @@ public:
         Rotate,       // world rotation, `to` in Euler degrees
         LocalRotate,  // local rotation, `to` in Euler degrees
         Scale,        // local scale
-        Fade,         // alpha of the object's Tintable component
+        Fade,         // alpha of the object's Tintable (or else Fadeable) component
         PunchScale,   // local scale swings by `to` and returns
     };
 
@@ -75,10 +76,12 @@ private:
     TweenHandle CreateTween(const TweenSettings& s);
     TweenHandle CreateFade(const TweenSettings& s);
     TweenHandle FadeColor(Tintable& tint, const TweenSettings& s);
+    TweenHandle FadeAlpha(Fadeable& fade, const TweenSettings& s);
 
     TweenHandle handle_;
     bool killed_ = false;
     bool failed_ = false;
+    float fadeAlpha_ = 1.0f;
 };
 
 }  // namespace platform

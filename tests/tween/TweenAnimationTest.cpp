@@ -8,6 +8,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/SceneLoader.hpp"
+#include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/tween/Tintable.hpp"
@@ -27,6 +28,14 @@ public:
 };
 RL_COMPONENT(TintedThing);
 
+// Opacity that can be set but not read back.
+class FadedThing : public platform::Component, public platform::Fadeable {
+public:
+    float alpha = 1.0f;
+    void SetAlpha(float a) override { alpha = a; }
+};
+RL_COMPONENT(FadedThing);
+
 }  // namespace tweentest
 
 namespace {
@@ -37,6 +46,7 @@ using platform::LoopType;
 using platform::TweenAnimation;
 using Kind = platform::TweenAnimation::Kind;
 using testing_support::TempDir;
+using tweentest::FadedThing;
 using tweentest::TintedThing;
 
 constexpr float kDt = 0.0625f;
@@ -266,6 +276,25 @@ TEST_F(TweenAnimationTest, FadeChangesOnlyTheAlphaOfTheColourComponent) {
     EXPECT_NEAR(tint->color.a, 0.5f, 1e-5f);
     Run(0.25f);
     EXPECT_EQ(tint->color, glm::vec4(0.2f, 0.4f, 0.6f, 0.0f));
+}
+
+TEST_F(TweenAnimationTest, FadeDrivesAFadeableFromFullOpacity) {
+    GameObject* o = engine.world().CreateObject("Piece", nullptr, scene);
+    o->SetActive(false);
+    auto* piece = o->AddComponent<FadedThing>();
+    auto* a = o->AddComponent<TweenAnimation>();
+    a->kind = Kind::Fade;
+    a->toAlpha = 0.0f;
+    a->duration = 0.5f;
+    a->ease = Ease::Linear;
+    a->loops = 2;
+    o->SetActive(true);
+    Run(0.25f);
+    EXPECT_NEAR(piece->alpha, 0.5f, 1e-5f);
+    Run(0.5f);  // the second loop starts again from full opacity
+    EXPECT_NEAR(piece->alpha, 0.5f, 1e-5f);
+    Run(0.25f);
+    EXPECT_EQ(piece->alpha, 0.0f);
 }
 
 TEST_F(TweenAnimationTest, FadeWithoutAColourComponentDoesNothing) {
