@@ -43,6 +43,7 @@ void Engine::Step(float deltaTime) {
     world_->RunUpdates();
     world_->RunRoutines();
     tweens_->Step(deltaTime);
+    audio_->Step(deltaTime);  // clocks the silent backend's voices
     ui_->Update(*this);
     world_->RunLateUpdates();
     world_->EndFrame();  // deferred destroys

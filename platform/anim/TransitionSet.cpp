@@ -1,0 +1,164 @@
+#include "platform/anim/TransitionSet.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/tween/Tintable.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace platform {
+
+namespace {
+
+TweenSettings Timing(const Transition& t, std::weak_ptr<const void> owner, bool relative = false) {
+    return {.duration = t.duration,
+            .delay = t.delay,
+            .ease = t.ease,
+            .loops = t.loops,
+            .loopType = t.yoyo ? LoopType::Yoyo : LoopType::Restart,
+            .relative = relative,
+            .owner = std::move(owner)};
+}
+
+std::vector<Tintable*> TintablesUnder(GameObject& o) {
+    return o.GetComponentsInChildren<Tintable>(true);
+}
+
+}  // namespace
+
+void TransitionSet::Fields(FieldVisitor& v) {
+    v("transitions", transitions);
+    v("beginOnEnable", beginOnEnable);
+}
+
+void TransitionSet::OnEnable() {
+    if (beginOnEnable) Begin();
+}
+
+void TransitionSet::Begin() {
+    for (std::size_t i = 0; i < transitions.size(); ++i) BeginOne(i);
+}
+
+void TransitionSet::BeginNamed(std::string_view group) {
+    for (std::size_t i = 0; i < transitions.size(); ++i)
+        if (transitions[i].group == group) BeginOne(i);
+}
+
+void TransitionSet::Stop(bool complete) {
+    for (const TweenHandle& h : running_) h.Kill(complete);
+    for (const TweenHandle& h : pending_) h.Kill(complete);
+    pending_.clear();
+}
+
+bool TransitionSet::IsPlaying() const {
+    const auto playing = [](const TweenHandle& h) { return h.IsPlaying(); };
+    return std::any_of(running_.begin(), running_.end(), playing) ||
+           std::any_of(pending_.begin(), pending_.end(), playing);
+}
+
+void TransitionSet::SetSoundVolume(float volume) {
+    for (Transition& t : transitions)
+        if (t.playsSound()) t.volume = volume;
+}
+
+GameObject* TransitionSet::TargetOf(const Transition& t) const {
+    return t.target ? t.target.Get() : &gameObject();
+}
+
+void TransitionSet::BeginOne(std::size_t i) {
+    if (!world().hasEngine()) return;
+    running_.resize(transitions.size());
+    std::erase_if(pending_, [](const TweenHandle& h) { return !h.IsActive(); });
+    const Transition& t = transitions[i];
+    GameObject* target = TargetOf(t);
+    if (!target) return;
+    switch (t.kind) {
+        case TransitionKind::Sound:
+            if (t.delay <= 0.0f)
+                PlaySound(t);
+            else
+                pending_.push_back(AtDelay(t, [this, i] {
+                    if (i < transitions.size()) PlaySound(transitions[i]);
+                }));
+            return;
+        case TransitionKind::SetActive: {
+            Ref<GameObject> ref(target);
+            const bool on = t.active;
+            if (t.delay <= 0.0f)
+                target->SetActive(on);
+            else
+                pending_.push_back(AtDelay(t, [ref, on] {
+                    if (GameObject* o = ref.Get()) o->SetActive(on);
+                }));
+            return;
+        }
+        default:
+            running_[i].Kill(true);
+            running_[i] = StartTween(t, *target);
+    }
+}
+
+TweenHandle TransitionSet::StartTween(const Transition& t, GameObject& target) {
+    TweenManager& tweens = engine().tweens();
+    const Ref<GameObject> ref(&target);
+    switch (t.kind) {
+        case TransitionKind::ScalePop:
+            return tweens.FromTo<glm::vec3>(
+                [ref] { return ref ? ref->transform().localScale() : glm::vec3(1.0f); },
+                [ref](const glm::vec3& s) {
+                    if (ref) ref->transform().SetLocalScale(s);
+                },
+                t.from, t.to, Timing(t, LifeToken()));
+        case TransitionKind::MoveBy:
+            return tweens.To<glm::vec3>(
+                [ref] { return ref ? ref->transform().localPosition() : glm::vec3(0.0f); },
+                [ref](const glm::vec3& p) {
+                    if (ref) ref->transform().SetLocalPosition(p);
+                },
+                t.amount, Timing(t, LifeToken(), true));
+        case TransitionKind::Rotate:
+            return tweens.RotateEuler(
+                [ref] { return ref ? ref->transform().localRotation() : glm::quat(1, 0, 0, 0); },
+                [ref](const glm::quat& q) {
+                    if (ref) ref->transform().SetLocalRotation(q);
+                },
+                t.amount, Timing(t, LifeToken(), true), RotateMode::Beyond360);
+        case TransitionKind::Fade:
+            return tweens.FromTo<float>(
+                [ref] {
+                    const auto tints = ref ? TintablesUnder(*ref) : std::vector<Tintable*>{};
+                    return tints.empty() ? 1.0f : tints.front()->TweenColor().a;
+                },
+                [ref](const float& alpha) {
+                    if (!ref) return;
+                    for (Tintable* tint : TintablesUnder(*ref)) {
+                        glm::vec4 c = tint->TweenColor();
+                        c.a = alpha;
+                        tint->SetTweenColor(c);
+                    }
+                },
+                t.alphaFrom, t.alphaTo, Timing(t, LifeToken()));
+        default:
+            return {};
+    }
+}
+
+TweenHandle TransitionSet::AtDelay(const Transition& t, std::function<void()> action) {
+    SequenceHandle s = engine().tweens().Sequence({.owner = LifeToken()});
+    s.AppendInterval(t.delay).AppendCallback(std::move(action));
+    return s;
+}
+
+void TransitionSet::PlaySound(const Transition& t) {
+    engine().audio().Play(t.clip, t.volume, false);
+}
+
+}  // namespace platform
+
+using platform::TransitionSet;
+RL_COMPONENT(TransitionSet);
