@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,12 +80,14 @@ public:
             if (it.key() != "objects" && it.key() != "comment") Fail(file, "unknown key '" + it.key() + "'");
         for (const auto& node : doc["objects"]) BuildObject(node, nullptr, file, 0);
         ResolveRefs();
+        ValidateBuilt();
     }
 
     GameObject* BuildTemplateInstance(const std::string& name, GameObject* parent) {
         json node = {{"template", name}};
         GameObject* o = BuildObject(node, parent, "<code>", 0);
         ResolveRefs();
+        ValidateBuilt();
         return o;
     }
 
@@ -192,6 +195,7 @@ private:
                     Fail(file, "enabled must be true or false", o.Path(), type);
             }
             Component* c = o.Attach(std::move(component));
+            built_.push_back({c, file});
             if (auto f = entry.find("fields"); f != entry.end()) ReadFields(*c, *f, o, file, type);
         }
     }
@@ -307,6 +311,7 @@ private:
         for (auto& p : refs_) {
             GameObject* target = ResolvePath(p.owner, p.path);
             if (!target) {
+                refFailed_.push_back(p.owner);
                 ContentError e = p.where;
                 e.message = "reference path '" + p.path + "' leads nowhere";
                 errors_.push_back(std::move(e));
@@ -320,6 +325,7 @@ private:
             for (std::size_t i = 0; i < target->componentCount() && !found; ++i)
                 found = p.ref->Assign(target->GetComponentAt(i));
             if (!found) {
+                refFailed_.push_back(p.owner);
                 ContentError e = p.where;
                 e.message = "object '" + target->Path() + "' has no " + Demangle(p.ref->TargetTypeName()) +
                             " component for reference '" + p.path + "'";
@@ -329,10 +335,30 @@ private:
         refs_.clear();
     }
 
+    // Components' own checks, once every reference is in place. Objects whose references already
+    // failed are skipped: their fault has been told and their checks would only repeat it.
+    void ValidateBuilt() {
+        for (const auto& [c, file] : built_) {
+            GameObject& o = c->gameObject();
+            if (std::find(refFailed_.begin(), refFailed_.end(), &o) != refFailed_.end()) continue;
+            ContentErrors found;
+            c->Validate(found);
+            for (auto& e : found) {
+                if (e.file.empty()) e.file = file;
+                if (e.objectPath.empty()) e.objectPath = o.Path();
+                if (e.component.empty()) e.component = std::string(c->TypeName());
+                errors_.push_back(std::move(e));
+            }
+        }
+        built_.clear();
+    }
+
     Scene& scene_;
     std::string contentDir_;
     ContentErrors errors_;
     std::vector<PendingRef> refs_;
+    std::vector<std::pair<Component*, std::string>> built_;  // component, the file it came from
+    std::vector<GameObject*> refFailed_;
     std::map<std::string, std::unique_ptr<json>> templates_;
     std::map<std::string, std::string> templateFiles_;
 };

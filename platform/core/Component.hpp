@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/ContentError.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -32,6 +33,9 @@ public:
 
     // Designer fields, declared once: the scene loader, the validator, copies and tests all visit them.
     virtual void Fields(FieldVisitor&) {}
+    // Checks made once a scene or template is built and its references resolved (e.g. that a bound
+    // operation exists on its target). Add one problem per fault, with `field` and `message` set.
+    virtual void Validate(ContentErrors&) const {}
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -1,13 +1,96 @@
-// Placeholder until the input module lands: taps and keys routed each frame.
+// Pointer presses and key states of one engine, routed once per frame by Dispatch. Events come from the
+// window (PointerDown/Up, KeyDown/Up, screen pixels with a top-left origin) or from a script for headless
+// runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
+// the UI and never to the world; any other press goes to the world's tap listeners (TapInput components
+// and code listeners). Main thread only.
 #pragma once
+
+#include <functional>
+#include <set>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.hpp"
+#include "platform/input/TapInput.hpp"
+#include "platform/ui/Button.hpp"
 
 namespace platform {
 
 class Engine;
 
+struct ScheduledTap {
+    float atTime = 0.0f;  // game time (World::time().time) from which the tap is due
+    glm::vec2 position{0.0f};
+};
+
 class Input {
 public:
-    void Dispatch(Engine&) {}
+    using ListenerId = int;
+
+    // --- events from the window -------------------------------------------------
+    void PointerDown(glm::vec2 screenPos);
+    void PointerUp(glm::vec2 screenPos);
+    void KeyDown(int sdlKeycode);
+    void KeyUp(int sdlKeycode);
+
+    // --- scripts for headless runs (a tap is a press and release at one point) -------
+    void ScheduleTap(float atTime, glm::vec2 screenPos);
+    void ScheduleTaps(std::span<const ScheduledTap> taps);
+    void ScheduleKeyDown(float atTime, int key);
+    void ScheduleKeyUp(float atTime, int key);
+
+    // Routes this frame's events: due scripted ones first, then the window's, in the order they came.
+    void Dispatch(Engine& engine);
+
+    // --- what components read -----------------------------------------------------
+    // Held now; pressed this frame; released this frame. Keys are SDL keycodes ('w', SDLK_SPACE, ...).
+    bool GetKey(int key) const { return held_.count(key) != 0; }
+    bool GetKeyDown(int key) const { return pressed_.count(key) != 0; }
+    bool GetKeyUp(int key) const { return released_.count(key) != 0; }
+    bool pointerHeld() const { return pointerHeld_; }
+    glm::vec2 pointerPosition() const { return pointerPosition_; }
+
+    // --- world taps ---------------------------------------------------------------------
+    // Code listeners called for every press that no UI target took (after the TapInput components).
+    ListenerId AddTapListener(std::function<void()> fn);
+    void RemoveTapListener(ListenerId id);
+    // TapInput components sign in while enabled.
+    void Register(TapInput& tap);
+    void Unregister(TapInput& tap);
+    // Presses the world received so far (for tests and the autoplay log).
+    int worldTapCount() const { return worldTaps_; }
+
+private:
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp };
+    struct Event {
+        Kind kind;
+        glm::vec2 position{0.0f};
+        int key = 0;
+        float atTime = 0.0f;
+    };
+    void Schedule(Event e);
+    void Handle(Engine& engine, const Event& e);
+    void Press(Engine& engine, glm::vec2 pos);
+    void Release(Engine& engine, glm::vec2 pos);
+    void TapWorld();
+
+    std::vector<Event> queue_;      // from the window, handled at the next Dispatch
+    std::vector<Event> scheduled_;  // scripted, in due-time order
+    std::set<int> held_, pressed_, released_;
+    bool pointerHeld_ = false;
+    glm::vec2 pointerPosition_{0.0f};
+    // The button the current press began on: it clicks only when the release is over it too.
+    Ref<Button> pressedButton_;
+    std::vector<Ref<TapInput>> taps_;
+    struct Listener {
+        ListenerId id;
+        std::function<void()> fn;
+    };
+    std::vector<Listener> listeners_;
+    ListenerId nextId_ = 1;
+    int worldTaps_ = 0;
 };
 
 }  // namespace platform

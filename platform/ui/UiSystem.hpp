@@ -1,16 +1,64 @@
-// Placeholder until the UI module lands: canvases laid out each frame and drawn over the world.
+// The UI layer of one engine: finds the active canvases, lays out their rectangles, draws them over the
+// world through a UiPainter (OpenGL in windowed runs; nothing in headless runs) and answers which
+// control lies under a screen point for input. Owns the fonts and the translation table.
 #pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Localization.hpp"
+#include "platform/ui/UiRect.hpp"
 
 namespace platform {
 
+class Button;
+class Canvas;
 class Engine;
+class GameObject;
 class Renderer;
+class UiPainter;
+
+// What a press at a point lands on: the topmost control or blocking rectangle, if any.
+struct UiHit {
+    GameObject* object = nullptr;
+    Button* button = nullptr;  // set when that topmost target is a button (clickable or not)
+    explicit operator bool() const { return object != nullptr; }
+};
 
 class UiSystem {
 public:
-    explicit UiSystem(Engine&) {}
-    void Update(Engine&) {}
-    void Draw(Renderer&) {}
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Layout is computed where it is read (drawing, hit tests, RectTransform queries), so a frame's UI
+    // changes show without a separate pass; kept as the UI's place in the frame order.
+    void Update(Engine& engine);
+    // Draws every active canvas after the world.
+    void Draw(Renderer& renderer);
+    // The same drawing through any painter (tests record it).
+    void Paint(UiPainter& painter);
+
+    // Active, enabled canvases in drawing order: by sortOrder, then scene order, then sibling order.
+    std::vector<Canvas*> Canvases() const;
+    // Visits every active object of a canvas, parents first, children in sibling order, with its space.
+    void ForEachNode(Canvas& canvas, const std::function<void(GameObject&, const UiSpace&)>& fn) const;
+    // The topmost target under `screenPoint`, given in window pixels with a top-left origin.
+    UiHit HitTest(glm::vec2 screenPoint) const;
+
+    Fonts& fonts() { return fonts_; }
+    Localization& localization() { return localization_; }
+
+private:
+    Engine& engine_;
+    Fonts fonts_;
+    Localization localization_;
+    std::unique_ptr<UiPainter> glPainter_;
 };
 
 }  // namespace platform

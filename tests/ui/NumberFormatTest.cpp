@@ -7,7 +7,7 @@ namespace {
 
 TEST(NumberFormat, PercentInTheInvariantStyle) {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0.00 %"},     {0.5, "50.00 %"},   {1.0, "100.00 %"},  {0.123456, "12.35 %"},
+        {0.0, "0.00 %"},     {0.5, "50.00 %"},      {1.0, "100.00 %"},   {0.123456, "12.35 %"},
         {0.00125, "0.13 %"}, {0.99999, "100.00 %"}, {-0.25, "-25.00 %"},
     };
     for (auto [value, expected] : cases) EXPECT_EQ(game::FormatPercent(value), expected) << value;

@@ -1,0 +1,132 @@
+#include "platform/input/Input.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/TapInput.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace platform {
+
+void Input::PointerDown(glm::vec2 p) {
+    queue_.push_back({Kind::PointerDown, p});
+}
+void Input::PointerUp(glm::vec2 p) {
+    queue_.push_back({Kind::PointerUp, p});
+}
+void Input::KeyDown(int key) {
+    queue_.push_back({Kind::KeyDown, {}, key});
+}
+void Input::KeyUp(int key) {
+    queue_.push_back({Kind::KeyUp, {}, key});
+}
+
+void Input::Schedule(Event e) {
+    // Stable in time: events due at the same moment keep the order they were scheduled in.
+    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), e.atTime,
+                               [](float t, const Event& x) { return t < x.atTime; });
+    scheduled_.insert(at, e);
+}
+
+void Input::ScheduleTap(float atTime, glm::vec2 p) {
+    Schedule({Kind::PointerDown, p, 0, atTime});
+    Schedule({Kind::PointerUp, p, 0, atTime});
+}
+
+void Input::ScheduleTaps(std::span<const ScheduledTap> taps) {
+    for (const ScheduledTap& t : taps) ScheduleTap(t.atTime, t.position);
+}
+
+void Input::ScheduleKeyDown(float atTime, int key) {
+    Schedule({Kind::KeyDown, {}, key, atTime});
+}
+void Input::ScheduleKeyUp(float atTime, int key) {
+    Schedule({Kind::KeyUp, {}, key, atTime});
+}
+
+void Input::Dispatch(Engine& engine) {
+    pressed_.clear();
+    released_.clear();
+    const double now = engine.world().time().time;
+    auto due =
+        std::find_if(scheduled_.begin(), scheduled_.end(), [now](const Event& e) { return e.atTime > now; });
+    std::vector<Event> events(scheduled_.begin(), due);
+    scheduled_.erase(scheduled_.begin(), due);
+    events.insert(events.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+    for (const Event& e : events) Handle(engine, e);
+}
+
+void Input::Handle(Engine& engine, const Event& e) {
+    switch (e.kind) {
+        case Kind::PointerDown:
+            Press(engine, e.position);
+            break;
+        case Kind::PointerUp:
+            Release(engine, e.position);
+            break;
+        case Kind::KeyDown:
+            // Held keys repeat in some windows; a key counts as pressed once per hold.
+            if (held_.insert(e.key).second) pressed_.insert(e.key);
+            break;
+        case Kind::KeyUp:
+            if (held_.erase(e.key) != 0) released_.insert(e.key);
+            break;
+    }
+}
+
+void Input::Press(Engine& engine, glm::vec2 pos) {
+    pointerHeld_ = true;
+    pointerPosition_ = pos;
+    pressedButton_ = nullptr;
+    const UiHit hit = engine.ui().HitTest(pos);
+    if (hit) {
+        // The UI owns this press, whether or not the control under it can be clicked now.
+        if (hit.button && hit.button->clickable()) pressedButton_ = hit.button;
+        return;
+    }
+    TapWorld();
+}
+
+void Input::Release(Engine& engine, glm::vec2 pos) {
+    pointerHeld_ = false;
+    pointerPosition_ = pos;
+    Button* pressed = pressedButton_.Get();
+    pressedButton_ = nullptr;
+    if (!pressed || !pressed->clickable()) return;
+    // A press dragged off the button before release is a change of mind, not a click.
+    if (engine.ui().HitTest(pos).button == pressed) pressed->Click();
+}
+
+void Input::TapWorld() {
+    ++worldTaps_;
+    const std::vector<Ref<TapInput>> taps = taps_;
+    for (const Ref<TapInput>& t : taps)
+        if (t && t->isActiveAndEnabled()) t->Tap();
+    const std::vector<Listener> listeners = listeners_;
+    for (const Listener& l : listeners)
+        if (l.fn) l.fn();
+}
+
+Input::ListenerId Input::AddTapListener(std::function<void()> fn) {
+    const ListenerId id = nextId_++;
+    listeners_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Input::RemoveTapListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Input::Register(TapInput& tap) {
+    std::erase_if(taps_, [](const Ref<TapInput>& r) { return !r; });
+    if (std::find(taps_.begin(), taps_.end(), &tap) == taps_.end()) taps_.emplace_back(&tap);
+}
+
+void Input::Unregister(TapInput& tap) {
+    std::erase_if(taps_, [&tap](const Ref<TapInput>& r) { return !r || r == &tap; });
+}
+
+}  // namespace platform

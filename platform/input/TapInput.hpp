@@ -1,0 +1,41 @@
+// The world's tap input: every press that lands on no UI control runs this component's bindings (set in
+// the scene: target object + operation, e.g. the player's "Fire") and then its code listeners.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/ui/Binding.hpp"
+
+namespace platform {
+
+class TapInput : public Component {
+public:
+    using ListenerId = int;
+
+    std::vector<Binding> onTap;
+
+    void Fields(FieldVisitor& v) override;
+    void Validate(ContentErrors& out) const override;
+
+    ListenerId AddListener(std::function<void()> fn);
+    void RemoveListener(ListenerId id);
+
+    // One world tap: the bindings, then the listeners present when it began.
+    void Tap();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Listener {
+        ListenerId id;
+        std::function<void()> fn;
+    };
+    std::vector<Listener> listeners_;
+    ListenerId nextId_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/ui/Canvas.hpp"
+
+#include <cmath>
+
+#include "platform/Engine.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/World.hpp"
+
+namespace platform {
+
+void Canvas::Fields(FieldVisitor& v) {
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("sortOrder", sortOrder);
+}
+
+glm::vec2 Canvas::screenSize() const {
+    if (!world().hasEngine()) return fallbackScreen;
+    const Engine& e = engine();
+    return {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+}
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    const glm::vec2 screen = screenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    const float logW = std::log2(screen.x / referenceResolution.x);
+    const float logH = std::log2(screen.y / referenceResolution.y);
+    const float t = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+UiSpace Canvas::RootSpace() const {
+    const float s = scaleFactor();
+    UiSpace space;
+    space.scale = glm::vec2(s);
+    space.rect = {{0.0f, 0.0f}, screenSize() / s};
+    return space;
+}
+
+}  // namespace platform

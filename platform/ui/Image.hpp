@@ -1,0 +1,16 @@
+// A flat-coloured image over the object's rectangle (no texture: the game's art is drawn in code).
+#pragma once
+
+#include "platform/ui/UiGraphic.hpp"
+
+namespace platform {
+
+class Image : public UiGraphic {
+public:
+    glm::vec4 color{1.0f};
+
+    void Fields(FieldVisitor& v) override;
+    void Paint(UiPaintContext& ctx, const UiSpace& space) override;
+};
+
+}  // namespace platform

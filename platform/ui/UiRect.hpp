@@ -1,0 +1,33 @@
+// Screen rectangles and the 2D space a UI node lays out in. Canvas pixels have their origin at the
+// bottom-left corner of the screen with y up (input converts from the window's top-left origin).
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+struct UiRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// Where a node's local space sits on the screen: screen = origin + local * scale. `rect` is the node's own
+// rectangle in its local space (the pivot is its local origin); its children lay out inside it.
+struct UiSpace {
+    glm::vec2 origin{0.0f};
+    glm::vec2 scale{1.0f};
+    UiRect rect;
+
+    glm::vec2 ToScreen(glm::vec2 local) const { return origin + local * scale; }
+    // The rectangle on screen; a negative scale mirrors it but min stays below max.
+    UiRect ScreenRect() const {
+        const glm::vec2 a = ToScreen(rect.min), b = ToScreen(rect.max);
+        return {glm::min(a, b), glm::max(a, b)};
+    }
+};
+
+}  // namespace platform
