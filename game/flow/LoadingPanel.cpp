@@ -5,7 +5,7 @@
 #include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
-#include "platform/tween/TweenManager.hpp"
+#include "platform/tween/TransformTweens.hpp"
 
 namespace game {
 
@@ -22,16 +22,10 @@ void LoadingPanel::OnEnable() {
     if (world().sceneCount() == 2) world().UnloadSceneAsync(kLevelScene);
     platform::GameObject* fill = bar.Get();
     fill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
-    platform::Transform* t = &fill->transform();
-    engine().tweens().To<float>([t] { return t->localScale().x; },
-                                [t](const float& x) {
-                                    glm::vec3 s = t->localScale();
-                                    s.x = x;
-                                    t->SetLocalScale(s);
-                                },
-                                1.0f, {.duration = loadTime, .owner = fill->LifeToken(), .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
-                                                 if (self) self->BarFilled();
-                                             }});
+    platform::TweenLocalScaleAxis(engine().tweens(), fill->transform(), platform::Axis::X, 1.0f,
+                                  {.duration = loadTime, .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
+                                       if (self) self->BarFilled();
+                                   }});
     world().LoadSceneAdditive(kLevelScene);
 }
 

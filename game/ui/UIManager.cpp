@@ -9,7 +9,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/services/OpenUrl.hpp"
-#include "platform/tween/TweenManager.hpp"
+#include "platform/tween/TransformTweens.hpp"
 #include "platform/ui/Binding.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
@@ -83,15 +83,8 @@ void UIManager::UpdateProgressBar() {
     platform::GameObject* fill = BarFill();
     // A level without a final station leaves the fill where it is instead of dividing by zero.
     if (!fill || totalSteps <= 0) return;
-    platform::Transform* t = &fill->transform();
     const float to = static_cast<float>(currentStep) / static_cast<float>(totalSteps);
-    engine().tweens().To<float>([t] { return t->localScale().x; },
-                                [t](const float& x) {
-                                    glm::vec3 s = t->localScale();
-                                    s.x = x;
-                                    t->SetLocalScale(s);
-                                },
-                                to, {.duration = 0.5f, .owner = fill->LifeToken()});
+    platform::TweenLocalScaleAxis(engine().tweens(), fill->transform(), platform::Axis::X, to, {.duration = 0.5f});
 }
 
 void UIManager::TargetLifeBarVisible(bool show) {
