@@ -7,7 +7,6 @@ namespace platform {
 
 class BoxShape : public UiGraphic {
 public:
-    glm::vec4 color{1.0f};
     // In canvas units; clamped to half the shorter side when drawn.
     float cornerRadius = 0.0f;
 

@@ -8,7 +8,6 @@ namespace platform {
 
 class CircleFill : public UiGraphic {
 public:
-    glm::vec4 color{1.0f};
     // 0 draws nothing, 1 the whole circle; values outside are clamped.
     float fillAmount = 1.0f;
     // Ring width in canvas units; 0 fills the whole disc.

@@ -7,7 +7,6 @@ namespace platform {
 
 class Image : public UiGraphic {
 public:
-    glm::vec4 color{1.0f};
 
     void Fields(FieldVisitor& v) override;
     void Paint(UiPaintContext& ctx, const UiSpace& space) override;

@@ -17,7 +17,6 @@ public:
 
     std::string text;
     float fontSize = 32.0f;
-    glm::vec4 color{1.0f};
     Align align = Align::Center;
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     bool bold = false;

@@ -5,6 +5,7 @@
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/CircleFill.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/tween/TweenAnimation.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/ui/UiTestSupport.hpp"
 
@@ -91,6 +92,28 @@ TEST_F(Painting, ShapesPassTheirValuesAndABarDrawsAsWideAsItsScale) {
     circle->fillAmount = std::numeric_limits<float>::quiet_NaN();  // a 0/0 progress
     engine->ui().Paint(painter);
     EXPECT_EQ(painter.calls.size(), 1u) << "an empty bar and a NaN fill draw nothing";
+}
+
+// Designer fades reach UI shapes through their colour.
+TEST_F(Painting, AFadeTweenOnABoxChangesTheAlphaItDrawsWith) {
+    GameObject* root = NewCanvas("Screen", 0);
+    BoxShape* box = Box(root, "Flash", 1.0f);
+    // Configured before it wakes, as a scene file would.
+    box->gameObject().SetActive(false);
+    auto* fade = box->gameObject().AddComponent<platform::TweenAnimation>();
+    fade->kind = platform::TweenAnimation::Kind::Fade;
+    fade->fromAlpha = 1.0f;
+    fade->toAlpha = 0.0f;
+    fade->ease = platform::Ease::Linear;
+    box->gameObject().SetActive(true);
+    for (int i = 0; i < 30; ++i) engine->Step(1.0f / 60.0f);
+    engine->ui().Paint(painter);
+    ASSERT_EQ(painter.calls.size(), 1u);
+    EXPECT_NEAR(painter.calls[0].color.a, 0.5f, 0.05f);
+    for (int i = 0; i < 40; ++i) engine->Step(1.0f / 60.0f);
+    painter.calls.clear();
+    engine->ui().Paint(painter);
+    EXPECT_TRUE(painter.calls.empty()) << "a fully faded box draws nothing";
 }
 
 }  // namespace
