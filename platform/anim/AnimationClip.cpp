@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/anim/ColorTargets.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/tween/Tintable.hpp"
 
 namespace platform {
 
@@ -61,11 +61,7 @@ void ApplyTrack(const AnimationTrack& track, GameObject& target, float t) {
     if (!track.position.empty()) tr.SetLocalPosition(Sample(track.position, t));
     if (!track.rotation.empty()) tr.SetLocalEulerAngles(Sample(track.rotation, t));
     if (!track.scale.empty()) tr.SetLocalScale(Sample(track.scale, t));
-    if (!track.color.empty()) {
-        const glm::vec4 c = Sample(track.color, t);
-        for (std::size_t i = 0; i < target.componentCount(); ++i)
-            if (auto* tint = dynamic_cast<Tintable*>(target.GetComponentAt(i))) tint->SetTweenColor(c);
-    }
+    if (!track.color.empty()) SetColorOn(target, Sample(track.color, t));
 }
 
 }  // namespace

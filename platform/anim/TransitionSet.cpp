@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/Engine.hpp"
+#include "platform/anim/ColorTargets.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
-#include "platform/tween/Tintable.hpp"
 #include "platform/tween/TweenManager.hpp"
 
 namespace platform {
@@ -23,10 +23,6 @@ TweenSettings Timing(const Transition& t, std::weak_ptr<const void> owner, bool 
             .loopType = t.yoyo ? LoopType::Yoyo : LoopType::Restart,
             .relative = relative,
             .owner = std::move(owner)};
-}
-
-std::vector<Tintable*> TintablesUnder(GameObject& o) {
-    return o.GetComponentsInChildren<Tintable>(true);
 }
 
 }  // namespace
@@ -129,20 +125,12 @@ TweenHandle TransitionSet::StartTween(const Transition& t, GameObject& target) {
                 },
                 t.amount, Timing(t, LifeToken(), true), RotateMode::Beyond360);
         case TransitionKind::Fade:
-            return tweens.FromTo<float>(
-                [ref] {
-                    const auto tints = ref ? TintablesUnder(*ref) : std::vector<Tintable*>{};
-                    return tints.empty() ? 1.0f : tints.front()->TweenColor().a;
-                },
-                [ref](const float& alpha) {
-                    if (!ref) return;
-                    for (Tintable* tint : TintablesUnder(*ref)) {
-                        glm::vec4 c = tint->TweenColor();
-                        c.a = alpha;
-                        tint->SetTweenColor(c);
-                    }
-                },
-                t.alphaFrom, t.alphaTo, Timing(t, LifeToken()));
+            // Always from alphaFrom, so the start value need not be read back (a Fadeable cannot be).
+            return tweens.FromTo<float>([from = t.alphaFrom] { return from; },
+                                        [ref](const float& alpha) {
+                                            if (ref) SetAlphaUnder(*ref, alpha);
+                                        },
+                                        t.alphaFrom, t.alphaTo, Timing(t, LifeToken()));
         default:
             return {};
     }

@@ -1,5 +1,5 @@
 // A headless engine with one scene and a fixed step, for the audio, animation and effect tests;
-// plus a Tintable test component that records the colour animation gives it.
+// plus Tintable and Fadeable test components that record the colour animation gives them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/Engine.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/tween/Tintable.hpp"
@@ -29,6 +30,13 @@ public:
         rgba = c;
         ++sets;
     }
+};
+
+// Something that only takes an opacity (fragments, sprites).
+class Faded : public platform::Component, public platform::Fadeable {
+public:
+    float alpha = 1.0f;
+    void SetAlpha(float a) override { alpha = a; }
 };
 
 class EngineFixture : public ::testing::Test {

@@ -24,6 +24,7 @@ struct TransitionSetTest : enginetest::EngineFixture {
 
 TEST_F(TransitionSetTest, BeginStartsEveryTransitionAndEachEndsAtItsTarget) {
     auto* tint = cross->AddComponent<enginetest::Tinted>();
+    auto* ghost = Make("Ghost", cross)->AddComponent<enginetest::Faded>();
     Add({.kind = TransitionKind::ScalePop,
          .duration = 0.25f,
          .from = glm::vec3(0.2f),
@@ -56,6 +57,7 @@ TEST_F(TransitionSetTest, BeginStartsEveryTransitionAndEachEndsAtItsTarget) {
     EXPECT_EQ(cross->transform().localPosition(), glm::vec3(0, 2, 0));
     EXPECT_NEAR(marker->transform().localEulerAngles().z, 90.0f, 1e-3f);
     EXPECT_FLOAT_EQ(tint->rgba.a, 0.25f);
+    EXPECT_FLOAT_EQ(ghost->alpha, 0.25f) << "a child that only fades fades too";
     EXPECT_EQ(audio().playLog().size(), 1u);
 }
 
