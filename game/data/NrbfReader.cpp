@@ -23,6 +23,8 @@ bool NrbfReader::Parse(std::span<const std::uint8_t> bytes, NrbfGraph& graph, Nr
         error.message = "stream larger than " + std::to_string(kMaxInputBytes) + " bytes";
         return false;
     }
+    // A save record holds some two dozen objects; one allocation up front for those.
+    graph.objects.reserve(32);
     NrbfReader reader(bytes, graph, error);
     return reader.Run();
 }

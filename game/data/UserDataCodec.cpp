@@ -3,7 +3,7 @@
 #include "game/data/UserDataCodec.hpp"
 
 #include <array>
-#include <deque>
+#include <forward_list>
 #include <unordered_map>
 #include <utility>
 
@@ -136,6 +136,7 @@ private:
     }
 
     void WriteArrays() {
+        written_.reserve(d_.goalAchieved.size() + d_.rewardClaimed.size());
         for (int i = 0; i < arrayCount_; ++i) {
             const auto [id, list] = arrays_[i];
             switch (list) {
@@ -194,8 +195,8 @@ private:
     // A short list is searched in place; past a few dozen strings a hash map takes over.
     void Remember(std::string_view s, std::int32_t sid, std::string& repairedText) {
         if (!repairedText.empty()) {
-            keep_.push_back(std::move(repairedText));
-            s = keep_.back();
+            keep_.push_front(std::move(repairedText));
+            s = keep_.front();
         }
         written_.emplace_back(s, sid);
         if (!byText_.empty()) {
@@ -215,7 +216,7 @@ private:
     int repaired_ = 0;
     std::vector<std::pair<std::string_view, std::int32_t>> written_;
     std::unordered_map<std::string_view, std::int32_t> byText_;
-    std::deque<std::string> keep_;  // repaired texts that written_ points into; a deque keeps them in place
+    std::forward_list<std::string> keep_;  // repaired texts that written_ points into; nodes stay in place
 };
 
 // ---- reading ----
