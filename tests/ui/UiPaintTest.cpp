@@ -2,10 +2,10 @@
 // nothing inactive or disabled, shapes with their fill and corner values, bars shrunk by their scale.
 #include <limits>
 
+#include "platform/tween/TweenAnimation.hpp"
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/CircleFill.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/tween/TweenAnimation.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/ui/UiTestSupport.hpp"
 
