@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -104,6 +105,29 @@ TEST_F(SaveLoadTest, AWriteThatFailsPartWayLeavesThePreviousFileUntouched) {
     EXPECT_EQ(ReadBytes(dataFile()), before);
     EXPECT_FALSE(Exists(tempFile()));
     EXPECT_TRUE(HasLine(spdlog::level::err, "save: could not write"));
+}
+
+// A game killed at any moment while saving: whatever instant the kill lands on, the file holds one
+// whole record, the previous or the new one.
+TEST_F(SaveLoadTest, AGameKilledWhileSavingLeavesAWholeRecord) {
+    const UserData a = LongStringsRecord();
+    UserData b = PlayedRecord();
+    b.goalAchieved.assign(2000, std::string(40, 'g'));
+    ASSERT_TRUE(SaveLoad::Save(a, dir.path()));
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) SaveLoad::Save(i % 2 ? a : b, dir.path());
+        }
+        usleep(3000 + 1700 * round);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const auto r = SaveLoad::Load(dir.path());
+        ASSERT_EQ(r.status, LoadStatus::Ok) << "round " << round << ": " << r.error;
+        EXPECT_TRUE(*r.data == a || *r.data == b) << "round " << round;
+    }
 }
 
 struct UnwritableDir {
