@@ -1,6 +1,6 @@
 // The OpenGL painter draws what the UI lays out: boxes, a quarter circle fill from 12 o'clock clockwise,
-// and text, read back from an offscreen framebuffer. Needs a display (scripts/test-steps/ui-gl runs it
-// under Xvfb); skipped in headless runs.
+// and text, read back from an offscreen framebuffer. Needs a display and RL_GL_TESTS=1
+// (scripts/test-steps/ui-gl runs it so under Xvfb); skipped otherwise.
 #include <cstdlib>
 
 #include <SDL.h>
@@ -24,7 +24,8 @@ protected:
     GLuint fbo = 0, color = 0;
 
     void SetUp() override {
-        if (std::getenv("RL_HEADLESS")) GTEST_SKIP() << "headless run: no display";
+        // Opt-in: GL drivers keep allocations to process exit, which leak checks of the whole suite flag.
+        if (!std::getenv("RL_GL_TESTS")) GTEST_SKIP() << "set RL_GL_TESTS=1 with a display to run";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
