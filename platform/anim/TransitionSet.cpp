@@ -71,17 +71,18 @@ void TransitionSet::BeginOne(std::size_t i) {
     running_.resize(transitions.size());
     std::erase_if(pending_, [](const TweenHandle& h) { return !h.IsActive(); });
     const Transition& t = transitions[i];
+    if (t.kind == TransitionKind::Sound) {
+        if (t.delay <= 0.0f)
+            PlaySound(t);
+        else
+            pending_.push_back(AtDelay(t, [this, i] {
+                if (i < transitions.size()) PlaySound(transitions[i]);
+            }));
+        return;
+    }
     GameObject* target = TargetOf(t);
-    if (!target) return;
+    if (!target) return;  // its target object is gone
     switch (t.kind) {
-        case TransitionKind::Sound:
-            if (t.delay <= 0.0f)
-                PlaySound(t);
-            else
-                pending_.push_back(AtDelay(t, [this, i] {
-                    if (i < transitions.size()) PlaySound(transitions[i]);
-                }));
-            return;
         case TransitionKind::SetActive: {
             Ref<GameObject> ref(target);
             const bool on = t.active;
