@@ -3,6 +3,7 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
@@ -24,7 +25,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     // The hub's object survives level loads, so its sound is never cut by them.
-    // (Silent until the audio layer lands.)
+    if (auto* sound = gameObject().GetComponent<platform::AudioSource>()) sound->Play();
 }
 
 void GameManager::WeaponChanged() {
