@@ -74,6 +74,29 @@ std::u32string DecodeUtf8(std::string_view s) {
 struct Font::Impl {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
+    // Layout asks for the same characters and pairs over and over; the font's tables are slow to search.
+    struct CharInfo {
+        int glyph = 0;
+        int advance = 0;
+    };
+    std::unordered_map<char32_t, CharInfo> chars;
+    std::unordered_map<std::uint64_t, int> kerns;
+
+    const CharInfo& Char(char32_t c) {
+        auto [it, added] = chars.try_emplace(c);
+        if (added) {
+            it->second.glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+            int bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, it->second.glyph, &it->second.advance, &bearing);
+        }
+        return it->second;
+    }
+    int Kern(char32_t a, char32_t b) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | b;
+        auto [it, added] = kerns.try_emplace(key);
+        if (added) it->second = stbtt_GetGlyphKernAdvance(&info, Char(a).glyph, Char(b).glyph);
+        return it->second;
+    }
 };
 
 Font::~Font() = default;
@@ -100,7 +123,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
 }
 
 int Font::GlyphIndex(char32_t c) const {
-    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(c));
+    return impl_->Char(c).glyph;
 }
 
 Font::Metrics Font::MetricsAt(float px) const {
@@ -109,14 +132,11 @@ Font::Metrics Font::MetricsAt(float px) const {
 }
 
 float Font::Advance(char32_t c, float px) const {
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, GlyphIndex(c), &advance, &bearing);
-    return advance * stbtt_ScaleForPixelHeight(&impl_->info, px);
+    return impl_->Char(c).advance * stbtt_ScaleForPixelHeight(&impl_->info, px);
 }
 
 float Font::Kerning(char32_t a, char32_t b, float px) const {
-    return stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(a), GlyphIndex(b)) *
-           stbtt_ScaleForPixelHeight(&impl_->info, px);
+    return impl_->Kern(a, b) * stbtt_ScaleForPixelHeight(&impl_->info, px);
 }
 
 float Font::LineWidth(std::u32string_view text, float px) const {
@@ -134,8 +154,9 @@ std::vector<TextLine> Font::BreakLines(std::u32string_view text, float px, float
     while (true) {
         const std::size_t end = std::min(text.find(U'\n', start), text.size());
         std::u32string_view paragraph = text.substr(start, end - start);
-        if (wrapWidth <= 0.0f || LineWidth(paragraph, px) <= wrapWidth) {
-            lines.push_back({std::u32string(paragraph), LineWidth(paragraph, px)});
+        const float whole = LineWidth(paragraph, px);
+        if (wrapWidth <= 0.0f || whole <= wrapWidth) {
+            lines.push_back({std::u32string(paragraph), whole});
         } else {
             // Greedy: take words while they fit; a word alone on a line may be wider than the box.
             std::u32string line;
