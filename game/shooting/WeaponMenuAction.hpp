@@ -1,0 +1,16 @@
+// The weapon shop's action button: equips an owned weapon or buys one on sale, paying through the
+// progress store. Its object carries the Button and the child "Text" with the localized label.
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+namespace game {
+
+class WeaponMenuAction : public platform::Component {
+public:
+    void Use(int weaponID);
+    // False when the money does not reach `cost`; nothing changes then.
+    bool Buy(int weaponID, int cost);
+};
+
+}  // namespace game
