@@ -4,6 +4,7 @@
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/content/Instantiate.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -181,6 +182,22 @@ TEST(ButtonListeners, AHandlerReplacingItselfDuringAClickRunsOncePerClick) {
     for (int i = 0; i < 3; ++i) button->Click();
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(button->listenerCount(), 1u);
+}
+
+// Rows copied from a template: a binding that pointed inside the template points inside the copy.
+TEST(ButtonCopies, ACopiedButtonsBindingsFollowTheCopy) {
+    platform::World w;
+    w.CreateScene("T");
+    GameObject* row = w.CreateObject("Row");
+    GameObject* claim = w.CreateObject("ClaimButton", row);
+    GameObject* outside = w.CreateObject("Dot");
+    claim->AddComponent<Button>()->onClick = {{claim, "SetActive(false)"}, {outside, "SetActive(false)"}};
+    GameObject* copy = platform::Instantiate(*row, nullptr);
+    ASSERT_NE(copy, nullptr);
+    copy->Find("ClaimButton")->GetComponent<Button>()->Click();
+    EXPECT_FALSE(copy->Find("ClaimButton")->activeSelf());
+    EXPECT_TRUE(claim->activeSelf()) << "the template's own button is untouched";
+    EXPECT_FALSE(outside->activeSelf()) << "a target outside the copied subtree stays shared";
 }
 
 TEST(OperationCalls, TextsParseIntoTypeNameAndArgument) {
