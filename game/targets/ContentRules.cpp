@@ -1,0 +1,328 @@
+#include "game/targets/ContentRules.hpp"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "game/flow/LevelLoader.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/BossShapeController.hpp"
+#include "game/targets/ExplodeManager.hpp"
+#include "game/targets/Gem.hpp"
+#include "game/targets/Obstacle.hpp"
+#include "game/targets/Target.hpp"
+#include "game/targets/TargetShape.hpp"
+#include "game/targets/TargetShapeController.hpp"
+#include "platform/anim/IdleAnimation.hpp"
+#include "platform/anim/TransitionSet.hpp"
+#include "platform/content/SceneLoader.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Demolition.hpp"
+#include "platform/tween/TweenAnimation.hpp"
+
+namespace game {
+
+namespace {
+
+using platform::GameObject;
+
+constexpr int kSkinCount = 9;
+
+template <class T>
+std::vector<T*> AllInScene(const platform::Scene& scene) {
+    std::vector<T*> out;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+        auto found = scene.GetRoot(i)->GetComponentsInChildren<T>(true);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+bool HasTween(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (dynamic_cast<platform::TweenAnimation*>(o.GetComponentAt(i))) return true;
+    return false;
+}
+
+bool Within(const GameObject* o, const GameObject& ancestor) {
+    for (; o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+struct Station {
+    Target* target;
+    std::string where;  // "level 'Level0', station 2"
+};
+
+class Rules {
+public:
+    explicit Rules(const LevelManager& level, const ExplodeManager* explode)
+        : level_(level), explode_(explode) {}
+
+    platform::ContentErrors Run() {
+        int longest = 0;
+        std::string longestLevel;
+        for (const auto& root : level_.levelRoots) {
+            if (!root) continue;
+            const int normal = CheckLevel(root->gameObject());
+            if (normal > longest) {
+                longest = normal;
+                longestLevel = root->gameObject().name();
+            }
+        }
+        if (anyNormal_) CheckTemplate();
+        CheckFragmentLists(longest, longestLevel);
+        return std::move(errors_);
+    }
+
+private:
+    void Add(const GameObject& at, std::string component, std::string field, std::string message) {
+        errors_.push_back({{}, at.Path(), std::move(component), std::move(field), std::move(message)});
+    }
+
+    // One level root: its numbering and each station. Returns its number of normal stations.
+    int CheckLevel(const GameObject& root) {
+        std::vector<Station> stations;
+        for (Target* t : root.GetComponentsInChildren<Target>(true))
+            stations.push_back(
+                {t, "level " + Quoted(root.name()) + ", station " + std::to_string(t->targetID)});
+        CheckNumbering(root, stations);
+        CheckFinal(root, stations);
+        int normal = 0;
+        for (const Station& s : stations) {
+            CheckStation(s);
+            if (!s.target->isBoss) ++normal;
+        }
+        anyNormal_ = anyNormal_ || normal > 0;
+        return normal;
+    }
+
+    void CheckNumbering(const GameObject& root, const std::vector<Station>& stations) {
+        const std::string level = "level " + Quoted(root.name());
+        if (stations.empty()) {
+            Add(root, "Target", {}, level + " has no station");
+            return;
+        }
+        std::map<int, std::vector<const Station*>> byNumber;
+        for (const Station& s : stations) byNumber[s.target->targetID].push_back(&s);
+        const int n = static_cast<int>(stations.size());
+        for (const auto& [number, holders] : byNumber) {
+            if (number < 1 || number > n)
+                Add(holders.front()->target->gameObject(), "Target", "targetID",
+                    holders.front()->where + ": the numbers of " + std::to_string(n) +
+                        " stations must run 1.." + std::to_string(n));
+            for (std::size_t i = 1; i < holders.size(); ++i)
+                Add(holders[i]->target->gameObject(), "Target", "targetID",
+                    holders[i]->where + ": the number is already taken by " +
+                        Quoted(holders.front()->target->gameObject().name()));
+        }
+        for (int k = 1; k <= n; ++k)
+            if (!byNumber.contains(k))
+                Add(root, "Target", "targetID",
+                    level + ": no station " + std::to_string(k) + " (numbers must run 1.." +
+                        std::to_string(n) + " without gaps)");
+    }
+
+    void CheckFinal(const GameObject& root, const std::vector<Station>& stations) {
+        if (stations.empty()) return;
+        const Station* last = &*std::max_element(
+            stations.begin(), stations.end(),
+            [](const Station& a, const Station& b) { return a.target->targetID < b.target->targetID; });
+        int finals = 0;
+        for (const Station& s : stations) {
+            if (!s.target->isFinal) continue;
+            ++finals;
+            if (&s != last)
+                Add(s.target->gameObject(), "Target", "isFinal",
+                    s.where + ": marked final, but station " + std::to_string(last->target->targetID) +
+                        " is the last one; exactly one final station, the last");
+        }
+        if (!last->target->isFinal)
+            Add(last->target->gameObject(), "Target", "isFinal",
+                last->where + ": the last station is not marked final" +
+                    (finals == 0 ? std::string(" (the level has no final station)") : std::string()) +
+                    " in " + Quoted(root.name()));
+    }
+
+    void CheckStation(const Station& s) {
+        const GameObject& o = s.target->gameObject();
+        if (!o.GetComponent<platform::Collider>())
+            Add(o, "Target", {},
+                s.where + ": no hit volume (collider) on the station object, the fire ray cannot meet it");
+        const GameObject* obstacles = o.Find("Obstacles");
+        if (!obstacles || obstacles->parent() != &o)
+            Add(o, "Target", {}, s.where + ": no direct child \"Obstacles\"");
+        else
+            CheckObstacles(s, *obstacles);
+        for (Gem* g : o.GetComponentsInChildren<Gem>(true)) CheckGem(s, *g);
+        if (s.target->isBoss) CheckBoss(s);
+    }
+
+    void CheckObstacles(const Station& s, const GameObject& obstacles) {
+        for (Obstacle* ob : obstacles.GetComponentsInChildren<Obstacle>(true))
+            if (!ob->gameObject().GetComponent<platform::Collider>())
+                Add(ob->gameObject(), "Obstacle", {},
+                    s.where + ": obstacle without a collider on its object, the fire ray cannot meet it");
+    }
+
+    void CheckGem(const Station& s, const Gem& g) {
+        const GameObject& o = g.gameObject();
+        if (!o.GetComponent<platform::Collider>())
+            Add(o, "Gem", {},
+                s.where + ": gem without a collider on its object, the fire ray cannot meet it");
+        if (!o.GetComponent<platform::TransitionSet>())
+            Add(o, "Gem", {}, s.where + ": gem without a TransitionSet (its pickup sound) on its object");
+        if (!o.GetComponentInChildren<platform::IdleAnimation>(true))
+            Add(o, "Gem", {}, s.where + ": gem without an IdleAnimation on itself or below");
+    }
+
+    void CheckBoss(const Station& s) {
+        const GameObject& o = s.target->gameObject();
+        const GameObject* boss = o.Find("Boss");
+        const auto* controller = boss ? boss->GetComponent<BossShapeController>() : nullptr;
+        if (!controller || boss->parent() != &o) {
+            Add(o, "Target", "isBoss",
+                s.where + ": boss station without a direct child \"Boss\" carrying a BossShapeController");
+            return;
+        }
+        const GameObject* launcher = boss->Find("Launcher_Boss");
+        if (!launcher || launcher->parent() != boss)
+            Add(*boss, "BossShapeController", {},
+                s.where + ": boss without a direct child \"Launcher_Boss\"");
+        else if (!HasTween(*launcher))
+            Add(*launcher, "BossShapeController", {},
+                s.where + ": \"Launcher_Boss\" has no TweenAnimation (its movement)");
+        else if (!launcher->GetComponentInChildren<TargetShape>(true))
+            Add(*launcher, "BossShapeController", {},
+                s.where + ": \"Launcher_Boss\" has no TargetShape on itself or below");
+        if (controller->explosionFX && Within(controller->explosionFX.Get(), *boss))
+            Add(*boss, "BossShapeController", "explosionFX",
+                s.where + ": the effect lies inside the boss, which is switched off when it breaks");
+        CheckBossSet(s, *boss, controller->bossType);
+    }
+
+    void CheckBossSet(const Station& s, const GameObject& boss, int bossType) {
+        if (!explode_) return;  // reported once, with the fragment lists
+        const auto& sets = explode_->bossFragmentRoot;
+        if (bossType < 0 || bossType >= static_cast<int>(sets.size()) || !sets[bossType])
+            Add(boss, "BossShapeController", "bossType",
+                s.where + ": bossType " + std::to_string(bossType) + " has no set in bossFragmentRoot (" +
+                    std::to_string(sets.size()) + " sets)");
+    }
+
+    void CheckTemplate() {
+        const GameObject* tmpl = level_.TargetTemplate.Get();
+        const auto* controller = tmpl ? tmpl->GetComponent<TargetShapeController>() : nullptr;
+        if (!controller) {
+            Add(level_.gameObject(), "LevelManager", "TargetTemplate",
+                "normal stations copy TargetTemplate, which is not set or has no TargetShapeController");
+            return;
+        }
+        for (int id = 0; id <= kSkinCount; ++id) {
+            const bool has =
+                id < static_cast<int>(controller->targetSkins.size()) && controller->targetSkins[id];
+            if (!has) {
+                Add(*tmpl, "TargetShapeController", "targetSkins",
+                    "no skin object for skin id " + std::to_string(id));
+                continue;
+            }
+            CheckSkin(*controller->targetSkins[id], id);
+        }
+    }
+
+    void CheckSkin(const GameObject& skin, int id) {
+        const std::string what = "skin " + std::to_string(id) + " (" + Quoted(skin.name()) + ")";
+        if (!HasTween(skin))
+            Add(skin, "TargetShapeController", "targetSkins",
+                what + " has no TweenAnimation (its entrance) on its own object");
+        if (!skin.GetComponentInChildren<TargetShape>(true))
+            Add(skin, "TargetShapeController", "targetSkins",
+                what + " has no TargetShape on itself or below");
+    }
+
+    void CheckFragmentLists(int longest, const std::string& longestLevel) {
+        if (!explode_) {
+            if (longest > 0 || anyBoss())
+                Add(level_.gameObject(), "ExplodeManager", {},
+                    "the level scene has no ExplodeManager, so no target can break into fragments");
+            return;
+        }
+        const ExplodeManager& e = *explode_;
+        const std::pair<const char*, const ExplodeManager::SetList*> lists[] = {
+            {"bullseye01FragmentRoot", &e.bullseye01FragmentRoot},
+            {"bullseye02FragmentRoot", &e.bullseye02FragmentRoot},
+            {"bullseye03FragmentRoot", &e.bullseye03FragmentRoot},
+            {"bullseye04FragmentRoot", &e.bullseye04FragmentRoot},
+            {"hambugerFragmentRoot", &e.hambugerFragmentRoot},
+            {"cakeFragmentRoot", &e.cakeFragmentRoot},
+            {"tomatoFragmentRoot", &e.tomatoFragmentRoot},
+            {"pumpkinFragmentRoot", &e.pumpkinFragmentRoot},
+            {"icecreamFragmentRoot", &e.icecreamFragmentRoot},
+            {"bossFragmentRoot", &e.bossFragmentRoot}};
+        for (const auto& [name, list] : lists) {
+            int live = 0;
+            for (const auto& set : *list)
+                if (set) {
+                    ++live;
+                    CheckSet(*set, name);
+                }
+            if (list != &e.bossFragmentRoot && live < longest)
+                Add(e.gameObject(), "ExplodeManager", name,
+                    std::string(name) + " holds " + std::to_string(live) + " sets, but level " +
+                        Quoted(longestLevel) + " has " + std::to_string(longest) + " normal stations");
+        }
+    }
+
+    void CheckSet(const GameObject& set, const char* list) {
+        const auto* body = set.GetComponent<platform::DemolitionBody>();
+        if (!body || body->kind() != platform::BodyKind::FragmentRoot)
+            Add(set, "ExplodeManager", list,
+                "fragment set " + Quoted(set.name()) + " has no FragmentRoot on its root");
+        if (!set.GetComponent<platform::FragmentExplosion>())
+            Add(set, "ExplodeManager", list,
+                "fragment set " + Quoted(set.name()) + " has no FragmentExplosion on its root");
+        if (set.childCount() == 0)
+            Add(set, "ExplodeManager", list, "fragment set " + Quoted(set.name()) + " has no pieces");
+    }
+
+    bool anyBoss() const {
+        for (const auto& root : level_.levelRoots)
+            if (root)
+                for (Target* t : root->gameObject().GetComponentsInChildren<Target>(true))
+                    if (t->isBoss) return true;
+        return false;
+    }
+
+    const LevelManager& level_;
+    const ExplodeManager* explode_;
+    bool anyNormal_ = false;
+    platform::ContentErrors errors_;
+};
+
+}  // namespace
+
+platform::ContentErrors CheckLevelScene(const platform::Scene& scene) {
+    const auto levels = AllInScene<LevelManager>(scene);
+    if (levels.empty()) return {};
+    const auto explodes = AllInScene<ExplodeManager>(scene);
+    return Rules(*levels.front(), explodes.empty() ? nullptr : explodes.front()).Run();
+}
+
+platform::ContentErrors CheckLevelSceneFile(const std::string& file, const std::string& contentDir) {
+    platform::World world;
+    auto staging = platform::Scene::MakeStaging(world);
+    if (!platform::BuildSceneFile(*staging, file, contentDir).empty()) return {};
+    platform::ContentErrors errors = CheckLevelScene(*staging);
+    for (auto& e : errors) e.file = file;
+    return errors;
+}
+
+}  // namespace game

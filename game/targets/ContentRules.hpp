@@ -1,0 +1,24 @@
+// The content rules the targets rely on, checked on a built level scene that was never woken: skins
+// with their entrance tween and TargetShape, enough fragment sets for the longest level, a set for each
+// boss type in use, bosses with a "Launcher_Boss", stations numbered 1..n with one final station.
+// Each broken rule is one problem naming the level, the station and the object.
+#pragma once
+
+#include <string>
+
+#include "platform/content/ContentError.hpp"
+
+namespace platform {
+class Scene;
+}
+
+namespace game {
+
+// Nothing for a scene without a LevelManager: the rules are about level scenes only.
+platform::ContentErrors CheckLevelScene(const platform::Scene& scene);
+
+// Builds `file` in a throwaway world, never waking it, and checks it; build problems are not repeated
+// here (the scene loader reports them), so a file that does not build gives nothing.
+platform::ContentErrors CheckLevelSceneFile(const std::string& file, const std::string& contentDir);
+
+}  // namespace game

@@ -1,0 +1,157 @@
+#include "game/targets/Target.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/BossShapeController.hpp"
+#include "game/targets/DesignerTweens.hpp"
+#include "game/targets/IShotable.hpp"
+#include "game/targets/TargetShapeController.hpp"
+#include "game/ui/UIManager.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/content/Instantiate.hpp"
+
+namespace game {
+
+void Target::Fields(platform::FieldVisitor& v) {
+    v("targetID", targetID);
+    v("lifeValue", lifeValue);
+    v("isFinal", isFinal);
+    v("isBoss", isBoss);
+}
+
+IShotable* Target::shotableController() const {
+    return dynamic_cast<IShotable*>(shape_.Get());
+}
+
+// Creation, once, when the level root first switches the station on.
+void Target::Awake() {
+    obstacles = gameObject().Find("Obstacles");
+    if (!obstacles) spdlog::warn("targets: station '{}' has no \"Obstacles\" child", gameObject().Path());
+    PlaceOnTrack();
+    if (isFinal)
+        if (UIManager* ui = UIManager::Instance()) ui->SetProgressBar(targetID);
+    TakeShape();
+}
+
+void Target::PlaceOnTrack() {
+    const GameManager* hub = GameManager::Instance();
+    const float spacing = hub ? hub->targetDistance : 9.0f;
+    transform().SetPosition({0.0f, 0.0f, spacing * static_cast<float>(targetID)});
+}
+
+void Target::TakeShape() {
+    if (isBoss) {
+        platform::GameObject* boss = gameObject().Find("Boss");
+        shape_ = boss ? boss->GetComponent<BossShapeController>() : nullptr;
+        if (!shape_)
+            spdlog::warn("targets: boss station '{}' has no \"Boss\" child with a BossShapeController",
+                         gameObject().Path());
+        return;
+    }
+    const LevelManager* level = LevelManager::Instance();
+    platform::GameObject* tmpl = level ? level->TargetTemplate.Get() : nullptr;
+    if (!tmpl) {
+        spdlog::warn("targets: station '{}' finds no TargetTemplate on the level manager",
+                     gameObject().Path());
+        return;
+    }
+    // The template's own pose is kept as a pose relative to the station.
+    platform::GameObject* copy = platform::Instantiate(*tmpl, &gameObject());
+    if (!copy) return;
+    copy->SetActive(true);  // the scene keeps its template switched off
+    shape_ = copy->GetComponent<TargetShapeController>();
+    if (!shape_)
+        spdlog::warn("targets: the TargetTemplate copied under '{}' has no TargetShapeController",
+                     gameObject().Path());
+}
+
+void Target::OnEnable() {
+    Subscribe(true);
+}
+void Target::OnDisable() {
+    Subscribe(false);
+}
+
+void Target::Subscribe(bool on) {
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    if (on) {
+        hub->OnShowTarget.Subscribe<&Target::showTarget>(this);
+        hub->OnTargetChangeDone.Subscribe<&Target::targetChanged>(this);
+        hub->OnShowObstacles.Subscribe<&Target::showObstacles>(this);
+        hub->OnLevelFailed.Subscribe<&Target::StopMotion>(this);
+        hub->OnLevelAboutToStart.Subscribe<&Target::InitTargetGP>(this);
+    } else {
+        hub->OnShowTarget.Unsubscribe<&Target::showTarget>(this);
+        hub->OnTargetChangeDone.Unsubscribe<&Target::targetChanged>(this);
+        hub->OnShowObstacles.Unsubscribe<&Target::showObstacles>(this);
+        hub->OnLevelFailed.Unsubscribe<&Target::StopMotion>(this);
+        hub->OnLevelAboutToStart.Unsubscribe<&Target::InitTargetGP>(this);
+    }
+}
+
+void Target::InitTargetGP() {
+    curLifeValue = lifeValue;
+    if (IShotable* shape = shotableController()) shape->SetActiveTargetShape();
+    if (obstacles) obstacles->SetActive(false);
+}
+
+void Target::showObstacles(int ID) {
+    if (ID != targetID) return;
+    if (obstacles) {
+        obstacles->SetActive(true);
+        RestartAll(ActiveTweensUnder(*obstacles));
+    }
+    if (isFinal)
+        if (GameManager* hub = GameManager::Instance()) hub->ReachFinalTarget();
+}
+
+void Target::showTarget(int ID) {
+    if (ID != targetID) return;
+    if (IShotable* shape = shotableController()) shape->ShowUpWithMotion();
+    if (lifeValue > 0.0f)
+        if (UIManager* ui = UIManager::Instance()) ui->TargetLifeBarVisible(true);
+}
+
+void Target::targetChanged() {
+    if (targetID != 1) return;
+    if (IShotable* shape = shotableController()) shape->ShowUpWithMotion();
+}
+
+void Target::StopMotion() {
+    if (obstacles) PauseAll(ActiveTweensUnder(*obstacles));
+}
+
+void Target::Hit(float firePower) {
+    curLifeValue -= firePower;
+    if (curLifeValue <= 0.0f) {
+        Break();
+        return;
+    }
+    if (IShotable* shape = shotableController()) shape->Hit();
+    // A positive life left after a hit implies a positive full life, so the division is safe.
+    if (lifeValue > 0.0f)
+        if (UIManager* ui = UIManager::Instance()) ui->UpdateLifeBar(curLifeValue / lifeValue);
+}
+
+// The lethal path, in the order the rest of the game relies on: shape first, game flow last.
+void Target::Break() {
+    if (IShotable* shape = shotableController()) shape->Destroy();
+    StopMotion();
+    if (UIManager* ui = UIManager::Instance()) ui->TargetLifeBarVisible(false);
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    hub->DestroyTarget();
+    if (isFinal)
+        hub->LevelComplete();
+    else
+        hub->CallNextTarget(true);
+}
+
+}  // namespace game
+
+using game::Target;
+RL_COMPONENT(Target);

@@ -1,0 +1,30 @@
+#include "game/targets/TargetShape.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/tween/TransformTweens.hpp"
+
+namespace game {
+
+void TargetShape::HitToScale(float scaleFactor) {
+    platform::Transform& t = transform();
+    if (punch_.IsActive()) {
+        punch_.Kill();
+        t.SetLocalScale(restScale_);
+    } else {
+        restScale_ = t.localScale();
+    }
+    punch_ = platform::TweenLocalScale(engine().tweens(), t, glm::vec3(scaleFactor),
+                                       {.duration = kPunchSeconds,
+                                        .ease = platform::Ease::Linear,
+                                        .loops = 2,
+                                        .loopType = platform::LoopType::Yoyo,
+                                        .relative = true,
+                                        .owner = LifeToken()});
+}
+
+}  // namespace game
+
+using game::TargetShape;
+RL_COMPONENT(TargetShape);
