@@ -1,5 +1,6 @@
 #include "platform/content/JsonFieldReader.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -151,11 +152,45 @@ void JsonFieldReader::Enum(std::string_view name, int& v, const std::vector<std:
     Error(name, "expected one of " + allowed + ", found " + j->dump());
 }
 
-void JsonFieldReader::List(std::string_view name, std::size_t, const std::function<void(std::size_t)>& resize,
+namespace {
+
+// Finds the reference handles inside existing list elements, so that a list read again (a template's
+// list replaced by an override) first drops the references still waiting to be written into them.
+class RefFinder final : public FieldVisitor {
+public:
+    std::vector<const RefBase*> found;
+
+    void Field(std::string_view, bool&) override {}
+    void Field(std::string_view, int&) override {}
+    void Field(std::string_view, float&) override {}
+    void Field(std::string_view, std::string&) override {}
+    void Field(std::string_view, glm::vec2&) override {}
+    void Field(std::string_view, glm::vec3&) override {}
+    void Field(std::string_view, glm::vec4&) override {}
+    void Field(std::string_view, RefBase& ref) override { found.push_back(&ref); }
+    void Enum(std::string_view, int&, const std::vector<std::string_view>&) override {}
+    void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
+              const std::function<void(FieldVisitor&, std::size_t)>& element) override {
+        for (std::size_t i = 0; i < size; ++i) element(*this, i);
+    }
+    void Record(std::string_view, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
+};
+
+}  // namespace
+
+void JsonFieldReader::List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
                            const std::function<void(FieldVisitor&, std::size_t)>& element) {
     const json* j = Lookup(name);
     if (!j) return;
     if (!j->is_array()) return Error(name, "expected a list, found " + j->dump());
+    if (ctx_.refs && size > 0) {
+        // Resizing may move or free the old elements; their pending references must not outlive them.
+        RefFinder finder;
+        for (std::size_t i = 0; i < size; ++i) element(finder, i);
+        std::erase_if(*ctx_.refs, [&finder](const PendingRef& p) {
+            return std::find(finder.found.begin(), finder.found.end(), p.ref) != finder.found.end();
+        });
+    }
     resize(j->size());
     for (std::size_t i = 0; i < j->size(); ++i) {
         JsonFieldReader item((*j)[i], ctx_, FieldName(name) + "[" + std::to_string(i) + "]", true);

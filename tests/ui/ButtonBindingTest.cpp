@@ -164,6 +164,24 @@ TEST_F(SceneBindings, RemovingCodeListenersKeepsTheScenesBindings) {
     EXPECT_EQ(probe->score, 2);
 }
 
+// A placed template whose button bindings the scene overrides: the scene's list replaces the template's
+// (its references included) rather than mixing with it.
+TEST_F(SceneBindings, AnOverrideReplacesATemplatesBindings) {
+    dir.Write("Templates/Ok.template.json", R"j({ "name": "Ok", "components": [
+        { "type": "BindingProbe" },
+        { "type": "Button", "fields": { "onClick": [ { "target": "", "operation": "AddScore(1)" } ] } } ] })j");
+    platform::Scene* s = Load(R"j({ "objects": [
+        { "template": "Templates/Ok", "name": "A" },
+        { "template": "Templates/Ok", "name": "B", "overrides": { ".": { "Button": { "onClick": [
+            { "target": "/A", "operation": "AddScore(10)" }, { "target": "/A", "operation": "AddScore(100)" },
+            { "target": "", "operation": "Fire" } ] } } } } ] })j");
+    ASSERT_NE(s, nullptr);
+    s->Find("B")->GetComponent<Button>()->Click();
+    EXPECT_EQ(s->Find("A")->GetComponent<BindingProbe>()->score, 110);
+    EXPECT_EQ(s->Find("B")->GetComponent<BindingProbe>()->score, 0);
+    EXPECT_EQ(s->Find("B")->GetComponent<BindingProbe>()->fired, 1);
+}
+
 // The shop's pattern: a click handler that removes itself and attaches a fresh one. Each click runs the
 // handlers present when it began, once, and the button never gathers more than one.
 TEST(ButtonListeners, AHandlerReplacingItselfDuringAClickRunsOncePerClick) {
