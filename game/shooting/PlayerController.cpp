@@ -1,0 +1,206 @@
+#include "game/shooting/PlayerController.hpp"
+
+#include "game/flow/GameManager.hpp"
+#include "game/shooting/WeaponsManager.hpp"
+#include "game/targets/Gem.hpp"
+#include "game/targets/Obstacle.hpp"
+#include "game/targets/Target.hpp"
+#include "platform/Engine.hpp"
+#include "platform/anim/TransitionSet.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/tween/TransformTweens.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Binding.hpp"
+
+namespace game {
+
+namespace {
+constexpr glm::vec3 kDownTrack{0.0f, 0.0f, 1.0f};
+constexpr glm::vec3 kHolderUp{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kHolderAway{10.0f, -3.0f, 0.0f};
+constexpr float kHolderTurn = 0.3f;
+constexpr float kHolderAwayDelay = 0.5f;
+
+void Activate(platform::GameObject* fx) {
+    if (fx) fx->SetActive(true);
+}
+void Deactivate(platform::GameObject* fx) {
+    if (fx) fx->SetActive(false);
+}
+}  // namespace
+
+// What one ray met: for each kind the last hit carrying it, and the point of the last marked hit.
+struct PlayerController::ShotResult {
+    platform::Ref<Obstacle> obstacle;
+    platform::Ref<Target> target;
+    platform::Ref<Gem> gem;
+    glm::vec3 point{0.0f};
+};
+
+void PlayerController::Fields(platform::FieldVisitor& v) {
+    v("fireInterval", fireInterval);
+    v("forwardSpeed", forwardSpeed);
+    v("forwardDelay", forwardDelay);
+    v("playerInitialOffset", playerInitialOffset);
+    v("muzzleFlashFX", muzzleFlashFX);
+    v("gunSmokeFX", gunSmokeFX);
+    v("shotHitFX", shotHitFX);
+    v("shotMissedFX", shotMissedFX);
+    v("gunFireBlock", gunFireBlock);
+}
+
+void PlayerController::Awake() {
+    transform().SetPosition({0.0f, 0.0f, playerInitialOffset});
+    for (auto* fx : {muzzleFlashFX.Get(), gunSmokeFX.Get(), shotHitFX.Get(), shotMissedFX.Get()})
+        Deactivate(fx);
+}
+
+void PlayerController::OnEnable() {
+    Subscribe(true);
+}
+void PlayerController::OnDisable() {
+    Subscribe(false);
+}
+
+void PlayerController::Subscribe(bool on) {
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    if (on) {
+        hub->OnLoadingScreenDone.Subscribe<&PlayerController::TakeOut>(this);
+        hub->OnWeaponChangeDone.Subscribe<&PlayerController::TakeOut>(this);
+        hub->OnShowObstacles.Subscribe<&PlayerController::MoveForward>(this);
+        hub->OnPlayerOnPosition.Subscribe<&PlayerController::FireAvailable>(this);
+        hub->OnDestroyTarget.Subscribe<&PlayerController::FireUnAvailable>(this);
+    } else {
+        hub->OnLoadingScreenDone.Unsubscribe<&PlayerController::TakeOut>(this);
+        hub->OnWeaponChangeDone.Unsubscribe<&PlayerController::TakeOut>(this);
+        hub->OnShowObstacles.Unsubscribe<&PlayerController::MoveForward>(this);
+        hub->OnPlayerOnPosition.Unsubscribe<&PlayerController::FireAvailable>(this);
+        hub->OnDestroyTarget.Unsubscribe<&PlayerController::FireUnAvailable>(this);
+    }
+}
+
+// ---- firing ------------------------------------------------------------------------
+
+void PlayerController::Fire() {
+    if (!readyToFire) return;
+    GameManager::Instance()->PlayerFire();
+    PlayShotEffects();
+    Resolve(CastShot());
+    readyToFire = false;
+    Invoke(fireInterval, [this] { ResetFire(); });
+}
+
+void PlayerController::ResetFire() {
+    readyToFire = true;
+}
+
+void PlayerController::PlayShotEffects() {
+    if (armAnimationController) armAnimationController->SetTrigger("Fire");
+    Activate(muzzleFlashFX.Get());
+    Activate(gunSmokeFX.Get());
+    if (auto* transitions = gameObject().GetComponent<platform::TransitionSet>()) transitions->Begin();
+}
+
+// The hits come in the order the physics query reports them; no sorting by distance.
+PlayerController::ShotResult PlayerController::CastShot() {
+    const float reach = GameManager::Instance()->targetDistance * kRayReach;
+    engine().physics().RaycastAll(RayOrigin(), kDownTrack, reach, hits_);
+    ShotResult shot;
+    for (const platform::RaycastHit& hit : hits_) {
+        if (!hit.gameObject) continue;
+        bool marked = false;
+        if (auto* o = hit.gameObject->GetComponent<Obstacle>()) shot.obstacle = o, marked = true;
+        if (auto* t = hit.gameObject->GetComponent<Target>()) shot.target = t, marked = true;
+        if (auto* g = hit.gameObject->GetComponent<Gem>()) shot.gem = g, marked = true;
+        if (marked) shot.point = hit.point;
+    }
+    shot.point.z -= kEffectPullBack;
+    return shot;
+}
+
+// Obstacle first, wherever it stands on the ray; then the target, and only with it the gem.
+void PlayerController::Resolve(const ShotResult& shot) {
+    GameManager* hub = GameManager::Instance();
+    if (shot.obstacle) {
+        PlaceEffect(shotMissedFX.Get(), shot.point);
+        hub->LevelFailed();
+        return;
+    }
+    if (!shot.target) return;
+    PlaceEffect(shotHitFX.Get(), shot.point);
+    shot.target->Hit(firePower);
+    hub->HitTarget();
+    if (shot.gem) shot.gem->Hit();
+}
+
+void PlayerController::PlaceEffect(platform::GameObject* fx, const glm::vec3& at) {
+    if (!fx) return;
+    fx->transform().SetPosition(at);
+    fx->SetActive(true);
+}
+
+glm::vec3 PlayerController::RayOrigin() const {
+    // TODO camera
+    return transform().position();
+}
+
+// ---- advancing ---------------------------------------------------------------------
+
+void PlayerController::MoveForward(int currentTargetID) {
+    const float distance = GameManager::Instance()->targetDistance;
+    platform::TweenSettings s;
+    if (currentTargetID > 1) {
+        s.duration = forwardSpeed;
+        s.delay = forwardDelay;
+    }
+    s.owner = LifeToken();
+    s.onComplete = [] {
+        if (GameManager* hub = GameManager::Instance()) hub->PlayerOnPosition();
+    };
+    const float z = distance * static_cast<float>(currentTargetID - 1) + playerInitialOffset;
+    platform::TweenPositionAxis(engine().tweens(), transform(), platform::Axis::Z, z, std::move(s));
+}
+
+platform::GameObject* PlayerController::WeaponHolder() const {
+    return gameObject().Find("Weapons");
+}
+
+void PlayerController::FireAvailable() {
+    Deactivate(gunFireBlock.Get());
+    if (platform::GameObject* holder = WeaponHolder())
+        platform::TweenLocalRotation(
+            engine().tweens(), holder->transform(), kHolderUp,
+            {.duration = kHolderTurn, .ease = platform::Ease::InOutBack, .owner = holder->LifeToken()});
+}
+
+void PlayerController::FireUnAvailable() {
+    Activate(gunFireBlock.Get());
+    if (platform::GameObject* holder = WeaponHolder())
+        platform::TweenLocalRotation(
+            engine().tweens(), holder->transform(), kHolderAway,
+            {.duration = kHolderTurn, .delay = kHolderAwayDelay, .owner = holder->LifeToken()});
+}
+
+// ---- the weapon --------------------------------------------------------------------
+
+void PlayerController::TakeOut() {
+    WeaponsManager* weapons = WeaponsManager::Instance();
+    if (!weapons) return;
+    weapons->SetActiveWeapon();
+    armAnimationController = weapons->GetActiveAnimator();
+    if (armAnimationController) armAnimationController->SetTrigger("TakeOut");
+    SetFirePower();
+}
+
+void PlayerController::SetFirePower() {
+    firePower = WeaponsManager::Instance()->GetWeaponPower(-1);
+}
+
+}  // namespace game
+
+using game::PlayerController;
+RL_COMPONENT(PlayerController);
+RL_OPERATION(PlayerController, Fire);
