@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/TriggerTracker.hpp"
+#include "platform/physics/WorldPose.hpp"
 
 namespace platform {
 
@@ -33,6 +34,7 @@ struct BulletWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     TriggerTracker triggers;
+    PoseCache poses;
     std::vector<Collider*> statics;
     std::vector<RigidBody*> bodies;
 };

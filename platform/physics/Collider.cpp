@@ -92,9 +92,8 @@ bool Collider::FollowScale(const glm::vec3& signedScale) {
 
 void Collider::AttachStatic() {
     if (!object_) object_ = std::make_unique<btCollisionObject>();
-    const WorldPose pose = PoseOf(transform());
-    syncedPosition_ = pose.position;
-    syncedRotation_ = pose.rotation;
+    synced_ = SampleOf(transform());
+    const WorldPose pose = synced_.World();
     object_->setCollisionShape(shape());
     object_->setWorldTransform(ToBt(pose.position, pose.rotation));
     object_->setUserPointer(this);

@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.hpp"
+#include "platform/physics/WorldPose.hpp"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -73,8 +74,8 @@ private:
     int staticSlot_ = -1;
     std::uint64_t physicsId_ = 0;
     glm::vec3 builtScale_{1.0f};
-    glm::vec3 syncedPosition_{0.0f};
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // What the static object's pose was last built from.
+    PoseSample synced_;
 };
 
 }  // namespace platform

@@ -38,6 +38,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    bullet_->poses.Reset();
     SyncStatics();
     SyncBodies();
 }
@@ -45,11 +46,12 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncStatics() {
     for (std::size_t i = 0; i < bullet_->statics.size(); ++i) {
         Collider& c = *bullet_->statics[i];
-        const WorldPose pose = PoseOf(c.transform());
+        const Transform& t = c.transform();
+        const WorldPose& parent = bullet_->poses.ParentOf(t);
+        if (c.synced_.Matches(parent, t)) continue;
+        c.synced_ = {parent, LocalPose(t)};
+        const WorldPose pose = c.synced_.World();
         c.FollowScale(pose.scale);
-        if (!Moved(pose.position, c.syncedPosition_) && !Turned(pose.rotation, c.syncedRotation_)) continue;
-        c.syncedPosition_ = pose.position;
-        c.syncedRotation_ = pose.rotation;
         c.object_->setWorldTransform(ToBt(pose.position, pose.rotation));
         bullet_->world.updateSingleAabb(c.object_.get());
     }
@@ -58,7 +60,11 @@ void PhysicsWorld::SyncStatics() {
 void PhysicsWorld::SyncBodies() {
     for (std::size_t i = 0; i < bullet_->bodies.size(); ++i) {
         RigidBody& b = *bullet_->bodies[i];
-        const WorldPose pose = PoseOf(b.transform());
+        const Transform& t = b.transform();
+        const WorldPose& parent = bullet_->poses.ParentOf(t);
+        if (b.sample_.Matches(parent, t)) continue;
+        b.sample_ = {parent, LocalPose(t)};
+        const WorldPose pose = b.sample_.World();
         if (b.collider_) b.collider_->FollowScale(pose.scale);
         // Kinematic bodies always follow; simulated ones only when code moved their object.
         if (!Moved(pose.position, b.syncedPosition_) && !Turned(pose.rotation, b.syncedRotation_)) continue;

@@ -43,7 +43,8 @@ void RigidBody::OnEnable() {
         body_ = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, empty_.get()));
     }
-    const WorldPose pose = PoseOf(transform());
+    sample_ = SampleOf(transform());
+    const WorldPose pose = sample_.World();
     Teleport(pose.position, pose.rotation);
     body_->setInterpolationWorldTransform(body_->getWorldTransform());
     if (Collider* c = FindFreeCollider(nullptr)) {

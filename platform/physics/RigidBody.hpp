@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/BodyKind.hpp"
+#include "platform/physics/WorldPose.hpp"
 
 class btCollisionShape;
 class btRigidBody;
@@ -97,6 +98,8 @@ private:
     // The pose last written to (or read from) the object; a different pose means someone moved it.
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // What that pose was last computed from, to skip objects nobody touched.
+    PoseSample sample_;
 };
 
 }  // namespace platform

@@ -1,20 +1,98 @@
 #include "platform/physics/WorldPose.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 
 namespace platform {
 
-WorldPose PoseOf(const Transform& t) {
-    WorldPose local{t.localPosition(), t.localRotation(), t.localScale()};
-    const GameObject* parent = t.gameObject().parent();
-    if (!parent) return local;
-    const WorldPose up = PoseOf(parent->transform());
-    // Same composition as the T * R * S world matrix: scale, rotate, then translate by the parent.
+namespace {
+
+const WorldPose kIdentity{};
+
+WorldPose Local(const Transform& t) {
+    return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+}  // namespace
+
+WorldPose LocalPose(const Transform& t) {
+    return Local(t);
+}
+
+WorldPose Compose(const WorldPose& up, const WorldPose& local) {
     return {up.position + up.rotation * (up.scale * local.position), up.rotation * local.rotation,
             up.scale * local.scale};
+}
+
+namespace {
+
+// Bit patterns, or-ed together without branches: equal bits compose to the same pose.
+std::uint32_t Diff(const float* a, const float* b, int n) {
+    std::uint32_t acc = 0;
+    for (int i = 0; i < n; ++i)
+        acc |= std::bit_cast<std::uint32_t>(a[i]) ^ std::bit_cast<std::uint32_t>(b[i]);
+    return acc;
+}
+std::uint32_t Diff(const glm::vec3& a, const glm::vec3& b) {
+    return Diff(&a.x, &b.x, 3);
+}
+std::uint32_t Diff(const glm::quat& a, const glm::quat& b) {
+    return Diff(&a.x, &b.x, 4);
+}
+std::uint32_t Diff(const WorldPose& a, const WorldPose& b) {
+    return Diff(a.position, b.position) | Diff(a.rotation, b.rotation) | Diff(a.scale, b.scale);
+}
+
+}  // namespace
+
+bool PoseSample::Matches(const WorldPose& parentPose, const Transform& t) const {
+    return (Diff(local.position, t.localPosition()) | Diff(local.rotation, t.localRotation()) |
+            Diff(local.scale, t.localScale()) | Diff(parent, parentPose)) == 0;
+}
+
+WorldPose PoseOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent ? Compose(PoseOf(parent->transform()), Local(t)) : Local(t);
+}
+
+PoseSample SampleOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return {parent ? PoseOf(parent->transform()) : WorldPose{}, Local(t)};
+}
+
+WorldPose PoseCache::Of(const Transform& t) {
+    return Compose(ParentOf(t), Local(t));
+}
+
+const WorldPose& PoseCache::ParentOf(const Transform& t) {
+    const GameObject* parent = t.gameObject().parent();
+    return parent ? ParentPose(parent->transform()) : kIdentity;
+}
+
+const WorldPose& PoseCache::ParentPose(const Transform& parent) {
+    if (const Slot& slot = slots_[SlotOf(parent)]; slot.transform == &parent && slot.pass == pass_)
+        return slot.world;
+    // A copy: the climb may have used this very slot for an ancestor.
+    const WorldPose up = ParentOf(parent);
+    Slot& slot = slots_[SlotOf(parent)];
+    // Kept from earlier passes: checking the sample is cheaper than composing again.
+    if (slot.transform != &parent || !slot.sample.Matches(up, parent)) {
+        slot.transform = &parent;
+        slot.sample = {up, Local(parent)};
+        slot.world = slot.sample.World();
+    }
+    slot.pass = pass_;
+    return slot.world;
+}
+
+std::size_t PoseCache::SlotOf(const Transform& t) const {
+    // Fibonacci hashing: objects sit at similar strides in memory, so plain low bits collide.
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
 }
 
 bool Moved(const glm::vec3& a, const glm::vec3& b) {

@@ -120,6 +120,36 @@ TEST_F(RaycastTest, SeesTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Obstacle"}));
 }
 
+TEST_F(RaycastTest, ParentsMovedBetweenCastsCarryTheirCollidersAlong) {
+    // More parents than the sync keeps poses for, under one grandparent, so kept poses get evicted too.
+    constexpr int kParents = 300;
+    platform::GameObject* level = Object("Level", {0, 0, 0});
+    std::vector<platform::GameObject*> parents;
+    for (int i = 0; i < kParents; ++i) {
+        platform::GameObject* parent =
+            Object("P" + std::to_string(i), {2.0f * static_cast<float>(i), 10, 0}, level);
+        Box("B" + std::to_string(i), {0, 0, 5})->gameObject().SetParent(parent);  // world (2i, 10, 5)
+        parents.push_back(parent);
+    }
+    auto hitsAt = [&](float y) {
+        int hits = 0;
+        for (int i = 0; i < kParents; ++i)
+            hits += static_cast<int>(
+                HitNames({2.0f * static_cast<float>(i), y, 0}).count("B" + std::to_string(i)));
+        return hits;
+    };
+    Steps(1);
+    EXPECT_EQ(hitsAt(10), kParents);
+    for (int i = 0; i < kParents; i += 2)
+        parents[static_cast<std::size_t>(i)]->transform().SetLocalPosition(
+            {2.0f * static_cast<float>(i), 20, 0});
+    EXPECT_EQ(hitsAt(10), kParents / 2);
+    EXPECT_EQ(hitsAt(20), kParents / 2);
+    level->transform().SetPosition({0, -10, 0});
+    EXPECT_EQ(hitsAt(0), kParents / 2);
+    EXPECT_EQ(hitsAt(10), kParents / 2);
+}
+
 TEST_F(RaycastTest, ScaleOfTheObjectAndItsParentsSizesTheShape) {
     platform::BoxCollider* wide = Box("Wide", {1.5f, 0, 5});
     platform::GameObject* parent = Object("Parent", {0, 0, 8});
