@@ -288,11 +288,13 @@ private:
             return Refuse(DecodeStatus::Foreign,
                           "UserData has " + std::to_string(c.members.size()) + " members, not 18");
         for (std::size_t i = 0; i < kRootMembers.size(); ++i) {
-            if (!SameMember(c.members[i], kRootMembers[i]))
-                return Refuse(DecodeStatus::Foreign, "UserData member " + std::to_string(i + 1) + " is '" +
-                                                         std::string(c.members[i].name) +
-                                                         "' of another type than '" +
-                                                         std::string(kRootMembers[i].name) + "' should be");
+            if (SameMember(c.members[i], kRootMembers[i])) continue;
+            const std::string at =
+                "UserData member " + std::to_string(i + 1) + " is '" + std::string(c.members[i].name);
+            if (c.members[i].name != kRootMembers[i].name)
+                return Refuse(DecodeStatus::Foreign,
+                              at + "', not '" + std::string(kRootMembers[i].name) + "'");
+            return Refuse(DecodeStatus::Foreign, at + "' of another type");
         }
         return true;
     }

@@ -228,12 +228,12 @@ std::vector<Refusal> Refusals() {
         {"missingList", [=] { return BuildStream(played, {.dropMember = 13}); }, DecodeStatus::Foreign,
          "17 members"},
         {"wrongMemberType", [=] { return BuildStream(played, {.int64Member = 1}); }, DecodeStatus::Foreign,
-         "member 2 is 'money'"},
+         "member 2 is 'money' of another type"},
         {"renamedMember",
          [] {
              return Patched(Played(), Raw({5, 'm', 'o', 'n', 'e', 'y'}), Raw({5, 'h', 'o', 'n', 'e', 'y'}));
          },
-         DecodeStatus::Foreign, "member 2 is 'honey'"},
+         DecodeStatus::Foreign, "member 2 is 'honey', not 'money'"},
         {"badRecordType",
          [] {
              return Patched(Played(), Raw({0x04, 3, 0, 0, 0}), Raw({0x14, 3, 0, 0, 0}));
