@@ -1,0 +1,36 @@
+#include "game/flow/Env.hpp"
+
+#include "game/flow/GameManager.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace game {
+
+void Env::Fields(platform::FieldVisitor& v) {
+    v.Enum("setAs", setAs, EnvironmentKeyNames());
+    v("skyboxMat", skyboxMat);
+}
+
+void Env::OnEnable() {
+    if (auto* hub = GameManager::Instance()) hub->OnLoadEnv.Subscribe<&Env::SetEnv>(this);
+}
+
+void Env::OnDisable() {
+    if (auto* hub = GameManager::Instance()) hub->OnLoadEnv.Unsubscribe<&Env::SetEnv>(this);
+}
+
+void Env::SetEnv(EnvironmentKey levelEnv) {
+    if (levelEnv != setAs) {
+        // Switching off also unsubscribes, inside the event's own dispatch.
+        gameObject().SetActive(false);
+        return;
+    }
+    gameObject().SetActive(true);
+    if (skyboxMat) skyboxMat->MakeCurrent();
+}
+
+}  // namespace game
+
+using game::Env;
+RL_COMPONENT(Env);

@@ -1,0 +1,24 @@
+// One environment of the level scene (ground, props, light and its sky). When a level starts, the
+// environment whose key the level uses stays on and makes its sky current; the others switch off.
+#pragma once
+
+#include "game/flow/EnvironmentKey.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/SkyMaterial.hpp"
+
+namespace game {
+
+class Env : public platform::Component {
+public:
+    EnvironmentKey setAs = EnvironmentKey::Env_0;
+    platform::Ref<platform::SkyMaterial> skyboxMat;
+
+    void Fields(platform::FieldVisitor& v) override;
+    void SetEnv(EnvironmentKey levelEnv);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace game
