@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
+#include "app/Autoplay.hpp"
 #include "app/RunOptions.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
@@ -39,6 +42,16 @@ int Run(const RunOptions& o) {
     config.dataDir = o.dataDir;
     config.seed = o.seed;
     if (!CheckStartScene(o.scene, config.contentDir)) return 1;
+    // Declared before the engine so it outlives it: the engine writes into it until the end.
+    std::optional<FreshDataDir> fresh;
+    if (o.autoplay && o.allLevels) {
+        fresh.emplace(o.dataDir);
+        if (!fresh->ok()) {
+            spdlog::error("{}", fresh->error());
+            return 1;
+        }
+        config.dataDir = fresh->path();
+    }
 
     platform::Engine engine(config);
     if (engine.dataDir().empty()) return 1;
@@ -47,10 +60,15 @@ int Run(const RunOptions& o) {
         return 1;
     }
     if (!engine.world().LoadSceneNow(o.scene)) return 1;
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay)
+        bot = std::make_unique<Autoplay>(
+            engine, AutoplayOptions{.allLevels = o.allLevels,
+                                    .stopAfterLevel = o.headless && o.seconds < 0 && !o.allLevels});
 
     const float fixed = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
     double limit = o.seconds;
-    if (limit < 0 && o.headless) limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
+    if (limit < 0 && o.headless && !o.autoplay) limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
     bool shotTaken = o.screenshot.empty();
     auto last = std::chrono::steady_clock::now();
     while (limit < 0 || engine.world().time().time < limit) {
@@ -62,6 +80,7 @@ int Run(const RunOptions& o) {
             last = now;
         }
         engine.Step(dt);
+        if (bot) bot->AfterStep();
         engine.Render();
         if (!shotTaken && engine.world().time().time >= o.screenshotAt) {
             shotTaken = true;
@@ -72,8 +91,13 @@ int Run(const RunOptions& o) {
             if (!engine.renderer()->SaveScreenshot(o.screenshot)) return 1;
             if (o.seconds < 0) break;
         }
+        if (bot && bot->finished()) break;
     }
-    return 0;
+    if (bot && o.allLevels && !bot->finished()) {
+        spdlog::error("autoplay: the run ended before every level was played");
+        return 1;
+    }
+    return bot ? bot->exitCode() : 0;
 }
 
 }  // namespace app

@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed for anything random");
-    cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
+        ->needs(autoplay);
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
     std::vector<std::string> files;

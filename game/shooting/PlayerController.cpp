@@ -10,6 +10,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Binding.hpp"
@@ -105,9 +106,8 @@ void PlayerController::PlayShotEffects() {
 }
 
 // The hits come in the order the physics query reports them; no sorting by distance.
-PlayerController::ShotResult PlayerController::CastShot() {
-    const float reach = GameManager::Instance()->targetDistance * kRayReach;
-    engine().physics().RaycastAll(RayOrigin(), kDownTrack, reach, hits_);
+PlayerController::ShotResult PlayerController::CastShot() const {
+    engine().physics().RaycastAll(RayOrigin(), kDownTrack, RayLength(), hits_);
     ShotResult shot;
     for (const platform::RaycastHit& hit : hits_) {
         if (!hit.gameObject) continue;
@@ -119,6 +119,11 @@ PlayerController::ShotResult PlayerController::CastShot() {
     }
     shot.point.z -= kEffectPullBack;
     return shot;
+}
+
+PlayerController::ShotPreview PlayerController::PreviewShot() const {
+    const ShotResult shot = CastShot();
+    return {.obstacle = shot.obstacle.IsValid(), .target = shot.target.IsValid(), .gem = shot.gem.IsValid()};
 }
 
 // Obstacle first, wherever it stands on the ray; then the target, and only with it the gem.
@@ -142,8 +147,13 @@ void PlayerController::PlaceEffect(platform::GameObject* fx, const glm::vec3& at
     fx->SetActive(true);
 }
 
+float PlayerController::RayLength() const {
+    return GameManager::Instance()->targetDistance * kRayReach;
+}
+
+// The camera travels with the player; without one (a bare test rig) the player's own position serves.
 glm::vec3 PlayerController::RayOrigin() const {
-    // TODO camera
+    if (platform::Camera* camera = platform::Camera::main(world())) return camera->transform().position();
     return transform().position();
 }
 

@@ -40,6 +40,18 @@ public:
     // Advance to station `currentTargetID` (the payload of OnShowObstacles).
     void MoveForward(int currentTargetID);
 
+    // Where a shot's ray starts (the main camera) and how far it reaches.
+    glm::vec3 RayOrigin() const;
+    float RayLength() const;
+
+    // What a shot fired now would meet, with no effect on the game (the autoplay bot aims with it).
+    struct ShotPreview {
+        bool obstacle = false;
+        bool target = false;
+        bool gem = false;
+    };
+    ShotPreview PreviewShot() const;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -56,13 +68,12 @@ private:
     void Subscribe(bool on);
 
     void PlayShotEffects();
-    ShotResult CastShot();
+    ShotResult CastShot() const;
     void Resolve(const ShotResult& shot);
     static void PlaceEffect(platform::GameObject* fx, const glm::vec3& at);
     platform::GameObject* WeaponHolder() const;
-    glm::vec3 RayOrigin() const;
 
-    std::vector<platform::RaycastHit> hits_;  // reused by every shot
+    mutable std::vector<platform::RaycastHit> hits_;  // reused by every cast
 };
 
 }  // namespace game

@@ -174,6 +174,21 @@ TEST_F(Firing, EquippingInTheShopDrawsTheWeaponAndTheNextShotUsesItsPower) {
     EXPECT_FLOAT_EQ(target->curLifeValue, 6.0f);
 }
 
+// The ray starts at the main camera and runs along world +z whichever way the camera looks.
+TEST_F(Firing, TheRayStartsAtTheCameraAndRunsDownTheTrack) {
+    rig.Place<game::Obstacle>("Aside", 5.0f, 2.0f);
+    Ready();
+    rig.player->Fire();
+    EXPECT_TRUE(rig.log.empty() || rig.log.back() != "OnLevelFailed");  // off the line of a centred camera
+    rig.camera->transform().SetLocalPosition({2.0f, 0.0f, 0.0f});
+    rig.camera->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    rig.Advance(0.3f);
+    rig.log.clear();
+    rig.player->Fire();
+    EXPECT_EQ(rig.log.back(), "OnLevelFailed");
+    EXPECT_NEAR(rig.missFX->transform().position().x, 2.0f, 1e-3f);
+}
+
 TEST_F(Firing, TapsReachFireOnlyOffTheControls) {
     rig.Station(1, 5.0f);
     rig.block->SetActive(false);

@@ -11,6 +11,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/TapInput.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "tests/shooting/ShopWorld.hpp"
@@ -47,6 +48,7 @@ public:
         p->SetActive(false);
         holder = w.CreateObject("Weapons", p, scene);
         camera = w.CreateObject("Main Camera", p, scene);
+        camera->AddComponent<platform::Camera>();
         p->AddComponent<platform::TransitionSet>();
         player = p->AddComponent<game::PlayerController>();
         player->fireInterval = 0.25f;

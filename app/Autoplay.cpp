@@ -1,0 +1,272 @@
+#include "app/Autoplay.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/shooting/PlayerController.hpp"
+#include "game/targets/Gem.hpp"
+#include "game/targets/Target.hpp"
+#include "game/ui/UIManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+// ---- data directory ------------------------------------------------------------------
+
+FreshDataDir::FreshDataDir(const std::string& requested) {
+    std::error_code ec;
+    if (!requested.empty()) {
+        if (fs::exists(game::SaveLoad::PathFor(requested), ec)) {
+            error_ = "'" + requested +
+                     "' already holds a save file; --all-levels starts from fresh data, so "
+                     "give an empty directory or none (a temporary one is used then)";
+            return;
+        }
+        path_ = requested;
+        return;
+    }
+    std::string pattern = (fs::temp_directory_path(ec) / "rangeline-autoplay-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+        error_ = "no temporary data directory could be made under " + fs::temp_directory_path(ec).string();
+        return;
+    }
+    path_ = pattern;
+    temporary_ = true;
+}
+
+FreshDataDir::~FreshDataDir() {
+    if (!temporary_) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+// ---- the bot -------------------------------------------------------------------------
+
+namespace {
+
+game::PlayerController* FindPlayer(platform::World& world) {
+    platform::GameObject* o = world.FindObject("/Player");
+    return o ? o->GetComponent<game::PlayerController>() : nullptr;
+}
+
+// Window pixels have their origin top-left; UI rectangles bottom-left.
+glm::vec2 ToWindow(const platform::Engine& engine, glm::vec2 uiPoint) {
+    return {uiPoint.x, static_cast<float>(engine.screenHeight()) - uiPoint.y};
+}
+
+}  // namespace
+
+Autoplay::Autoplay(platform::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {}
+
+Autoplay::~Autoplay() {
+    Detach();
+}
+
+void Autoplay::Attach() {
+    game::GameManager* hub = game::GameManager::Instance();
+    if (!hub) return;
+    hub->OnLevelStarted.Subscribe<&Autoplay::LevelStarted>(this);
+    hub->OnPlayerFireBegan.Subscribe<&Autoplay::ShotFired>(this);
+    hub->OnLevelFailed.Subscribe<&Autoplay::LevelFailed>(this);
+    hub->OnLevelComplete.Subscribe<&Autoplay::LevelComplete>(this);
+    attached_ = true;
+    waitingSince_ = Now();
+}
+
+void Autoplay::Detach() {
+    game::GameManager* hub = game::GameManager::Instance();
+    if (!attached_ || !hub) return;
+    hub->OnLevelStarted.Unsubscribe<&Autoplay::LevelStarted>(this);
+    hub->OnPlayerFireBegan.Unsubscribe<&Autoplay::ShotFired>(this);
+    hub->OnLevelFailed.Unsubscribe<&Autoplay::LevelFailed>(this);
+    hub->OnLevelComplete.Unsubscribe<&Autoplay::LevelComplete>(this);
+    attached_ = false;
+}
+
+double Autoplay::Now() const {
+    return engine_.world().time().time;
+}
+
+void Autoplay::LevelStarted() {
+    const game::LevelManager* levels = game::LevelManager::Instance();
+    level_ = levels ? levels->levelToPlay : 0;
+    levelCount_ = levels ? static_cast<int>(levels->levelRoots.size()) - 1 : 0;
+    if (timedLevel_ != level_) {
+        timedLevel_ = level_;
+        levelFirstStart_ = Now();
+    }
+    attemptStart_ = Now();
+    levelShots_ = 0;
+    station_ = -1;
+    clearShotSince_ = -1;
+    phase_ = Phase::Playing;
+}
+
+void Autoplay::ShotFired() {
+    ++levelShots_;
+}
+
+void Autoplay::LevelFailed() {
+    EndAttempt("failed");
+    phase_ = Phase::Waiting;
+    waitingSince_ = Now();
+}
+
+void Autoplay::LevelComplete() {
+    EndAttempt("complete");
+    ++completed_;
+    phase_ = Phase::Waiting;
+    waitingSince_ = Now();
+    const game::UserDataManager* store = game::UserDataManager::Instance();
+    if (options_.stopAfterLevel) Finish(0, {});
+    // Root N-1 completed: the player's level is now past the last root.
+    if (options_.allLevels && store && levelCount_ > 0 && store->PlayerLevel() > levelCount_)
+        Finish(0, "all levels: " + std::to_string(completed_) + " of " + std::to_string(levelCount_) +
+                      " completed in " + std::to_string(static_cast<int>(Now())) + " s of game time");
+}
+
+void Autoplay::EndAttempt(const char* result) {
+    LevelSummary s{level_, levelShots_, Now() - attemptStart_, result};
+    std::fprintf(options_.out, "level %d: shots %d, time %.2f s, %s\n", s.level, s.shots, s.seconds, result);
+    std::fflush(options_.out);
+    summaries_.push_back(std::move(s));
+}
+
+void Autoplay::Finish(int code, const std::string& why) {
+    if (finished_) return;
+    finished_ = true;
+    exitCode_ = code;
+    if (!why.empty()) {
+        std::fprintf(options_.out, "%s\n", why.c_str());
+        std::fflush(options_.out);
+    }
+}
+
+void Autoplay::AfterStep() {
+    if (finished_) return;
+    if (!attached_) Attach();
+    if (!attached_) return;
+    switch (phase_) {
+        case Phase::Playing:
+            Play();
+            break;
+        case Phase::Waiting:
+            LeavePanel();
+            break;
+    }
+}
+
+void Autoplay::Play() {
+    if (Now() - levelFirstStart_ > options_.levelTimeLimit) {
+        EndAttempt("timeout");
+        Finish(1, "autoplay: level " + std::to_string(level_) + " was not completed within " +
+                      std::to_string(static_cast<int>(options_.levelTimeLimit)) + " s");
+        return;
+    }
+    game::PlayerController* player = FindPlayer(engine_.world());
+    if (!player) {
+        Finish(1, "autoplay: the start scene has no /Player with a PlayerController");
+        return;
+    }
+    if (!ShouldFire(*player)) return;
+    if (const auto at = WorldTapPoint()) Tap(*at);
+}
+
+// A shot now would meet the target and no obstacle, and nothing holds the tap back.
+bool Autoplay::ShouldFire(game::PlayerController& player) {
+    if (tapFrame_ == engine_.world().time().frameCount - 1) return false;  // the last tap is still due
+    if (!player.readyToFire) return false;
+    if (player.gunFireBlock && player.gunFireBlock->activeInHierarchy()) return false;
+    const game::GameManager* hub = game::GameManager::Instance();
+    if (station_ != hub->currentTargetID) {
+        station_ = hub->currentTargetID;
+        clearShotSince_ = -1;
+    }
+    const game::PlayerController::ShotPreview shot = player.PreviewShot();
+    if (!shot.target || shot.obstacle) return false;
+    if (clearShotSince_ < 0) clearShotSince_ = Now();
+    // Gems are worth a short wait: hold a clear shot a moment while one is still to be had.
+    if (!shot.gem && Now() - clearShotSince_ < options_.gemPatience && StationHasLiveGem()) return false;
+    return true;
+}
+
+game::Target* Autoplay::CurrentStation() const {
+    const game::LevelManager* levels = game::LevelManager::Instance();
+    const game::GameManager* hub = game::GameManager::Instance();
+    if (!levels || !hub || level_ < 0 || level_ >= static_cast<int>(levels->levelRoots.size()))
+        return nullptr;
+    const auto& root = levels->levelRoots[static_cast<std::size_t>(level_)];
+    if (!root) return nullptr;
+    for (game::Target* t : root->gameObject().GetComponentsInChildren<game::Target>(false))
+        if (t->targetID == hub->currentTargetID) return t;
+    return nullptr;
+}
+
+bool Autoplay::StationHasLiveGem() const {
+    const game::Target* station = CurrentStation();
+    return station && !station->gameObject().GetComponentsInChildren<game::Gem>(false).empty();
+}
+
+// The first of a few points in the play area that no UI control or blocking panel covers.
+std::optional<glm::vec2> Autoplay::WorldTapPoint() const {
+    const float w = static_cast<float>(engine_.screenWidth());
+    const float h = static_cast<float>(engine_.screenHeight());
+    const glm::vec2 candidates[] = {{0.5f * w, 0.55f * h}, {0.5f * w, 0.7f * h},  {0.5f * w, 0.4f * h},
+                                    {0.25f * w, 0.6f * h}, {0.75f * w, 0.6f * h}, {0.5f * w, 0.85f * h}};
+    for (const glm::vec2& p : candidates)
+        if (!engine_.ui().HitTest(p)) return p;
+    return std::nullopt;
+}
+
+void Autoplay::Tap(glm::vec2 windowPoint) {
+    engine_.input().ScheduleTap(static_cast<float>(Now()), windowPoint);
+    tapFrame_ = engine_.world().time().frameCount;
+}
+
+// The button that moves on from the failed or complete panel (never the store link).
+platform::Button* Autoplay::PanelButton() const {
+    const game::UIManager* ui = game::UIManager::Instance();
+    if (!ui) return nullptr;
+    for (platform::GameObject* panel : {ui->levelFailedPanel.Get(), ui->levelCompletePanel.Get()}) {
+        if (!panel || !panel->activeInHierarchy()) continue;
+        for (platform::Button* b : panel->GetComponentsInChildren<platform::Button>(false)) {
+            const std::string& name = b->gameObject().name();
+            if (b->clickable() && (name == "ContinueBtn" || name == "PlayAgainBtn" || name == "RetryBtn"))
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+// Between levels: taps the panel's way on (again a second later if the panel is still there) until
+// the next level starts.
+void Autoplay::LeavePanel() {
+    if (Now() - waitingSince_ > options_.startTimeLimit) {
+        Finish(1, "autoplay: no level started within " +
+                      std::to_string(static_cast<int>(options_.startTimeLimit)) + " s");
+        return;
+    }
+    if (panelTapAt_ >= 0 && Now() - panelTapAt_ < 1.0) return;
+    platform::Button* button = PanelButton();
+    const auto* rect = button ? button->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) return;
+    Tap(ToWindow(engine_, rect->ScreenRect().center()));
+    panelTapAt_ = Now();
+}
+
+}  // namespace app

@@ -1,0 +1,121 @@
+// The autoplay bot: plays the game through the real input path. After every frame it looks down the
+// track the way a shot would and, when the ray meets the target and no obstacle, schedules one tap into
+// Input at a screen point where no UI control lies; level-end panels are left through taps on their
+// buttons. One summary line per level attempt goes to stdout. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace platform {
+class Button;
+class Engine;
+}  // namespace platform
+
+namespace game {
+class PlayerController;
+class Target;
+}  // namespace game
+
+namespace app {
+
+struct AutoplayOptions {
+    bool allLevels = false;       // play every level once, then stop
+    bool stopAfterLevel = false;  // stop after the first completed level
+    double levelTimeLimit = 180;  // game seconds a level may take, retries included
+    double startTimeLimit = 30;   // game seconds to wait for a level to begin
+    double gemPatience = 2.0;     // game seconds to wait for a gem to line up with the target
+    std::FILE* out = stdout;
+};
+
+struct LevelSummary {
+    int level = 0;  // the level root played
+    int shots = 0;
+    double seconds = 0;  // game time from the level start to its end
+    std::string result;  // "complete", "failed" or "timeout"
+};
+
+// A data directory for a run that must start from nothing: a new temporary one (removed afterwards),
+// or the one asked for, which must not hold a save file yet.
+class FreshDataDir {
+public:
+    explicit FreshDataDir(const std::string& requested);
+    ~FreshDataDir();
+    FreshDataDir(const FreshDataDir&) = delete;
+    FreshDataDir& operator=(const FreshDataDir&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string error_;
+    bool temporary_ = false;
+};
+
+class Autoplay {
+public:
+    Autoplay(platform::Engine& engine, AutoplayOptions options);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Reads the frame that just ran and schedules the next tap, if any.
+    void AfterStep();
+    bool finished() const { return finished_; }
+    // 0 when every level asked for was completed (or no limit was hit), 1 otherwise.
+    int exitCode() const { return exitCode_; }
+    const std::vector<LevelSummary>& summaries() const { return summaries_; }
+    int levelsCompleted() const { return completed_; }
+
+private:
+    enum class Phase { Waiting, Playing };
+
+    // Hub event handlers
+    void LevelStarted();
+    void ShotFired();
+    void LevelFailed();
+    void LevelComplete();
+
+    void Attach();
+    void Detach();
+    void Play();
+    void LeavePanel();
+    bool ShouldFire(game::PlayerController& player);
+    bool StationHasLiveGem() const;
+    game::Target* CurrentStation() const;
+    std::optional<glm::vec2> WorldTapPoint() const;
+    platform::Button* PanelButton() const;
+    void Tap(glm::vec2 windowPoint);
+    void EndAttempt(const char* result);
+    void Finish(int code, const std::string& why);
+    double Now() const;
+
+    platform::Engine& engine_;
+    AutoplayOptions options_;
+    bool attached_ = false;
+    Phase phase_ = Phase::Waiting;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    int levelCount_ = 0;  // playable levels: roots 1 .. N-1
+    int level_ = 0;       // root being played
+    int levelShots_ = 0;
+    double attemptStart_ = 0;
+    double levelFirstStart_ = -1;  // first attempt of the current root
+    int timedLevel_ = -1;
+    double waitingSince_ = 0;
+    int station_ = -1;
+    double clearShotSince_ = -1;
+    std::int64_t tapFrame_ = -1;  // a tap scheduled in this frame is dispatched in the next
+    double panelTapAt_ = -1;
+    int completed_ = 0;
+    std::vector<LevelSummary> summaries_;
+};
+
+}  // namespace app
