@@ -5,12 +5,47 @@
 
 namespace platform {
 
+namespace {
+
+bool IsAncestor(const GameObject& maybeAncestor, const GameObject& of) {
+    for (const GameObject* p = of.parent(); p; p = p->parent())
+        if (p == &maybeAncestor) return true;
+    return false;
+}
+
+// One object and its own descendants never touch: a body does not collide with colliders it carries, and
+// the pieces of a fragment set do not start inside a collider left on the set's root.
+bool SameLine(const GameObject& a, const GameObject& b) {
+    return &a == &b || IsAncestor(a, b) || IsAncestor(b, a);
+}
+
+bool SameLine(const btBroadphasePair& pair) {
+    const Collider* ca = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Collider* cb = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    return ca && cb && SameLine(ca->gameObject(), cb->gameObject());
+}
+
+// The broadphase filter runs only when a pair first overlaps; an object moved under another since then is
+// caught here, every step, and what its pair had touched is dropped so the solver does not push it.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (!SameLine(pair)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+}  // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
     const Collider* ca = ColliderOf(a);
     const Collider* cb = ColliderOf(b);
-    if (!ca || !cb || &ca->gameObject() == &cb->gameObject()) return false;
+    if (!ca || !cb || SameLine(ca->gameObject(), cb->gameObject())) return false;
     if (!a->hasContactResponse() || !b->hasContactResponse()) return true;
     return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
 }
@@ -18,6 +53,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 BulletWorld::BulletWorld() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(NearCallback);
 }
 
 BulletWorld::~BulletWorld() {

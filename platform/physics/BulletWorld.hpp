@@ -14,7 +14,8 @@ class Collider;
 class RigidBody;
 
 // Decides which broadphase pairs get a narrow-phase test: a simulated body against anything, or a trigger
-// against anything; never two colliders of the same object, never static against static without a trigger.
+// against anything; never two colliders of one object or of an object and its descendants, never static
+// against static without a trigger.
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <btBulletDynamicsCommon.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
@@ -133,6 +134,11 @@ void RigidBody::Configure() {
         body_->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
         body_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
+        if (!(mass > 0.0f))
+            spdlog::warn(
+                "PHYSICS: RigidBody on '{}' has mass {}; simulating it with {} kg. Give it a positive "
+                "mass or make it kinematic.",
+                gameObject().Path(), mass, kMinMass);
         const float m = std::max(mass, kMinMass);
         btVector3 inertia(m, m, m);  // a body without a shape touches nothing; any inertia will do
         if (collider_) shape->calculateLocalInertia(m, inertia);

@@ -125,6 +125,19 @@ TEST_F(RigidBodyTest, WritesBackUnderAParentAndTakesTeleports) {
     EXPECT_NEAR(ball->transform().position().y, 50.0f + (speed - 9.81f * kDt) * kDt, 1e-3f);
 }
 
+TEST_F(RigidBodyTest, BodyIgnoresCollidersItCarries) {
+    platform::RigidBody* ball = Ball("Ball", {0, 10, 0});
+    platform::GameObject* shield = Object("Shield", {0, 10, 0});
+    shield->AddComponent<platform::BoxCollider>(glm::vec3(2.0f));
+    shield->SetParent(&ball->gameObject());
+    shield->transform().SetLocalPosition({0, 0, 0});
+    Steps(30);
+    // Overlapping its own child from the start, yet it falls freely, with the child along.
+    EXPECT_NEAR(ball->velocity().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(ball->velocity().y, -9.81f * 0.5f, 1e-3f);
+    EXPECT_NEAR(shield->transform().position().y, ball->transform().position().y, 1e-4f);
+}
+
 TEST_F(RigidBodyTest, BodyLeavesWithItsComponentAndColliderStaysStatic) {
     platform::RigidBody* ball = Ball("Ball", {0, 10, 0});
     platform::Collider* sphere = ball->collider();
