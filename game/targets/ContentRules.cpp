@@ -94,8 +94,8 @@ private:
         for (Target* t : root.GetComponentsInChildren<Target>(true))
             stations.push_back(
                 {t, "level " + Quoted(root.name()) + ", station " + std::to_string(t->targetID)});
-        CheckNumbering(root, stations);
-        CheckFinal(root, stations);
+        // With the numbers broken, which station is the last means nothing: one fault, one line.
+        if (CheckNumbering(root, stations)) CheckFinal(stations);
         int normal = 0;
         for (const Station& s : stations) {
             CheckStation(s);
@@ -105,51 +105,49 @@ private:
         return normal;
     }
 
-    void CheckNumbering(const GameObject& root, const std::vector<Station>& stations) {
-        const std::string level = "level " + Quoted(root.name());
+    // One line per level: the numbers must be exactly 1..n, so the fault always shows on a station whose
+    // number is out of range or taken twice.
+    bool CheckNumbering(const GameObject& root, const std::vector<Station>& stations) {
         if (stations.empty()) {
-            Add(root, "Target", {}, level + " has no station");
-            return;
+            Add(root, "Target", {}, "level " + Quoted(root.name()) + " has no station");
+            return false;
         }
-        std::map<int, std::vector<const Station*>> byNumber;
-        for (const Station& s : stations) byNumber[s.target->targetID].push_back(&s);
         const int n = static_cast<int>(stations.size());
-        for (const auto& [number, holders] : byNumber) {
-            if (number < 1 || number > n)
-                Add(holders.front()->target->gameObject(), "Target", "targetID",
-                    holders.front()->where + ": the numbers of " + std::to_string(n) +
-                        " stations must run 1.." + std::to_string(n));
-            for (std::size_t i = 1; i < holders.size(); ++i)
-                Add(holders[i]->target->gameObject(), "Target", "targetID",
-                    holders[i]->where + ": the number is already taken by " +
-                        Quoted(holders.front()->target->gameObject().name()));
+        std::map<int, int> seen;
+        const Station* culprit = nullptr;
+        for (const Station& s : stations) {
+            const int k = s.target->targetID;
+            if (!culprit && (k < 1 || k > n || seen[k] > 0)) culprit = &s;
+            ++seen[k];
         }
-        for (int k = 1; k <= n; ++k)
-            if (!byNumber.contains(k))
-                Add(root, "Target", "targetID",
-                    level + ": no station " + std::to_string(k) + " (numbers must run 1.." +
-                        std::to_string(n) + " without gaps)");
+        if (!culprit) return true;
+        std::string numbers;
+        for (const auto& [k, count] : seen)
+            for (int i = 0; i < count; ++i) numbers += (numbers.empty() ? "" : ", ") + std::to_string(k);
+        Add(culprit->target->gameObject(), "Target", "targetID",
+            culprit->where + ": station numbers are " + numbers + "; they must run 1.." + std::to_string(n) +
+                " without gaps or repeats");
+        return false;
     }
 
-    void CheckFinal(const GameObject& root, const std::vector<Station>& stations) {
+    // Exactly one final station, the last one.
+    void CheckFinal(const std::vector<Station>& stations) {
         if (stations.empty()) return;
         const Station* last = &*std::max_element(
             stations.begin(), stations.end(),
             [](const Station& a, const Station& b) { return a.target->targetID < b.target->targetID; });
-        int finals = 0;
+        bool anyFinal = false;
         for (const Station& s : stations) {
             if (!s.target->isFinal) continue;
-            ++finals;
+            anyFinal = true;
             if (&s != last)
                 Add(s.target->gameObject(), "Target", "isFinal",
                     s.where + ": marked final, but station " + std::to_string(last->target->targetID) +
-                        " is the last one; exactly one final station, the last");
+                        " is the last one (exactly one final station, the last)");
         }
-        if (!last->target->isFinal)
+        if (!anyFinal)
             Add(last->target->gameObject(), "Target", "isFinal",
-                last->where + ": the last station is not marked final" +
-                    (finals == 0 ? std::string(" (the level has no final station)") : std::string()) +
-                    " in " + Quoted(root.name()));
+                last->where + ": the level has no final station; its last station must be marked final");
     }
 
     void CheckStation(const Station& s) {
