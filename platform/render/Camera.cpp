@@ -1,0 +1,61 @@
+#include "platform/render/Camera.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/render/SceneWalk.hpp"
+
+namespace platform {
+
+void Camera::Fields(FieldVisitor& v) {
+    v("fieldOfView", fieldOfView);
+    v("nearClip", nearClip);
+    v("farClip", farClip);
+    v("clearColor", clearColor);
+    v("mainCamera", mainCamera);
+}
+
+// The inverse of the camera's unscaled pose. No axis is flipped: view space keeps the world's
+// handedness (x right, y up, z forward), which is also the handedness of GL's clip space.
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(pose);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    const float nearZ = std::max(nearClip, 1e-4f);
+    const float farZ = std::max(farClip, nearZ * 1.001f);
+    const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-4f), nearZ, farZ);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(screenSize.x / std::max(screenSize.y, 1.0f)) * view;
+    if (clip.w == 0.0f) return {0.0f, 0.0f, 0.0f};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, view.z};
+}
+
+Camera* Camera::main(World& world) {
+    Camera* first = nullptr;
+    Camera* marked = nullptr;
+    ForEachActiveObject(world, [&](GameObject& o) {
+        if (marked) return;
+        auto* c = o.GetComponent<Camera>();
+        if (!c || !c->isActiveAndEnabled()) return;
+        if (!first) first = c;
+        if (c->mainCamera) marked = c;
+    });
+    return marked ? marked : first;
+}
+
+}  // namespace platform
+
+using platform::Camera;
+RL_COMPONENT(Camera);

@@ -1,0 +1,101 @@
+#include "platform/render/RenderList.hpp"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/fx/ParticleEmitter.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/SceneWalk.hpp"
+#include "platform/render/SkyMaterial.hpp"
+
+namespace platform {
+
+namespace {
+
+// Below this the draw counts as blended; at zero it is skipped.
+constexpr float kOpaqueAlpha = 0.999f;
+
+struct Gathered {
+    Camera* firstCamera = nullptr;
+    Camera* mainCamera = nullptr;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshes;
+};
+
+void Gather(Component* c, Gathered& g, RenderList& out) {
+    if (!c->isActiveAndEnabled()) return;
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+        g.meshes.push_back(mesh);
+    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+        if (!g.firstCamera) g.firstCamera = cam;
+        if (!g.mainCamera && cam->mainCamera) g.mainCamera = cam;
+    } else if (auto* light = dynamic_cast<Light*>(c)) {
+        g.lights.push_back(light);
+    } else if (auto* sky = dynamic_cast<SkyMaterial*>(c)) {
+        if (!out.sky || SkyOutranks(*sky, *out.sky)) out.sky = sky;
+    } else if (auto* fx = dynamic_cast<ParticleEmitter*>(c)) {
+        if (fx->liveCount() > 0) out.particles.push_back(fx);
+    }
+}
+
+glm::vec3 Rgb(const glm::vec4& c) {
+    return glm::vec3(c);
+}
+
+void SetLights(const std::vector<Light*>& lights, LightSet& out) {
+    if (lights.empty()) {
+        const Light fallback;
+        out.count = 1;
+        out.direction[0] = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
+        out.color[0] = Rgb(fallback.color);
+        out.intensity[0] = fallback.intensity;
+        out.ambientSky = Rgb(fallback.ambientColor);
+        out.ambientGround = Rgb(fallback.groundColor);
+        return;
+    }
+    for (Light* l : lights) {
+        if (out.count < LightSet::kMaxLights) {
+            out.direction[out.count] = l->Direction();
+            out.color[out.count] = Rgb(l->color);
+            out.intensity[out.count] = l->intensity;
+            ++out.count;
+        }
+        out.ambientSky += Rgb(l->ambientColor);
+        out.ambientGround += Rgb(l->groundColor);
+    }
+}
+
+}  // namespace
+
+bool SkyOutranks(const SkyMaterial& a, const SkyMaterial& b) {
+    return a.priority > b.priority || (a.priority == b.priority && a.order() > b.order());
+}
+
+RenderList CollectRenderList(World& world, float aspect) {
+    RenderList out;
+    Gathered g;
+    ForEachActiveObject(world, [&](GameObject& o) {
+        for (std::size_t i = 0; i < o.componentCount(); ++i) Gather(o.GetComponentAt(i), g, out);
+    });
+    SetLights(g.lights, out.lights);
+    out.camera = g.mainCamera ? g.mainCamera : g.firstCamera;
+    if (!out.camera) return out;
+    out.view = out.camera->ViewMatrix();
+    out.projection = out.camera->ProjectionMatrix(aspect);
+    out.cameraPosition = out.camera->transform().position();
+    for (MeshRenderer* m : g.meshes) {
+        DrawItem item{m, m->transform().WorldMatrix(), m->DrawColor(), 0.0f};
+        if (item.color.a <= 0.0f) continue;
+        item.viewDepth = (out.view * item.model[3]).z;
+        (item.color.a < kOpaqueAlpha ? out.blended : out.opaque).push_back(item);
+    }
+    auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; };
+    std::stable_sort(out.opaque.begin(), out.opaque.end(), nearFirst);
+    std::stable_sort(out.blended.begin(), out.blended.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    return out;
+}
+
+}  // namespace platform

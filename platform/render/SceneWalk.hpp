@@ -1,0 +1,14 @@
+// Visits the active objects of a world in drawing order: the persistent scene first, then the loaded
+// scenes in load order, each depth first in sibling order. Inactive subtrees are skipped whole.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+class GameObject;
+class World;
+
+void ForEachActiveObject(World& world, const std::function<void(GameObject&)>& fn);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/render/SkyMaterial.hpp"
+
+#include <atomic>
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/render/RenderList.hpp"
+#include "platform/render/SceneWalk.hpp"
+
+namespace platform {
+
+namespace {
+// Only ever compared between skies of one world, so one counter serves every world.
+std::atomic<std::uint64_t> nextOrder{1};
+}  // namespace
+
+void SkyMaterial::Fields(FieldVisitor& v) {
+    v("topColor", topColor);
+    v("horizonColor", horizonColor);
+    v("bottomColor", bottomColor);
+    v("exponent", exponent);
+    v("priority", priority);
+    v("sunColor", sunColor);
+    v("sunSize", sunSize);
+    v("fogStart", fogStart);
+    v("fogEnd", fogEnd);
+}
+
+void SkyMaterial::OnEnable() {
+    MakeCurrent();
+}
+
+void SkyMaterial::MakeCurrent() {
+    order_ = nextOrder.fetch_add(1);
+}
+
+SkyMaterial* SkyMaterial::Current(World& world) {
+    SkyMaterial* best = nullptr;
+    ForEachActiveObject(world, [&best](GameObject& o) {
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            auto* sky = dynamic_cast<SkyMaterial*>(o.GetComponentAt(i));
+            if (!sky || !sky->isActiveAndEnabled()) continue;
+            if (!best || SkyOutranks(*sky, *best)) best = sky;
+        }
+    });
+    return best;
+}
+
+}  // namespace platform
+
+using platform::SkyMaterial;
+RL_COMPONENT(SkyMaterial);
