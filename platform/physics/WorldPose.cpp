@@ -13,41 +13,31 @@ namespace {
 
 const WorldPose kIdentity{};
 
-WorldPose Local(const Transform& t) {
-    return {t.localPosition(), t.localRotation(), t.localScale()};
+// Bit patterns, or-ed together without branches: equal bits compose to the same pose.
+std::uint32_t Diff(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b);
+}
+std::uint32_t Diff(const glm::vec3& a, const glm::vec3& b) {
+    return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z);
+}
+std::uint32_t Diff(const glm::quat& a, const glm::quat& b) {
+    return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z) | Diff(a.w, b.w);
+}
+
+std::uint32_t Diff(const WorldPose& a, const WorldPose& b) {
+    return Diff(a.position, b.position) | Diff(a.rotation, b.rotation) | Diff(a.scale, b.scale);
 }
 
 }  // namespace
 
 WorldPose LocalPose(const Transform& t) {
-    return Local(t);
+    return {t.localPosition(), t.localRotation(), t.localScale()};
 }
 
 WorldPose Compose(const WorldPose& up, const WorldPose& local) {
     return {up.position + up.rotation * (up.scale * local.position), up.rotation * local.rotation,
             up.scale * local.scale};
 }
-
-namespace {
-
-// Bit patterns, or-ed together without branches: equal bits compose to the same pose.
-std::uint32_t Diff(const float* a, const float* b, int n) {
-    std::uint32_t acc = 0;
-    for (int i = 0; i < n; ++i)
-        acc |= std::bit_cast<std::uint32_t>(a[i]) ^ std::bit_cast<std::uint32_t>(b[i]);
-    return acc;
-}
-std::uint32_t Diff(const glm::vec3& a, const glm::vec3& b) {
-    return Diff(&a.x, &b.x, 3);
-}
-std::uint32_t Diff(const glm::quat& a, const glm::quat& b) {
-    return Diff(&a.x, &b.x, 4);
-}
-std::uint32_t Diff(const WorldPose& a, const WorldPose& b) {
-    return Diff(a.position, b.position) | Diff(a.rotation, b.rotation) | Diff(a.scale, b.scale);
-}
-
-}  // namespace
 
 bool PoseSample::Matches(const WorldPose& parentPose, const Transform& t) const {
     return (Diff(local.position, t.localPosition()) | Diff(local.rotation, t.localRotation()) |
@@ -56,16 +46,18 @@ bool PoseSample::Matches(const WorldPose& parentPose, const Transform& t) const 
 
 WorldPose PoseOf(const Transform& t) {
     const GameObject* parent = t.gameObject().parent();
-    return parent ? Compose(PoseOf(parent->transform()), Local(t)) : Local(t);
+    return parent ? Compose(PoseOf(parent->transform()), LocalPose(t)) : LocalPose(t);
 }
 
 PoseSample SampleOf(const Transform& t) {
     const GameObject* parent = t.gameObject().parent();
-    return {parent ? PoseOf(parent->transform()) : WorldPose{}, Local(t)};
+    return {parent ? PoseOf(parent->transform()) : kIdentity, LocalPose(t)};
 }
 
+// --- PoseCache ----------------------------------------------------------------------
+
 WorldPose PoseCache::Of(const Transform& t) {
-    return Compose(ParentOf(t), Local(t));
+    return Compose(ParentOf(t), LocalPose(t));
 }
 
 const WorldPose& PoseCache::ParentOf(const Transform& t) {
@@ -82,7 +74,7 @@ const WorldPose& PoseCache::ParentPose(const Transform& parent) {
     // Kept from earlier passes: checking the sample is cheaper than composing again.
     if (slot.transform != &parent || !slot.sample.Matches(up, parent)) {
         slot.transform = &parent;
-        slot.sample = {up, Local(parent)};
+        slot.sample = {up, LocalPose(parent)};
         slot.world = slot.sample.World();
     }
     slot.pass = pass_;
@@ -90,10 +82,12 @@ const WorldPose& PoseCache::ParentPose(const Transform& parent) {
 }
 
 std::size_t PoseCache::SlotOf(const Transform& t) const {
-    // Fibonacci hashing: objects sit at similar strides in memory, so plain low bits collide.
+    // Fibonacci hashing: objects sit at regular strides in memory, so their plain low bits collide.
     const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 56);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
+
+// --- tolerances ---------------------------------------------------------------------
 
 bool Moved(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);

@@ -59,7 +59,8 @@ private:
     const WorldPose& ParentPose(const Transform& parent);
     std::size_t SlotOf(const Transform& t) const;
 
-    std::array<Slot, 256> slots_{};
+    static constexpr int kSlotBits = 8;
+    std::array<Slot, 1u << kSlotBits> slots_{};
     std::uint32_t pass_ = 1;
 };
 
