@@ -46,8 +46,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncStatics() {
     for (std::size_t i = 0; i < bullet_->statics.size(); ++i) {
         Collider& c = *bullet_->statics[i];
-        const Transform& t = c.transform();
-        const WorldPose& parent = bullet_->poses.ParentOf(t);
+        const GameObject& go = c.gameObject();
+        const Transform& t = go.transform();
+        const WorldPose& parent =
+            bullet_->poses.PoseOfParent(go.parent() ? &go.parent()->transform() : nullptr);
         if (c.synced_.Matches(parent, t)) continue;
         c.synced_ = {parent, LocalPose(t)};
         const WorldPose pose = c.synced_.World();
@@ -60,7 +62,7 @@ void PhysicsWorld::SyncStatics() {
 void PhysicsWorld::SyncBodies() {
     for (std::size_t i = 0; i < bullet_->bodies.size(); ++i) {
         RigidBody& b = *bullet_->bodies[i];
-        const Transform& t = b.transform();
+        const Transform& t = b.gameObject().transform();
         const WorldPose& parent = bullet_->poses.ParentOf(t);
         if (b.sample_.Matches(parent, t)) continue;
         b.sample_ = {parent, LocalPose(t)};

@@ -62,7 +62,7 @@ WorldPose PoseCache::Of(const Transform& t) {
 
 const WorldPose& PoseCache::ParentOf(const Transform& t) {
     const GameObject* parent = t.gameObject().parent();
-    return parent ? ParentPose(parent->transform()) : kIdentity;
+    return PoseOfParent(parent ? &parent->transform() : nullptr);
 }
 
 const WorldPose& PoseCache::ParentPose(const Transform& parent) {
@@ -79,12 +79,6 @@ const WorldPose& PoseCache::ParentPose(const Transform& parent) {
     }
     slot.pass = pass_;
     return slot.world;
-}
-
-std::size_t PoseCache::SlotOf(const Transform& t) const {
-    // Fibonacci hashing: objects sit at regular strides in memory, so their plain low bits collide.
-    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
 
 // --- tolerances ---------------------------------------------------------------------

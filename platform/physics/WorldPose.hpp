@@ -48,6 +48,12 @@ public:
     WorldPose Of(const Transform& transform);
     // The world pose of the transform's parent (identity for a root); valid until the next call.
     const WorldPose& ParentOf(const Transform& transform);
+    // The same for a parent that is known (null for a root): the sync's inner loop, kept inline.
+    const WorldPose& PoseOfParent(const Transform* parent) {
+        if (!parent) return identity_;
+        const Slot& slot = slots_[SlotOf(*parent)];
+        return slot.transform == parent && slot.pass == pass_ ? slot.world : ParentPose(*parent);
+    }
 
 private:
     struct Slot {
@@ -57,11 +63,16 @@ private:
         WorldPose world;
     };
     const WorldPose& ParentPose(const Transform& parent);
-    std::size_t SlotOf(const Transform& t) const;
+    std::size_t SlotOf(const Transform& t) const {
+        // Fibonacci hashing: objects sit at regular strides in memory, so their plain low bits collide.
+        const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    }
 
     static constexpr int kSlotBits = 8;
     std::array<Slot, 1u << kSlotBits> slots_{};
     std::uint32_t pass_ = 1;
+    WorldPose identity_;
 };
 
 // True when two poses differ by more than float round-off of a write and read back through a parent.
