@@ -5,24 +5,13 @@
 
 namespace platform {
 
-namespace {
-const std::vector<std::string_view>& EaseNames() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> n;
-        for (int i = 0; i < kEaseCount; ++i) n.push_back(EaseName(static_cast<Ease>(i)));
-        return n;
-    }();
-    return names;
-}
-}  // namespace
-
 void Transition::Fields(FieldVisitor& v) {
     v("group", group);
     v.Enum("kind", kind, {"ScalePop", "Fade", "MoveBy", "Rotate", "Sound", "SetActive"});
     v("target", target);
     v("delay", delay);
     v("duration", duration);
-    v.Enum("ease", ease, EaseNames());
+    v.Enum("ease", ease, AllEaseNames());
     v("loops", loops);
     v("yoyo", yoyo);
     v("from", from);
