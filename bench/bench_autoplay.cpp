@@ -1,0 +1,113 @@
+// The autoplay bot on the shipped scenes: one level from fresh data at a fixed 1/60 s step, headless,
+// against real time (goal: at least 1000 times faster); and, with a display, the frame rate of the
+// window while the bot plays (goal: 60 fps at 540 x 960).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Autoplay.hpp"
+#include "game/flow/GameManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/World.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+using Clock = std::chrono::steady_clock;
+
+struct Played {
+    double gameSeconds = 0;  // from the level start to its completion
+    double realSeconds = 0;
+    double loadingRealSeconds = 0;  // the start scene and the loading of the level copy
+    long frames = 0;
+    bool completed = false;
+};
+
+bool LevelRunning() {
+    const game::GameManager* hub = game::GameManager::Instance();
+    return hub && hub->currentTargetID > 0;
+}
+
+// Plays until the bot has completed one level (or gives up); every frame drawn when windowed. Only
+// the frames of the level itself count as play; the start-up and the loading screen are timed apart.
+Played PlayOneLevel(benchmark::State& state, bool headless, std::FILE* out) {
+    state.PauseTiming();
+    app::FreshDataDir data("");
+    Played p;
+    const auto loadStart = Clock::now();
+    platform::Engine engine(platform::EngineConfig{.headless = headless, .dataDir = data.path()});
+    if (!headless && !engine.window()) {
+        state.ResumeTiming();
+        return p;
+    }
+    engine.world().LoadSceneNow("Scenes/Start");
+    app::Autoplay bot(engine, app::AutoplayOptions{.stopAfterLevel = true, .out = out});
+    const auto frame = [&] {
+        engine.PollEvents();
+        engine.Step(kDt);
+        bot.AfterStep();
+        engine.Render();
+    };
+    while (!LevelRunning() && engine.world().time().time < 30) frame();
+    p.loadingRealSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    const double gameStart = engine.world().time().time;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    while (!bot.finished() && engine.world().time().time < 600) {
+        frame();
+        ++p.frames;
+    }
+    p.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    p.gameSeconds = engine.world().time().time - gameStart;
+    p.completed = bot.finished() && bot.exitCode() == 0;
+    state.PauseTiming();  // the engine's teardown is not play either
+    return p;
+}
+
+void Report(benchmark::State& state, const Played& p) {
+    state.counters["game_s"] = p.gameSeconds;
+    state.counters["frames"] = static_cast<double>(p.frames);
+    state.counters["loading_ms"] = p.loadingRealSeconds * 1e3;
+}
+
+void BM_AutoplayOneLevelHeadless(benchmark::State& state) {
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    Played p;
+    for (auto _ : state) {
+        p = PlayOneLevel(state, true, quiet);
+        state.ResumeTiming();
+    }
+    std::fclose(quiet);
+    if (!p.completed) state.SkipWithError("the bot did not complete the level");
+    Report(state, p);
+    state.counters["speedup"] = p.gameSeconds / p.realSeconds;
+}
+BENCHMARK(BM_AutoplayOneLevelHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayOneLevelWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    Played p;
+    for (auto _ : state) {
+        p = PlayOneLevel(state, false, quiet);
+        state.ResumeTiming();
+    }
+    std::fclose(quiet);
+    if (p.frames == 0) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    Report(state, p);
+    state.counters["fps"] = static_cast<double>(p.frames) / p.realSeconds;
+}
+BENCHMARK(BM_AutoplayOneLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
