@@ -1,0 +1,75 @@
+// Frames of the gallery scene in a real window (1280x720 unless RL_BENCH_SIZE=WxH): one game step,
+// the world drawn, presented. Reports frames per second; vsync is off so the figure is the renderer's.
+// Needs a display: bench/bench_render.sh runs it under Xvfb with Mesa's software GL. A second case
+// times the CPU side alone (gathering the frame's draw list).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Engine.hpp"
+#include "platform/render/RenderList.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Window.hpp"
+
+namespace {
+
+std::string TempData() {
+    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-render";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+platform::EngineConfig Config(bool headless) {
+    platform::EngineConfig c{.headless = headless, .dataDir = TempData(), .width = 1280, .height = 720};
+    if (const char* size = std::getenv("RL_BENCH_SIZE")) std::sscanf(size, "%dx%d", &c.width, &c.height);
+    return c;
+}
+
+void BM_GalleryFrame(benchmark::State& state) {
+    platform::Engine engine(Config(false));
+    if (!engine.window()) {
+        state.SkipWithError("no window (run bench/bench_render.sh, or give it a display)");
+        return;
+    }
+    engine.window()->SetVsync(false);
+    if (!engine.world().LoadSceneNow("Scenes/Gallery")) {
+        state.SkipWithError("no gallery scene");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {  // warm-up: meshes uploaded, shaders compiled for real
+        engine.Step(1.0f / 60.0f);
+        engine.Render();
+    }
+    for (auto _ : state) {
+        engine.PollEvents();
+        engine.Step(1.0f / 60.0f);
+        engine.Render();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = engine.renderer()->lastStats().drawCalls;
+    state.counters["width"] = engine.screenWidth();
+    state.counters["height"] = engine.screenHeight();
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_CollectGalleryDrawList(benchmark::State& state) {
+    platform::Engine engine(Config(true));
+    engine.world().LoadSceneNow("Scenes/Gallery");
+    engine.Step(1.0f / 60.0f);
+    std::size_t draws = 0;
+    for (auto _ : state) {
+        const platform::RenderList list = platform::CollectRenderList(engine.world(), 16.0f / 9.0f);
+        draws = list.opaque.size() + list.blended.size();
+        benchmark::DoNotOptimize(draws);
+    }
+    state.counters["draws"] = static_cast<double>(draws);
+}
+BENCHMARK(BM_CollectGalleryDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
