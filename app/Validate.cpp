@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/RunOptions.hpp"
+#include "game/targets/ContentRules.hpp"
 #include "platform/content/SceneLoader.hpp"
 
 namespace app {
@@ -18,7 +19,8 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
     }
     std::size_t problems = 0;
     for (const auto& file : todo) {
-        const auto errors = platform::ValidateSceneFile(file, contentDir);
+        auto errors = platform::ValidateSceneFile(file, contentDir);
+        if (errors.empty()) errors = game::CheckLevelSceneFile(file, contentDir);  // level scenes only
         for (const auto& e : errors) std::cout << e.ToString() << "\n";
         problems += errors.size();
     }

@@ -1,0 +1,93 @@
+// The busiest moment of the targets: the shipped level 4 played to its boss (a saucer under a swinging
+// axe), the boss breaking while the previous station's fragments still fly. Game logic, physics and
+// tweens per frame (headless, no drawing), from the lethal shot on for half a second.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/ExplodeManager.hpp"
+#include "game/targets/Target.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/tween/TweenManager.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFrames = 30;
+
+std::string FreshData() {
+    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-targets";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+class BusyLevel {
+public:
+    BusyLevel() : engine_(platform::EngineConfig{.headless = true, .dataDir = FreshData()}) {
+        engine_.world().LoadSceneNow("Scenes/Start");
+        // Level 4: four normal stations and the saucer boss.
+        for (int i = 0; i < 3; ++i) game::UserDataManager::Instance()->LevelUp();
+        platform::GameObject* panel = engine_.world().FindObject("/Canvas/LoadingPanel");
+        while (panel->activeSelf()) Step(1);
+    }
+
+    game::Target& Station(int n) {
+        game::LevelManager* level = game::LevelManager::Instance();
+        return *level->levelRoots[level->levelToPlay]
+                    ->gameObject()
+                    .Find("Station" + std::to_string(n))
+                    ->GetComponent<game::Target>();
+    }
+    // Breaks stations 1 to 4 as the game calls them, then waits for the boss to be shown.
+    void PlayToTheBoss() {
+        for (int n = 1; n <= 4; ++n) {
+            Shoot(Station(n), 100.0f);
+            Step(n < 4 ? 90 : 70);  // past both delays; the last pieces are still in the air
+        }
+    }
+    void Shoot(game::Target& t, float power) {
+        t.Hit(power);
+        game::GameManager::Instance()->HitTarget();
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) engine_.Step(kDt);
+    }
+    platform::Engine& engine() { return engine_; }
+
+private:
+    platform::Engine engine_;
+};
+
+void BM_BossBreaksWhileFragmentsFlyAndObstaclesMove(benchmark::State& state) {
+    std::size_t bodies = 0, tweens = 0;
+    for (auto _ : state) {
+        BusyLevel level;
+        level.PlayToTheBoss();
+        const auto start = std::chrono::steady_clock::now();
+        level.Shoot(level.Station(5), 100.0f);
+        level.Step(kFrames);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / kFrames);
+        bodies = level.engine().physics().bodyCount();
+        tweens = level.engine().tweens().ActiveCount();
+    }
+    state.counters["bodies"] = static_cast<double>(bodies);
+    state.counters["tweens"] = static_cast<double>(tweens);
+}
+BENCHMARK(BM_BossBreaksWhileFragmentsFlyAndObstaclesMove)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
