@@ -3,6 +3,7 @@
 // tweens per frame (headless, no drawing), from the lethal shot on for half a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -67,19 +68,37 @@ private:
     platform::Engine engine_;
 };
 
+// Per frame on average, with the worst frame and the two parts of the first one: the lethal hit (the
+// boss's break-up, the effect, the score and the level's completion with its save) and the step after it.
 void BM_BossBreaksWhileFragmentsFlyAndObstaclesMove(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     std::size_t bodies = 0, tweens = 0;
+    double worst = 0.0, hit = 0.0, firstStep = 0.0;
     for (auto _ : state) {
         BusyLevel level;
         level.PlayToTheBoss();
-        const auto start = std::chrono::steady_clock::now();
-        level.Shoot(level.Station(5), 100.0f);
-        level.Step(kFrames);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count() / kFrames);
+        double total = 0.0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const auto start = Clock::now();
+            if (frame == 0) level.Shoot(level.Station(5), 100.0f);
+            const auto shot = Clock::now();
+            level.Step(1);
+            const auto end = Clock::now();
+            if (frame == 0) {
+                hit = std::max(hit, us(shot - start));
+                firstStep = std::max(firstStep, us(end - shot));
+            }
+            total += us(end - start);
+            worst = std::max(worst, us(end - start));
+        }
+        state.SetIterationTime(total / kFrames * 1e-6);
         bodies = level.engine().physics().bodyCount();
         tweens = level.engine().tweens().ActiveCount();
     }
+    state.counters["worst_frame_us"] = worst;
+    state.counters["lethal_hit_us"] = hit;
+    state.counters["first_step_us"] = firstStep;
     state.counters["bodies"] = static_cast<double>(bodies);
     state.counters["tweens"] = static_cast<double>(tweens);
 }
@@ -87,6 +106,19 @@ BENCHMARK(BM_BossBreaksWhileFragmentsFlyAndObstaclesMove)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
+
+// The same frames with the boss standing: what the rest of the game costs at that moment.
+void BM_SameMomentBossStanding(benchmark::State& state) {
+    for (auto _ : state) {
+        BusyLevel level;
+        level.PlayToTheBoss();
+        const auto start = std::chrono::steady_clock::now();
+        level.Step(kFrames);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / kFrames);
+    }
+}
+BENCHMARK(BM_SameMomentBossStanding)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace
 
