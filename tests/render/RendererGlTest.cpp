@@ -50,6 +50,16 @@ TEST_F(RendererGlTest, SkyGradientRunsFromTopColourDownToBottomColour) {
     }
 }
 
+// An environment switching every sky off leaves the last one showing, not the camera's clear colour.
+TEST_F(RendererGlTest, SkyStaysWhenEverySkyGoesAway) {
+    AddCamera();
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->topColor = sky->horizonColor = sky->bottomColor = {1, 1, 0, 1};
+    ExpectNear(Frame().At(5, 5), {255, 255, 0}, 2, "sky shown");
+    sky->gameObject().SetActive(false);
+    ExpectNear(Frame().At(5, 5), {255, 255, 0}, 2, "sky kept");
+}
+
 TEST_F(RendererGlTest, NearOutsideShowsAndInsidesAreCulled) {
     AddCamera();
     Box({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
