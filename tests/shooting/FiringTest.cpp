@@ -69,7 +69,9 @@ TEST_P(FiringTable, ResolvesTheShot) {
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "OnLevelFailed"), c.failed ? 1 : 0);
     EXPECT_EQ(std::count(rig.log.begin(), rig.log.end(), "OnHitTarget"), target && !c.failed ? 1 : 0);
     EXPECT_EQ(rig.hub->gemCollected, c.gems);
-    if (target) EXPECT_FLOAT_EQ(target->curLifeValue, c.lifeAfter);
+    if (target) {
+        EXPECT_FLOAT_EQ(target->curLifeValue, c.lifeAfter);
+    }
     EXPECT_EQ(rig.hitFX->activeSelf(), c.hitEffect);
     EXPECT_EQ(rig.missFX->activeSelf(), c.missEffect);
     if (c.effectZ != 0) {
