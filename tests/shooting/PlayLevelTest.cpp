@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Autoplay.hpp"
 #include "game/data/SaveLoad.hpp"
@@ -122,6 +123,43 @@ TEST_F(PlayLevel, ShotIntoAnObstacleFailsAndRetryPlaysTheLevelAgain) {
         bot, [&] { return Count("OnLevelComplete") > 0; }, 120));
     EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 1);
     EXPECT_EQ(game::UserDataManager::Instance()->PlayerLevel(), 2);
+}
+
+// A level the bot cannot finish in time ends the run with a failure and a "timeout" line.
+TEST_F(PlayLevel, LevelPastItsTimeLimitFailsTheRun) {
+    app::Autoplay bot(*engine, {.allLevels = true, .levelTimeLimit = 1.0, .out = out});
+    ASSERT_TRUE(Run(
+        bot, [&] { return bot.finished(); }, 30));
+    EXPECT_EQ(bot.exitCode(), 1);
+    ASSERT_FALSE(bot.summaries().empty());
+    EXPECT_EQ(bot.summaries().back().result, "timeout");
+    EXPECT_EQ(bot.levelsCompleted(), 0);
+}
+
+// Playing every level must start from nothing: a directory that already holds progress is refused
+// and left as it was; without one, a temporary directory is made and removed afterwards.
+TEST(FreshDataDir, RefusesExistingProgressAndCleansUpItsOwn) {
+    testing_support::TempDir dir;
+    const std::string save = dir.Write("data.dat", "progress");
+    {
+        app::FreshDataDir fresh(dir.str());
+        EXPECT_FALSE(fresh.ok());
+        EXPECT_NE(fresh.error().find("save file"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::exists(save));
+    std::string made;
+    {
+        app::FreshDataDir fresh("");
+        ASSERT_TRUE(fresh.ok()) << fresh.error();
+        made = fresh.path();
+        EXPECT_TRUE(std::filesystem::is_directory(made));
+        EXPECT_FALSE(std::filesystem::exists(made + "/data.dat"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    testing_support::TempDir empty;
+    app::FreshDataDir given(empty.str());
+    EXPECT_TRUE(given.ok());
+    EXPECT_EQ(given.path(), empty.str());
 }
 
 }  // namespace
