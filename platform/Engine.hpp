@@ -23,7 +23,7 @@ class Window;
 struct EngineConfig {
     bool headless = true;
     // Where the player's files live; empty means the platform's per-user app data directory.
-    std::string dataDir;
+    std::string dataDir{};
     // Root of scene and template files.
     std::string contentDir = RL_CONTENT_DIR;
     int width = 540;

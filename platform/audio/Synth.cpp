@@ -243,7 +243,9 @@ std::vector<std::uint8_t> EncodeWav(const SampleBuffer& pcm) {
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    const auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto tag = [&out](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+    };
     const auto dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(pcm.sampleRate);
     out.reserve(44 + dataBytes);
