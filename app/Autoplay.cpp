@@ -178,7 +178,8 @@ void Autoplay::Play() {
                       std::to_string(static_cast<int>(options_.levelTimeLimit)) + " s");
         return;
     }
-    game::PlayerController* player = FindPlayer(engine_.world());
+    if (!player_) player_ = FindPlayer(engine_.world());
+    game::PlayerController* player = player_.Get();
     if (!player) {
         Finish(1, "autoplay: the start scene has no /Player with a PlayerController");
         return;

@@ -12,6 +12,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/core/Ref.hpp"
+
 namespace platform {
 class Button;
 class Engine;
@@ -99,6 +101,7 @@ private:
 
     platform::Engine& engine_;
     AutoplayOptions options_;
+    platform::Ref<game::PlayerController> player_;
     bool attached_ = false;
     Phase phase_ = Phase::Waiting;
     bool finished_ = false;
