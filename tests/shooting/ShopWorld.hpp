@@ -25,13 +25,13 @@
 
 namespace shooting_test {
 
-struct WeaponSpec {
+struct WeaponEntry {
     int cost;
     float power;
 };
 
 // Weapon 1 is the free starter; the rest rise in price and power.
-inline const std::vector<WeaponSpec> kCatalogue = {{0, 0.0f}, {0, 1.0f}, {40, 2.5f}, {120, 4.0f}};
+inline const std::vector<WeaponEntry> kCatalogue = {{0, 0.0f}, {0, 1.0f}, {40, 2.5f}, {120, 4.0f}};
 
 class ShopWorld {
 public:
@@ -47,7 +47,7 @@ public:
     std::vector<platform::GameObject*> icons;  // by weapon id, [0] unused
     std::vector<std::string> log;
 
-    explicit ShopWorld(const std::vector<WeaponSpec>& catalogue = kCatalogue) {
+    explicit ShopWorld(const std::vector<WeaponEntry>& catalogue = kCatalogue) {
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = dir.str()});
         platform::World& w = engine->world();
@@ -106,7 +106,7 @@ private:
         return o;
     }
 
-    void BuildShop(const std::vector<WeaponSpec>& catalogue) {
+    void BuildShop(const std::vector<WeaponEntry>& catalogue) {
         platform::GameObject* root = world().CreateObject("WeaponsManager", nullptr, scene);
         root->SetActive(false);  // wired up first, woken at the end
         weapons = root->AddComponent<game::WeaponsManager>();
