@@ -188,7 +188,13 @@ TEST(ContentRulesClean, TheTestLevelSceneHasNoProblem) {
     for (const auto& e : errors) ADD_FAILURE() << e.ToString();
 }
 
-TEST(ContentRulesClean, AScenewithoutALevelManagerIsNotALevelScene) {
+TEST(ContentRulesClean, TheShippedLevelSceneHasNoProblem) {
+    const std::string content = RL_CONTENT_DIR;
+    const auto errors = game::CheckLevelSceneFile(content + "/Scenes/LevelDesign_v2.scene.json", content);
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+}
+
+TEST(ContentRulesClean, ASceneWithoutALevelManagerIsNotALevelScene) {
     EXPECT_TRUE(
         game::CheckLevelSceneFile(std::string(RL_CONTENT_DIR) + "/Scenes/Start.scene.json", RL_CONTENT_DIR)
             .empty());
