@@ -41,7 +41,11 @@ namespace detail {
 template <class T>
 struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
-        ComponentRegistry::Get().Register(name, typeid(T), [] { return std::make_unique<T>(); });
+        ComponentRegistry::Get().Register(name, typeid(T), [] {
+            auto c = std::make_unique<T>();
+            Component::DescribeCallbacks<T>(*c);
+            return c;
+        });
     }
 };
 }  // namespace detail

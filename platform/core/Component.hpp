@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/content/ContentError.hpp"
 #include "platform/core/Object.hpp"
@@ -69,13 +70,31 @@ private:
     friend class World;
     friend class GameObject;
 
-    GameObject* owner_ = nullptr;
+    // Flags first: they fill the base's tail padding, keeping a small component within 64 bytes so the
+    // frame walk touches one cache line per component.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
+    // Components whose type never overrides Update or LateUpdate stay out of those walks.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     int updateSlot_ = -1;
+    int lateSlot_ = -1;
     int startSlot_ = -1;
+    GameObject* owner_ = nullptr;
+
+public:
+    // Records which per-frame calls the concrete type T overrides (`&T::Update` names Component's own
+    // function unless T or a base between declares one); AddComponent and the registry call it.
+    template <class T>
+    static void DescribeCallbacks(Component& c) {
+        if constexpr (requires { &T::Update; })
+            c.hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires { &T::LateUpdate; })
+            c.hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        // Otherwise T declares the call out of reach, which makes it an override: the flag stays on.
+    }
 };
 
 }  // namespace platform

@@ -59,6 +59,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        Component::DescribeCallbacks<T>(*c);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;

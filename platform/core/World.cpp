@@ -169,7 +169,8 @@ void World::FlushDestroyed() {
             if (GameObject* o = ref.Get()) DestroyNow(*o);
     }
     if (updateListDirty_) {
-        Compact(updateList_, true);
+        Compact(updateList_, &Component::updateSlot_);
+        Compact(lateList_, &Component::lateSlot_);
         updateListDirty_ = false;
     }
 }
@@ -264,8 +265,7 @@ void World::EnableComponent(Component& c) {
         c.startSlot_ = static_cast<int>(startList_.size());
         startList_.push_back(&c);
     } else {
-        c.updateSlot_ = static_cast<int>(updateList_.size());
-        updateList_.push_back(&c);
+        JoinFrameWalks(c);
     }
     c.OnEnable();
 }
@@ -282,20 +282,33 @@ void World::DisableComponent(Component& c) {
         c.updateSlot_ = -1;
         updateListDirty_ = true;
     }
+    if (c.lateSlot_ >= 0) {
+        lateList_[c.lateSlot_] = nullptr;
+        c.lateSlot_ = -1;
+        updateListDirty_ = true;
+    }
     c.OnDisable();
 }
 
-void World::Compact(std::vector<Component*>& list, bool isUpdateList) {
+void World::Compact(std::vector<Component*>& list, int Component::*slot) {
     std::size_t out = 0;
     for (Component* c : list) {
         if (!c) continue;
-        if (isUpdateList)
-            c->updateSlot_ = static_cast<int>(out);
-        else
-            c->startSlot_ = static_cast<int>(out);
+        c->*slot = static_cast<int>(out);
         list[out++] = c;
     }
     list.resize(out);
+}
+
+void World::JoinFrameWalks(Component& c) {
+    if (c.hasUpdate_) {
+        c.updateSlot_ = static_cast<int>(updateList_.size());
+        updateList_.push_back(&c);
+    }
+    if (c.hasLateUpdate_) {
+        c.lateSlot_ = static_cast<int>(lateList_.size());
+        lateList_.push_back(&c);
+    }
 }
 
 // --- frame -----------------------------------------------------------------------
@@ -317,8 +330,7 @@ void World::RunStarts() {
         startList_[i] = nullptr;
         c->startSlot_ = -1;
         c->started_ = true;
-        c->updateSlot_ = static_cast<int>(updateList_.size());
-        updateList_.push_back(c);
+        JoinFrameWalks(*c);
         c->Start();
     }
     startList_.clear();
@@ -331,9 +343,9 @@ void World::RunUpdates() {
 }
 
 void World::RunLateUpdates() {
-    const std::size_t n = updateList_.size();
+    const std::size_t n = lateList_.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]; c && !c->destroyPending_) c->LateUpdate();
+        if (Component* c = lateList_[i]; c && !c->destroyPending_) c->LateUpdate();
 }
 
 void World::RunRoutines() { routines_.RunDue(time_.time); }

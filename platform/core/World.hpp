@@ -79,7 +79,8 @@ public:
     // Runs the four core phases; for worlds used without a full engine (tests, tools).
     void Step(float deltaTime);
 
-    std::size_t liveComponentCount() const { return updateList_.size(); }
+    // Components walked by Update each frame.
+    std::size_t updatingComponentCount() const { return updateList_.size(); }
 
 private:
     friend class GameObject;
@@ -98,7 +99,8 @@ private:
     void CompleteUnloads();
     void PerformLoads();
     void RunStarts();
-    void Compact(std::vector<Component*>& list, bool isUpdateList);
+    void Compact(std::vector<Component*>& list, int Component::*slot);
+    void JoinFrameWalks(Component& c);
     Scene* NewScene(std::string name);
 
     Engine* engine_;
@@ -125,6 +127,7 @@ private:
     // compacted after the walk, so the order stays the order components went live.
     std::vector<Component*> startList_;
     std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     bool updateListDirty_ = false;
     std::vector<Ref<GameObject>> destroyRefs_;
     std::vector<Ref<Component>> destroyComponentRefs_;

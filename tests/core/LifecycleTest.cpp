@@ -136,3 +136,30 @@ TEST_F(LifecycleTest, WorldTeardownDisablesAndDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+class NoFrameCalls : public platform::Component {};
+class HiddenUpdate : public platform::Component {
+    int calls = 0;
+
+protected:
+    void Update() override { ++calls; }
+
+public:
+    int count() const { return calls; }
+};
+
+TEST(FrameWalk, OnlyComponentsThatOverrideUpdateAreWalked) {
+    World world;
+    auto* o = world.CreateScene("S")->CreateRoot("A");
+    o->AddComponent<NoFrameCalls>();
+    auto* hidden = o->AddComponent<HiddenUpdate>();
+    o->AddComponent<Recorder>();
+    world.Step(0.016f);
+    EXPECT_EQ(world.updatingComponentCount(), 2u);  // the protected override counts
+    world.Step(0.016f);
+    EXPECT_EQ(hidden->count(), 2);
+}
+
+}  // namespace
