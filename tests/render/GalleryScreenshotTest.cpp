@@ -8,58 +8,22 @@
 #include <functional>
 #include <set>
 
-#include "platform/Engine.hpp"
-#include "platform/core/GameObject.hpp"
-#include "platform/core/World.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/SkyMaterial.hpp"
-#include "tests/render/PngFile.hpp"
-#include "tests/support/TempDir.hpp"
+#include "tests/render/ScreenshotCheck.hpp"
+
 
 namespace {
 
-using platform::Camera;
-
-struct GalleryScreenshot : ::testing::Test {
-    render_test::Png png;
-    testing_support::TempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    Camera* camera = nullptr;
-    platform::SkyMaterial* sky = nullptr;
-
+struct GalleryScreenshot : ::testing::Test, render_test::ScreenshotCheck {
     void SetUp() override {
         const char* path = std::getenv("RL_GALLERY_PNG");
         if (!path) GTEST_SKIP() << "RL_GALLERY_PNG not set (scripts/test-steps/window-test sets it)";
-        png = render_test::LoadPng(path);
-        ASSERT_GT(png.width, 0) << "cannot read " << path;
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{
-            .headless = true, .dataDir = dir.str(), .width = png.width, .height = png.height});
-        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Gallery"), nullptr);
-        camera = Camera::main(engine->world());
-        sky = platform::SkyMaterial::Current(engine->world());
-        ASSERT_NE(camera, nullptr);
-        ASSERT_NE(sky, nullptr);
+        const std::string problem = Open(path, "Scenes/Gallery");
+        ASSERT_TRUE(problem.empty()) << problem;
     }
-    glm::vec2 size() const { return {static_cast<float>(png.width), static_cast<float>(png.height)}; }
-
-    // The sky colour the gradient gives the ray through pixel (x, y).
-    glm::vec3 SkyAt(int x, int y) const {
-        const glm::mat4 inv =
-            glm::inverse(camera->ProjectionMatrix(size().x / size().y) * camera->ViewMatrix());
-        const glm::vec2 ndc((x + 0.5f) / size().x * 2.0f - 1.0f, 1.0f - (y + 0.5f) / size().y * 2.0f);
-        const glm::vec4 n = inv * glm::vec4(ndc, -1, 1), f = inv * glm::vec4(ndc, 1, 1);
-        const glm::vec3 dir = glm::normalize(glm::vec3(f) / f.w - glm::vec3(n) / n.w);
-        const float t = std::pow(std::abs(dir.y), sky->exponent);
-        const glm::vec3 far = dir.y >= 0 ? glm::vec3(sky->topColor) : glm::vec3(sky->bottomColor);
-        return glm::mix(glm::vec3(sky->horizonColor), far, t) * 255.0f;
-    }
-    // Pixel of an object's world position.
-    glm::ivec2 PixelOf(const char* path) {
-        platform::GameObject* o = engine->world().FindObject(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) return {0, 0};
-        const glm::vec3 p = camera->WorldToScreenPoint(o->transform().position(), size());
-        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    glm::ivec2 Pixel(const char* objectPath) {
+        const glm::ivec2 p = PixelOf(objectPath);
+        EXPECT_GE(p.x, 0) << "no object " << objectPath;
+        return p;
     }
 };
 
@@ -91,7 +55,7 @@ TEST_F(GalleryScreenshot, ModelsShowTheirColours) {
         {"/Shapes/Capsule", "green", [](glm::ivec4 c) { return c.g > c.r + 60 && c.g > 120; }},
     };
     for (const auto& m : models) {
-        const glm::ivec2 p = PixelOf(m.path);
+        const glm::ivec2 p = Pixel(m.path);
         int hits = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) hits += m.looks(png.At(p.x + dx, p.y + dy));
