@@ -11,28 +11,14 @@
 
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "tests/data/SaveTestSupport.hpp"
 
 namespace {
 
 using game::UserData;
 
-UserData MidGameRecord() {
-    UserData d = UserData::Fresh(game::DateTime::Local(2024, 11, 2, 7, 45, 12));
-    d.level = 37;
-    d.money = 1234;
-    d.gunID = 4;
-    d.targetID = 3;
-    d.highScore = 51020;
-    d.unlockedGunIDs = {1, 2, 3, 4, 5};
-    d.unlockedTargetIDs = {1, 3, 4, 2};
-    d.keys = 2;
-    d.goalAchieved = {"Score_1000", "Level_10", "Gem_50", "Day_3", "Target_100", "Score_5000", "Level_25"};
-    d.rewardClaimed = {"Score_1000", "Level_10", "Gem_50", "Day_3"};
-    d.targetDestroyByGunIDs = {0, 120, 88, 41, 230, 7, 0, 0, 0, 0};
-    d.gemHit = 412;
-    d.dayPlayed = 9;
-    return d;
-}
+// The same mid-game record the save tests use: bought items, reached and claimed goals, counters.
+UserData MidGameRecord() { return savetest::PlayedRecord(); }
 
 void BM_CodecRoundTrip(benchmark::State& state) {
     const UserData d = MidGameRecord();
