@@ -12,13 +12,14 @@ ComponentRegistry& ComponentRegistry::Get() {
 
 void ComponentRegistry::Register(std::string name, std::type_index type, Factory factory) {
     assert(FindByName(name) == nullptr && "component type registered twice");
+    byName_.emplace(name, entries_.size());
+    byType_.emplace(type, entries_.size());
     entries_.push_back({std::move(name), type, std::move(factory)});
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::FindByName(std::string_view name) const {
-    for (const auto& e : entries_)
-        if (e.name == name) return &e;
-    return nullptr;
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
@@ -29,10 +30,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
 bool ComponentRegistry::Has(std::string_view name) const { return FindByName(name) != nullptr; }
 
 std::string_view ComponentRegistry::NameOf(const Component& c) const {
-    const std::type_index type(typeid(c));
-    for (const auto& e : entries_)
-        if (e.type == type) return e.name;
-    return {};
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? std::string_view{} : std::string_view(entries_[it->second].name);
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -35,6 +36,9 @@ private:
     };
     const Entry* FindByName(std::string_view name) const;
     std::vector<Entry> entries_;
+    // Scenes create thousands of components: look names and types up by hash, not by walking the list.
+    std::unordered_map<std::string, std::size_t> byName_;
+    std::unordered_map<std::type_index, std::size_t> byType_;
 };
 
 namespace detail {

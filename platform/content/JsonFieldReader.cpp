@@ -1,5 +1,8 @@
 #include "platform/content/JsonFieldReader.hpp"
 
+#include "platform/core/GameObject.hpp"
+
+#include <algorithm>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -21,22 +24,25 @@ const json* JsonFieldReader::Lookup(std::string_view name) {
     if (!fields_.is_object()) return nullptr;
     auto it = fields_.find(name);
     if (it == fields_.end()) return nullptr;
-    seen_.emplace(name);
-    return &*it;
+    const nlohmann::json* value = &*it;
+    if (std::find(seen_.begin(), seen_.end(), value) == seen_.end()) seen_.push_back(value);
+    return value;
 }
 
 void JsonFieldReader::Error(std::string_view name, std::string message) {
     if (!ctx_.errors) return;
     ContentError e = ctx_.where;
+    // The object's path is worked out only when something is wrong with it.
+    if (e.objectPath.empty() && ctx_.owner) e.objectPath = ctx_.owner->Path();
     e.field = FieldName(name);
     e.message = std::move(message);
     ctx_.errors->push_back(std::move(e));
 }
 
 void JsonFieldReader::ReportUnknown() {
-    if (element_ || !fields_.is_object()) return;
+    if (element_ || !fields_.is_object() || seen_.size() == fields_.size()) return;
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (!seen_.count(it.key())) Error(it.key(), "unknown field");
+        if (std::find(seen_.begin(), seen_.end(), &*it) == seen_.end()) Error(it.key(), "unknown field");
 }
 
 void JsonFieldReader::Field(std::string_view name, bool& v) {

@@ -3,7 +3,6 @@
 // scene or copy exists, so they may point anywhere in it.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -64,7 +63,8 @@ private:
     FieldReadContext ctx_;
     std::string prefix_;
     bool element_;
-    std::set<std::string, std::less<>> seen_;
+    // The values a field claimed (usually a handful): what is left over is unknown.
+    std::vector<const nlohmann::json*> seen_;
 };
 
 }  // namespace platform

@@ -51,34 +51,57 @@ std::string Location(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+struct ParsedEntry {
+    std::string text;
+    std::shared_ptr<const json> doc;
+};
+using ParsedCache = std::map<std::string, ParsedEntry>;
+
+// Main thread only, like every scene load.
+ParsedCache& Parsed() {
+    static ParsedCache cache;
+    return cache;
+}
+
 class Builder {
 public:
     Builder(Scene& scene, std::string contentDir) : scene_(scene), contentDir_(std::move(contentDir)) {}
 
-    bool ReadFile(const std::string& file, json& out) {
+    // The parsed file, shared with earlier loads while its text is the same: the level scene is built
+    // afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
+    std::shared_ptr<const json> ReadFile(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
-        if (!in) return Fail(file, "cannot open the file");
+        if (!in) {
+            Fail(file, "cannot open the file");
+            return nullptr;
+        }
         std::stringstream buf;
         buf << in.rdbuf();
-        const std::string text = buf.str();
+        std::string text = buf.str();
+        ParsedCache& cache = Parsed();
+        if (auto it = cache.find(file); it != cache.end() && it->second.text == text) return it->second.doc;
+        std::shared_ptr<const json> doc;
         try {
-            out = json::parse(text);
+            doc = std::make_shared<const json>(json::parse(text));
         } catch (const json::parse_error& e) {
-            return Fail(file, "bad JSON at " + Location(text, e.byte) + ": " + e.what());
+            Fail(file, "bad JSON at " + Location(text, e.byte) + ": " + e.what());
+            return nullptr;
         }
-        return true;
+        cache[file] = {std::move(text), doc};
+        return doc;
     }
 
     void BuildScene(const std::string& file) {
-        json doc;
-        if (!ReadFile(file, doc)) return;
+        const std::shared_ptr<const json> parsed = ReadFile(file);
+        if (!parsed) return;
+        const json& doc = *parsed;
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
             Fail(file, "a scene file is an object with an \"objects\" list");
             return;
         }
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "objects" && it.key() != "comment") Fail(file, "unknown key '" + it.key() + "'");
-        for (const auto& node : doc["objects"]) BuildObject(node, nullptr, file, 0);
+        for (const auto& node : doc.at("objects")) BuildObject(node, nullptr, file, 0);
         ResolveRefs();
         ValidateBuilt();
     }
@@ -100,19 +123,20 @@ private:
         return false;
     }
 
-    const json* LoadTemplate(const std::string& name, const std::string& fromFile, const std::string& at) {
+    template <class At>
+    const json* LoadTemplate(const std::string& name, const std::string& fromFile, const At& at) {
         if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
         const auto path = TemplateFilePath(contentDir_, name);
         if (!path) {
-            Fail(fromFile, "template name '" + name + "' is not a plain relative name", at);
+            Fail(fromFile, "template name '" + name + "' is not a plain relative name", at());
             return nullptr;
         }
         if (!std::filesystem::exists(*path)) {
-            Fail(fromFile, "template '" + name + "' not found (" + *path + ")", at);
+            Fail(fromFile, "template '" + name + "' not found (" + *path + ")", at());
             return nullptr;
         }
-        auto doc = std::make_unique<json>();
-        if (!ReadFile(*path, *doc)) return nullptr;
+        std::shared_ptr<const json> doc = ReadFile(*path);
+        if (!doc) return nullptr;
         if (!doc->is_object()) {
             Fail(*path, "a template file holds one object");
             return nullptr;
@@ -121,28 +145,28 @@ private:
         return (templates_[name] = std::move(doc)).get();
     }
 
-    bool ReadTransform(const json& node, GameObject& o, const std::string& file, const std::string& at) {
+    bool ReadTransform(const json& node, GameObject& o, const std::string& file) {
         Transform& t = o.transform();
         glm::vec3 v;
         if (auto it = node.find("position"); it != node.end()) {
-            if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "position must be [x, y, z]", at);
+            if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "position must be [x, y, z]", o.Path());
             t.SetLocalPosition(v);
         }
         if (auto it = node.find("rotation"); it != node.end()) {
             if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
-                return Fail(file, "rotation must be Euler degrees [x, y, z]", at);
+                return Fail(file, "rotation must be Euler degrees [x, y, z]", o.Path());
             t.SetLocalEulerAngles(v);
         }
         if (auto it = node.find("scale"); it != node.end()) {
             if (it->is_number()) {
                 t.SetLocalScale(glm::vec3(it->get<float>()));
             } else {
-                if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "scale must be [x, y, z] or a number", at);
+                if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "scale must be [x, y, z] or a number", o.Path());
                 t.SetLocalScale(v);
             }
         }
         if (auto it = node.find("active"); it != node.end()) {
-            if (!it->is_boolean()) return Fail(file, "active must be true or false", at);
+            if (!it->is_boolean()) return Fail(file, "active must be true or false", o.Path());
             o.SetActive(it->get<bool>());
         }
         return true;
@@ -154,7 +178,6 @@ private:
         ctx.refs = &refs_;
         ctx.owner = &o;
         ctx.where.file = file;
-        ctx.where.objectPath = o.Path();
         ctx.where.component = component;
         return ctx;
     }
@@ -209,16 +232,16 @@ private:
     }
 
     GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth) {
-        const std::string at = parent ? parent->Path() : std::string{};
+        const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
         if (!node.is_object()) {
-            Fail(file, "an object entry must be a JSON object", at);
+            Fail(file, "an object entry must be a JSON object", at());
             return nullptr;
         }
         if (node.contains("template")) return BuildPlacedTemplate(node, parent, file, depth);
 
         static const char* kKeys[] = {"name", "active", "position", "rotation", "scale", "components", "children", "comment"};
         if (!node.contains("name") || !node["name"].is_string()) {
-            Fail(file, "an object needs a \"name\" string", at);
+            Fail(file, "an object needs a \"name\" string", at());
             return nullptr;
         }
         GameObject* o = scene_.world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : &scene_);
@@ -227,21 +250,21 @@ private:
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) Fail(file, "unknown key '" + it.key() + "'", o->Path());
         }
-        ReadTransform(node, *o, file, o->Path());
+        ReadTransform(node, *o, file);
         if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
         if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
         return o;
     }
 
     GameObject* BuildPlacedTemplate(const json& node, GameObject* parent, const std::string& file, int depth) {
-        const std::string at = parent ? parent->Path() : std::string{};
+        const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
         if (!node["template"].is_string()) {
-            Fail(file, "template must be a content name", at);
+            Fail(file, "template must be a content name", at());
             return nullptr;
         }
         const std::string name = node["template"].get<std::string>();
         if (depth >= kMaxTemplateDepth) {
-            Fail(file, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?) at '" + name + "'", at);
+            Fail(file, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?) at '" + name + "'", at());
             return nullptr;
         }
         const json* tmpl = LoadTemplate(name, file, at);
@@ -262,7 +285,7 @@ private:
             else
                 Fail(file, "name must be a string", o->Path());
         }
-        ReadTransform(node, *o, file, o->Path());
+        ReadTransform(node, *o, file);
         if (auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*ov, *o, file);
         if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
         if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
@@ -285,7 +308,7 @@ private:
                 Fail(file, "an override is an object", target->Path());
                 continue;
             }
-            ReadTransform(change, *target, file, target->Path());
+            ReadTransform(change, *target, file);
             for (auto c = change.begin(); c != change.end(); ++c) {
                 const std::string& key = c.key();
                 if (key == "active" || key == "position" || key == "rotation" || key == "scale") continue;
@@ -313,6 +336,7 @@ private:
             if (!target) {
                 refFailed_.push_back(p.owner);
                 ContentError e = p.where;
+                if (e.objectPath.empty()) e.objectPath = p.owner->Path();
                 e.message = "reference path '" + p.path + "' leads nowhere";
                 errors_.push_back(std::move(e));
                 continue;
@@ -327,6 +351,7 @@ private:
             if (!found) {
                 refFailed_.push_back(p.owner);
                 ContentError e = p.where;
+                if (e.objectPath.empty()) e.objectPath = p.owner->Path();
                 e.message = "object '" + target->Path() + "' has no " + Demangle(p.ref->TargetTypeName()) +
                             " component for reference '" + p.path + "'";
                 errors_.push_back(std::move(e));
@@ -359,7 +384,7 @@ private:
     std::vector<PendingRef> refs_;
     std::vector<std::pair<Component*, std::string>> built_;  // component, the file it came from
     std::vector<GameObject*> refFailed_;
-    std::map<std::string, std::unique_ptr<json>> templates_;
+    std::map<std::string, std::shared_ptr<const json>> templates_;
     std::map<std::string, std::string> templateFiles_;
 };
 
