@@ -232,16 +232,16 @@ bool IsListTypeName(std::string_view name, ListKind kind) {
     return name.find('[', prefix.size()) == std::string_view::npos;
 }
 
-bool SameMember(const NrbfMember& m, const MemberSpec& spec) {
-    if (m.name != spec.name) return false;
-    if (spec.type == BinaryType::SystemClass) {
+bool SameMember(const NrbfMember& m, const MemberSpec& want) {
+    if (m.name != want.name) return false;
+    if (want.type == BinaryType::SystemClass) {
         // Lists may also be named as a class of another library by other runtimes.
         const ListKind kind =
-            spec.typeName == UserDataCodec::kIntListType ? ListKind::Ints : ListKind::Strings;
+            want.typeName == UserDataCodec::kIntListType ? ListKind::Ints : ListKind::Strings;
         return (m.type == BinaryType::SystemClass || m.type == BinaryType::Class) &&
                IsListTypeName(m.typeName, kind);
     }
-    return m.type == spec.type && m.primitive == spec.primitive;
+    return m.type == want.type && m.primitive == want.primitive;
 }
 
 template <std::size_t N>
