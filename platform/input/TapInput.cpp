@@ -15,23 +15,7 @@ void TapInput::Validate(ContentErrors& out) const {
     ValidateBindings(onTap, "onTap", out);
 }
 
-TapInput::ListenerId TapInput::AddListener(std::function<void()> fn) {
-    const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void TapInput::RemoveListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
-
-void TapInput::Tap() {
-    const std::vector<Binding> bindings = onTap;
-    const std::vector<Listener> listeners = listeners_;
-    for (const Binding& b : bindings) b.Invoke();
-    for (const Listener& l : listeners)
-        if (l.fn) l.fn();
-}
+void TapInput::Tap() { actions_.Run(onTap); }
 
 void TapInput::OnEnable() {
     if (world().hasEngine()) engine().input().Register(*this);

@@ -6,21 +6,22 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/ui/ActionList.hpp"
 #include "platform/ui/Binding.hpp"
 
 namespace platform {
 
 class TapInput : public Component {
 public:
-    using ListenerId = int;
+    using ListenerId = ActionList::ListenerId;
 
     std::vector<Binding> onTap;
 
     void Fields(FieldVisitor& v) override;
     void Validate(ContentErrors& out) const override;
 
-    ListenerId AddListener(std::function<void()> fn);
-    void RemoveListener(ListenerId id);
+    ListenerId AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
+    void RemoveListener(ListenerId id) { actions_.RemoveListener(id); }
 
     // One world tap: the bindings, then the listeners present when it began.
     void Tap();
@@ -30,12 +31,7 @@ protected:
     void OnDisable() override;
 
 private:
-    struct Listener {
-        ListenerId id;
-        std::function<void()> fn;
-    };
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
+    ActionList actions_;
 };
 
 }  // namespace platform

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/ui/ActionList.hpp"
 #include "platform/ui/Binding.hpp"
 
 namespace platform {
 
 class Button : public Component {
 public:
-    using ListenerId = int;
+    using ListenerId = ActionList::ListenerId;
 
     bool interactable = true;
     std::vector<Binding> onClick;
@@ -22,11 +23,11 @@ public:
     void Fields(FieldVisitor& v) override;
     void Validate(ContentErrors& out) const override;
 
-    ListenerId AddListener(std::function<void()> fn);
-    void RemoveListener(ListenerId id);
+    ListenerId AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
+    void RemoveListener(ListenerId id) { actions_.RemoveListener(id); }
     // Drops every listener added by code; the scene's bindings stay.
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
+    void RemoveAllListeners() { actions_.RemoveAllListeners(); }
+    std::size_t listenerCount() const { return actions_.listenerCount(); }
 
     // Runs the bindings, then the listeners, in the order they were added. Listeners may add or remove
     // listeners meanwhile: the click runs the ones present when it began. Does not look at `interactable`.
@@ -35,12 +36,7 @@ public:
     bool clickable() const { return interactable && isActiveAndEnabled(); }
 
 private:
-    struct Listener {
-        ListenerId id;
-        std::function<void()> fn;
-    };
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
+    ActionList actions_;
 };
 
 }  // namespace platform
