@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     input_ = std::make_unique<Input>();
     ui_ = std::make_unique<UiSystem>(*this);
     world_ = std::make_unique<World>(this);
+    physics_->WatchTransforms(*world_);
     world_->SetSceneBuilder([this](Scene& scene) { return BuildSceneFromContent(scene, config_.contentDir); });
 }
 

@@ -58,6 +58,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_->AddRoot(std::move(self));
     }
+    world_->NoteTransformChange();
     RefreshActiveInHierarchy();
 }
 

@@ -3,6 +3,7 @@
 // Several worlds may exist in one process (tests do this). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     Engine& engine() const;
     bool hasEngine() const { return engine_ != nullptr; }
     const Time& time() const { return time_; }
+    // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
+    // systems that mirror poses (physics skips its sync when it has not).
+    std::uint64_t transformChanges() const { return transformChanges_; }
+    void NoteTransformChange() { ++transformChanges_; }
 
     // --- scenes -------------------------------------------------------------
     void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }
@@ -105,6 +110,7 @@ private:
 
     Engine* engine_;
     Time time_;
+    std::uint64_t transformChanges_ = 0;
     Routines routines_;
     SceneBuilder builder_;
     int nextSceneHandle_ = 1;

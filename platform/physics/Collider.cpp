@@ -58,6 +58,7 @@ void Collider::OnDestroy() {
 
 void Collider::RefreshShape() {
     if (!physics_) return;
+    physics_->membershipChanged_ = true;
     builtScale_ = glm::vec3(-1.0f);  // forces the rebuild
     FollowScale(glm::abs(PoseOf(transform()).scale));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/BulletWorld.hpp"
 #include "platform/physics/Collider.hpp"
@@ -38,9 +39,13 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Nothing moved and nothing joined since the last sync: every pose in the world is still right.
+    if (watched_ && !membershipChanged_ && watched_->transformChanges() == syncedChanges_) return;
     bullet_->poses.Reset();
     SyncStatics();
     SyncBodies();
+    membershipChanged_ = false;
+    if (watched_) syncedChanges_ = watched_->transformChanges();
 }
 
 void PhysicsWorld::SyncStatics() {
@@ -108,10 +113,12 @@ void PhysicsWorld::InsertStatic(Collider& c) {
 }
 
 void PhysicsWorld::LinkStatic(Collider& c) {
+    membershipChanged_ = true;
     bullet_->world.addCollisionObject(c.object_.get(), kAllGroups, kAllGroups);
 }
 
 void PhysicsWorld::UnlinkStatic(Collider& c) {
+    membershipChanged_ = true;
     bullet_->world.removeCollisionObject(c.object_.get());
 }
 
@@ -132,10 +139,12 @@ void PhysicsWorld::InsertBody(RigidBody& b) {
 }
 
 void PhysicsWorld::LinkBody(RigidBody& b) {
+    membershipChanged_ = true;
     bullet_->world.addRigidBody(b.body_.get(), kAllGroups, kAllGroups);
 }
 
 void PhysicsWorld::UnlinkBody(RigidBody& b) {
+    membershipChanged_ = true;
     bullet_->world.removeRigidBody(b.body_.get());
 }
 

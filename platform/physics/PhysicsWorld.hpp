@@ -16,6 +16,7 @@ namespace platform {
 
 class Collider;
 class RigidBody;
+class World;
 struct BulletWorld;
 
 class PhysicsWorld {
@@ -36,6 +37,9 @@ public:
     void Step(float dt);
     // Pushes transforms changed since the last step into the world (casts call this themselves).
     void SyncTransforms();
+    // The object world whose change counter tells the sync that nothing moved; without one every sync
+    // walks all colliders.
+    void WatchTransforms(const World& world) { watched_ = &world; }
 
     // Every collider the ray meets within `length` of `origin` (triggers included, ignoreRaycast
     // colliders not), in no promised order. `direction` need not be unit length; zero gives no hits.
@@ -72,6 +76,10 @@ private:
     void WriteBackBodies();
 
     std::unique_ptr<BulletWorld> bullet_;
+    const World* watched_ = nullptr;
+    std::uint64_t syncedChanges_ = ~std::uint64_t{0};
+    // Set when colliders or bodies join, leave or change shape: their poses need a sync.
+    bool membershipChanged_ = true;
     std::uint64_t lastColliderId_ = 0;
 };
 

@@ -120,6 +120,28 @@ TEST_F(RaycastTest, SeesTransformsMovedSinceTheLastStep) {
     EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Obstacle"}));
 }
 
+TEST_F(RaycastTest, CastsInOneFrameSeeEveryKindOfChangeBetweenThem) {
+    // Between casts nothing else runs, so the sync may skip when nothing moved; each change below must
+    // still reach the next cast.
+    platform::BoxCollider* box = Box("Box", {0, 0, 5});
+    platform::GameObject* away = Object("Away", {6, 0, 0});
+    EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Box"}));
+    EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Box"}));  // unchanged: same answer
+    box->gameObject().SetParent(away);  // keeps its local place, so it moves aside with its parent
+    EXPECT_TRUE(HitNames({0, 0, 0}).empty());
+    box->transform().SetPosition({0, 0, 5});
+    EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Box"}));
+    box->transform().SetLocalScale({0.1f, 0.1f, 0.1f});
+    EXPECT_TRUE(HitNames({0, 0.3f, 0}).empty());
+    box->size = {80, 80, 1};
+    box->RefreshShape();
+    EXPECT_EQ(HitNames({0, 0.3f, 0}), (std::multiset<std::string>{"Box"}));
+    box->SetEnabled(false);
+    EXPECT_TRUE(HitNames({0, 0, 0}).empty());
+    box->SetEnabled(true);
+    EXPECT_EQ(HitNames({0, 0, 0}), (std::multiset<std::string>{"Box"}));
+}
+
 TEST_F(RaycastTest, ParentsMovedBetweenCastsCarryTheirCollidersAlong) {
     // More parents than the sync keeps poses for, under one grandparent, so kept poses get evicted too.
     constexpr int kParents = 300;
