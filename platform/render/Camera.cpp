@@ -42,7 +42,20 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, view.z};
 }
 
+void Camera::OnEnable() { live_.push_back(this); }
+
+void Camera::OnDisable() { std::erase(live_, this); }
+
 Camera* Camera::main(World& world) {
+    // The usual case, one camera: no walk (the shot ray asks for the main camera at every shot).
+    Camera* only = nullptr;
+    int inWorld = 0;
+    for (Camera* c : live_)
+        if (&c->world() == &world) {
+            only = c;
+            ++inWorld;
+        }
+    if (inWorld <= 1) return only;
     Camera* first = nullptr;
     Camera* marked = nullptr;
     ForEachActiveObject(world, [&](GameObject& o) {

@@ -2,6 +2,8 @@
 // axis (+z with no rotation), y up and x to the right, as the whole game expects. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.hpp"
@@ -32,6 +34,14 @@ public:
 
     // The first active camera marked main, else the first active one, else null.
     static Camera* main(World& world);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Cameras live now, in every world; with one in a world, main() need not walk the scene for it.
+    static inline std::vector<Camera*> live_;
 };
 
 }  // namespace platform
