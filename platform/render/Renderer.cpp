@@ -48,12 +48,14 @@ void Renderer::DrawWorld(World& world) {
         CollectRenderList(world, static_cast<float>(width_) / static_cast<float>(height_));
     BeginFrame(list);
     if (ok() && list.camera) {
-        DrawSky(list);
         SetFrameUniforms(list);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         DrawItems(list.opaque);
+        // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
+        DrawSky(list);
+        SetFrameUniforms(list);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -94,7 +96,10 @@ void Renderer::BeginFrame(const RenderList& list) {
 void Renderer::DrawSky(const RenderList& list) {
     if (!lastSky_) return;
     const SkyLook& s = *lastSky_;
-    glDisable(GL_DEPTH_TEST);
+    // Depth test on, writes off: the sky sits at depth 1, so it fills what the cleared depth still holds.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
@@ -110,6 +115,7 @@ void Renderer::DrawSky(const RenderList& list) {
     glUniform1f(sky_.Uniform("uSunSize"), s.sunSize);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
     ++stats_.drawCalls;
 }
 
