@@ -114,6 +114,7 @@ private:
     void Goto(std::uint32_t index, double elapsed, bool fire);
     void GotoValue(std::uint32_t index, double elapsed, bool fire);
     void GotoSequence(std::uint32_t index, double elapsed, bool fire);
+    void AfterAdvance(std::uint32_t index, const Ref& r, bool done, bool fire);
     bool WalkSequence(std::uint32_t index, std::int64_t loop, double local, bool fire);
     bool RenderForward(std::uint32_t index, double local, bool fire);
     bool RenderBackward(std::uint32_t index, double local, bool fire);

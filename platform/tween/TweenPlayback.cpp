@@ -102,11 +102,17 @@ void TweenManager::GotoValue(std::uint32_t index, double e, bool fire) {
     const LoopPos p = Locate(t, e - t.delay);
     ApplyAt(t, p.loop, p.local);
     const Ref r = RefOf(index);
+    AfterAdvance(index, r, p.done, fire);
+}
+
+// After a tween (or a sequence's children) moved: its step callback, then its end if this step reached it.
+void TweenManager::AfterAdvance(std::uint32_t index, const Ref& r, bool done, bool fire) {
+    TweenRecord& t = At(index);
     if (fire && t.onStep) {
         t.onStep();
-        if (!Same(r)) return;
+        if (!Same(r)) return;  // the callback killed it
     }
-    if (!p.done) {
+    if (!done) {
         t.complete = false;
     } else if (!t.complete) {
         ReachEnd(index, fire);
@@ -129,15 +135,7 @@ void TweenManager::GotoSequence(std::uint32_t index, double e, bool fire) {
     const LoopPos p = Locate(t, e - t.delay);
     const Ref r = RefOf(index);
     if (!WalkSequence(index, p.loop, p.local, fire)) return;
-    if (fire && t.onStep) {
-        t.onStep();
-        if (!Same(r)) return;
-    }
-    if (!p.done) {
-        t.complete = false;
-    } else if (!t.complete) {
-        ReachEnd(index, fire);
-    }
+    AfterAdvance(index, r, p.done, fire);
 }
 
 // Brings the children from the loop they show to `loop`, playing out every loop boundary on the way.
