@@ -11,7 +11,7 @@
 
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
-#include "tests/data/SaveTestSupport.hpp"
+#include "tests/game/data/SaveTestSupport.hpp"
 
 namespace {
 

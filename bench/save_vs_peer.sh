@@ -13,7 +13,7 @@ cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target bench_save -- -j8 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mcs -nologo -out:"$work/rangeline.exe" tests/data/peer/UserDataPeer.cs
+mcs -nologo -out:"$work/rangeline.exe" tests/game/data/peer/UserDataPeer.cs
 "$build/bench/bench_save" --write-record "$work/record.dat"
 
 # Our figures in ns: name,iterations,real_time,cpu_time,time_unit,...

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/data/UserDataCodec.hpp"
-#include "tests/data/DotNetStyleStream.hpp"
-#include "tests/data/SaveTestSupport.hpp"
+#include "tests/game/data/DotNetStyleStream.hpp"
+#include "tests/game/data/SaveTestSupport.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@ rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/corpus"
 RL_SAVE_SEEDS_OUT="$work/seeds" "$bin"
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
-  mcs -nologo -out:"$work/rangeline.exe" tests/data/peer/UserDataPeer.cs
+  mcs -nologo -out:"$work/rangeline.exe" tests/game/data/peer/UserDataPeer.cs
   cat >"$work/played.txt" <<'RECORD'
 level 37
 money 1234

@@ -1,0 +1,414 @@
+// The save record's codec: round trips, streams shaped as .NET leaves them, and refusal of damaged and
+// foreign streams.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/data/NrbfWriter.hpp"
+#include "game/data/UserDataCodec.hpp"
+#include "tests/game/data/DotNetStyleStream.hpp"
+#include "tests/game/data/SaveTestSupport.hpp"
+
+namespace {
+
+using namespace savetest;
+using game::DecodeStatus;
+using game::UserDataCodec;
+using Bytes = std::vector<std::uint8_t>;
+
+struct NamedRecord {
+    const char* name;
+    UserData (*make)();
+};
+
+const NamedRecord kRecords[] = {{"fresh", FreshRecord},
+                                {"played", PlayedRecord},
+                                {"emptyLists", EmptyListsRecord},
+                                {"longStrings", LongStringsRecord},
+                                {"nonAscii", NonAsciiRecord}};
+
+class RecordRoundTrip : public testing::TestWithParam<NamedRecord> {};
+
+TEST_P(RecordRoundTrip, DecodesToTheSameRecord) {
+    const UserData original = GetParam().make();
+    const auto decoded = UserDataCodec::Decode(UserDataCodec::Encode(original));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.data, original);
+}
+
+// .NET writes what it finds in a grown list; all of these are the same record to us.
+TEST_P(RecordRoundTrip, ReadsDotNetShapedStreams) {
+    const UserData original = GetParam().make();
+    StreamShape oneNull{.spare = 1, .staleInt = 77};
+    StreamShape shortRun{.spare = 5, .staleInt = -3, .shareStrings = false};
+    StreamShape longRun{.spare = 300, .staleInt = 9};
+    StreamShape sparseIds{
+        .idStep = 7, .library = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"};
+    for (const StreamShape& shape : {oneNull, shortRun, longRun, sparseIds}) {
+        const auto decoded = UserDataCodec::Decode(BuildStream(original, shape));
+        ASSERT_TRUE(decoded.ok()) << "spare " << shape.spare << ": " << decoded.error;
+        EXPECT_EQ(decoded.data, original) << "spare " << shape.spare;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTrip, testing::ValuesIn(kRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::size_t Count(const Bytes& hay, std::string_view needle) {
+    std::size_t n = 0;
+    for (auto it = hay.begin(); (it = std::search(it, hay.end(), needle.begin(), needle.end())) != hay.end();
+         ++it)
+        ++n;
+    return n;
+}
+
+TEST(UserDataCodec, WritesAStringMetTwiceOnceAndReferencesIt) {
+    const Bytes bytes = UserDataCodec::Encode(PlayedRecord());
+    EXPECT_EQ(Count(bytes, "Score_1000"), 1u);
+    EXPECT_EQ(Count(bytes, "Level_25"), 1u);
+}
+
+TEST(UserDataCodec, RepairsBrokenUtf8SoTheFileStaysReadable) {
+    UserData d = FreshRecord();
+    d.goalAchieved = {"ok", "bad\xFF", "\xC0\x80"};
+    Bytes bytes;
+    EXPECT_EQ(UserDataCodec::Encode(d, bytes), 2);
+    const auto decoded = UserDataCodec::Decode(bytes);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.data.goalAchieved,
+              (std::vector<std::string>{"ok", "bad\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
+}
+
+TEST(UserDataCodec, EveryCutShortStreamIsRefused) {
+    const Bytes whole = UserDataCodec::Encode(PlayedRecord());
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        const auto r = UserDataCodec::Decode(std::span(whole.data(), cut));
+        ASSERT_EQ(r.status, DecodeStatus::Damaged) << "cut at " << cut;
+    }
+}
+
+// ---- refusals ----
+
+Bytes Played() {
+    return UserDataCodec::Encode(PlayedRecord());
+}
+
+Bytes Raw(std::initializer_list<int> bytes) {
+    Bytes out;
+    for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+    return out;
+}
+
+// Replaces the first occurrence of `from` (which must be there) with `to`.
+Bytes Patched(Bytes bytes, const Bytes& from, const Bytes& to) {
+    auto it = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    if (it == bytes.end()) {
+        ADD_FAILURE() << "pattern to patch not found";
+        return bytes;
+    }
+    const auto at = it - bytes.begin();
+    bytes.erase(it, it + static_cast<std::ptrdiff_t>(from.size()));
+    bytes.insert(bytes.begin() + at, to.begin(), to.end());
+    return bytes;
+}
+
+Bytes Cut(std::size_t n) {
+    Bytes b = Played();
+    b.resize(n);
+    return b;
+}
+
+// The primitive code of member `index` (0-based) in the root's member type information.
+Bytes WithRootPrimitiveCode(int index, std::uint8_t code) {
+    Bytes b = Played();
+    const std::string_view last = "lastOpenTime";
+    auto it = std::search(b.begin(), b.end(), last.begin(), last.end());
+    b[static_cast<std::size_t>(it - b.begin()) + last.size() + 18 + static_cast<std::size_t>(index)] = code;
+    return b;
+}
+
+// Header, library, then `body`, then message end.
+Bytes Stream(const std::function<void(game::nrbf::NrbfWriter&)>& body) {
+    Bytes out;
+    game::nrbf::NrbfWriter w(out);
+    w.Header(1);
+    w.Library(2, "rangeline");
+    body(w);
+    w.MessageEnd();
+    return out;
+}
+
+Bytes DeeplyNested(int depth) {
+    using namespace game::nrbf;
+    return Stream([depth](NrbfWriter& w) {
+        const MemberSpec next[1] = {{"next", BinaryType::Object}};
+        w.ClassWithMembersAndTypes(1, "Node", next, 2);
+        for (int i = 1; i < depth; ++i) w.ClassWithId(i + 10, 1);
+        w.ObjectNull();
+    });
+}
+
+Bytes ManyObjects(int count) {
+    return Stream([count](game::nrbf::NrbfWriter& w) {
+        const game::nrbf::MemberSpec none[1] = {
+            {"v", game::nrbf::BinaryType::Primitive, game::nrbf::PrimitiveType::Int32}};
+        w.ClassWithMembersAndTypes(1, "Box", none, 2);
+        w.Int32(0);
+        for (int i = 0; i < count; ++i) w.ObjectString(i + 3, "");
+    });
+}
+
+Bytes WithExtraTopLevelObject(game::nrbf::RecordType type) {
+    Bytes b = Played();
+    b.pop_back();  // message end
+    game::nrbf::NrbfWriter w(b);
+    if (type == game::nrbf::RecordType::ArraySingleObject) {
+        w.ArraySingleObject(900, 1);
+        w.ObjectNull();
+    } else {
+        const game::nrbf::MemberSpec m[1] = {{"payload", game::nrbf::BinaryType::String}};
+        w.ClassWithMembersAndTypes(900, "Evil", m, 2);
+        w.ObjectString(901, "rm -rf");
+    }
+    w.MessageEnd();
+    return b;
+}
+
+struct Refusal {
+    const char* name;
+    std::function<Bytes()> make;
+    DecodeStatus status;
+    const char* errorHas;
+};
+
+std::vector<Refusal> Refusals() {
+    using game::DateTime;
+    const auto played = PlayedRecord();
+    return {
+        {"empty", [] { return Bytes{}; }, DecodeStatus::Damaged, "ends early"},
+        {"cutInHeader", [] { return Cut(9); }, DecodeStatus::Damaged, "ends early"},
+        {"cutAfterHeader", [] { return Cut(17); }, DecodeStatus::Damaged, "ends early"},
+        {"cutInLibraryName", [] { return Cut(40); }, DecodeStatus::Damaged, "past end"},
+        {"cutInMemberNames", [] { return Cut(150); }, DecodeStatus::Damaged, "past end"},
+        {"cutInRootValues", [] { return Cut(0x3c0); }, DecodeStatus::Damaged, "ends early"},
+        {"cutInArray", [] { return Cut(Played().size() - 30); }, DecodeStatus::Damaged, "array past end"},
+        {"cutBeforeMessageEnd", [] { return Cut(Played().size() - 1); }, DecodeStatus::Damaged, "ends early"},
+        {"bytesAfterMessageEnd",
+         [] {
+             auto b = Played();
+             b.push_back(0);
+             return b;
+         },
+         DecodeStatus::Damaged, "after the message end"},
+        {"noHeader",
+         [] {
+             auto b = Played();
+             b[0] = 12;
+             return b;
+         },
+         DecodeStatus::Damaged, "no stream header"},
+        {"otherVersion",
+         [] {
+             auto b = Played();
+             b[9] = 2;
+             return b;
+         },
+         DecodeStatus::Damaged, "version"},
+        {"wrongRootClass", [=] { return BuildStream(played, {.rootClass = "Inventory"}); },
+         DecodeStatus::Foreign, "not a UserData"},
+        {"systemRootClass", [=] { return BuildStream(played, {.rootClass = "System.Object"}); },
+         DecodeStatus::Foreign, "not a UserData"},
+        {"extraMember", [=] { return BuildStream(played, {.extraMember = true}); }, DecodeStatus::Foreign,
+         "19 members"},
+        {"missingMember", [=] { return BuildStream(played, {.dropMember = 7}); }, DecodeStatus::Foreign,
+         "17 members"},
+        {"missingList", [=] { return BuildStream(played, {.dropMember = 13}); }, DecodeStatus::Foreign,
+         "17 members"},
+        {"wrongMemberType", [=] { return BuildStream(played, {.int64Member = 1}); }, DecodeStatus::Foreign,
+         "member 2 is 'money' of another type"},
+        {"renamedMember",
+         [] {
+             return Patched(Played(), Raw({5, 'm', 'o', 'n', 'e', 'y'}), Raw({5, 'h', 'o', 'n', 'e', 'y'}));
+         },
+         DecodeStatus::Foreign, "member 2 is 'honey', not 'money'"},
+        {"badRecordType",
+         [] {
+             return Patched(Played(), Raw({0x04, 3, 0, 0, 0}), Raw({0x14, 3, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "unexpected record type 20"},
+        {"recordTypeWithoutTypes",
+         [] {
+             return Patched(Played(), Raw({0x04, 3, 0, 0, 0}), Raw({0x02, 3, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "unexpected record type 2"},
+        {"badPrimitiveCode", [] { return WithRootPrimitiveCode(0, 4); }, DecodeStatus::Damaged,
+         "unsupported primitive type 4"},
+        {"stringAsPrimitive", [] { return WithRootPrimitiveCode(0, 18); }, DecodeStatus::Damaged,
+         "unsupported primitive type 18"},
+        {"badBinaryType",
+         [] {
+             return Patched(Played(),
+                            Raw({0x0c, 0x6c, 'a', 's', 't', 'O', 'p', 'e', 'n', 'T', 'i', 'm', 'e', 0}),
+                            Raw({0x0c, 0x6c, 'a', 's', 't', 'O', 'p', 'e', 'n', 'T', 'i', 'm', 'e', 9}));
+         },
+         DecodeStatus::Damaged, "unknown member binary type 9"},
+        {"danglingReference",
+         [] {
+             return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({9, 99, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "missing object 99"},
+        {"duplicateId",
+         [] {
+             return Patched(Played(), Raw({1, 4, 0, 0, 0, 3, 0, 0, 0}), Raw({1, 3, 0, 0, 0, 3, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "duplicate object id 3"},
+        {"unknownMetadataId",
+         [] {
+             return Patched(Played(), Raw({1, 4, 0, 0, 0, 3, 0, 0, 0}), Raw({1, 4, 0, 0, 0, 77, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "unknown metadata id 77"},
+        {"sizePastArray",
+         [] {
+             return Patched(Played(), Raw({9, 8, 0, 0, 0, 5, 0, 0, 0}), Raw({9, 8, 0, 0, 0, 6, 0, 0, 0}));
+         },
+         DecodeStatus::Damaged, "counts 6 items in an array of 5"},
+        {"negativeSize",
+         [] {
+             return Patched(Played(), Raw({9, 8, 0, 0, 0, 5, 0, 0, 0}),
+                            Raw({9, 8, 0, 0, 0, 0xff, 0xff, 0xff, 0xff}));
+         },
+         DecodeStatus::Damaged, "counts -1 items"},
+        {"hugeLengthPrefix",
+         [] {
+             return Patched(Played(), Raw({0x0c, 2, 0, 0, 0, 0x40}),
+                            Raw({0x0c, 2, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0x07}));
+         },
+         DecodeStatus::Damaged, "string length past end"},
+        {"sixByteLengthPrefix",
+         [] {
+             return Patched(Played(), Raw({0x0c, 2, 0, 0, 0, 0x40}),
+                            Raw({0x0c, 2, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 1}));
+         },
+         DecodeStatus::Damaged, "prefix too large"},
+        {"hugeArrayLength",
+         [] {
+             return Patched(Played(), Raw({0x0f, 8, 0, 0, 0, 5, 0, 0, 0}),
+                            Raw({0x0f, 8, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f}));
+         },
+         DecodeStatus::Damaged, "array past end"},
+        {"hugeMemberCount",
+         [] {
+             return Patched(Played(), Raw({'U', 's', 'e', 'r', 'D', 'a', 't', 'a', 0x12, 0, 0, 0}),
+                            Raw({'U', 's', 'e', 'r', 'D', 'a', 't', 'a', 0xf0, 0xff, 0xff, 0x7f}));
+         },
+         DecodeStatus::Damaged, "member count past end"},
+        {"hugeStringArrayOfNulls",
+         [] {
+             return Stream([](game::nrbf::NrbfWriter& w) {
+                 w.ArraySingleString(1, INT32_MAX);
+                 w.NullRun(INT32_MAX);
+             });
+         },
+         DecodeStatus::Damaged, "root is not a class"},
+        {"nullRunPastArrayEnd",
+         [] {
+             return Stream([](game::nrbf::NrbfWriter& w) {
+                 w.ArraySingleString(1, 3);
+                 w.NullRun(4);
+             });
+         },
+         DecodeStatus::Damaged, "null run past array end"},
+        {"deepNesting", [] { return DeeplyNested(200); }, DecodeStatus::Damaged, "nested too deeply"},
+        {"shallowNestingIsOnlyForeign", [] { return DeeplyNested(10); }, DecodeStatus::Foreign,
+         "not a UserData"},
+        {"tooManyObjects", [] { return ManyObjects(1 << 17); }, DecodeStatus::Damaged, "too many objects"},
+        {"foreignObjectInStream",
+         [] { return WithExtraTopLevelObject(game::nrbf::RecordType::ClassWithMembersAndTypes); },
+         DecodeStatus::Foreign, "class Evil"},
+        {"objectArrayInStream",
+         [] { return WithExtraTopLevelObject(game::nrbf::RecordType::ArraySingleObject); },
+         DecodeStatus::Foreign, "object array"},
+        {"nullListMember",
+         [] {
+             return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({10}));
+         },
+         DecodeStatus::Foreign, "unlockedGunIDs is not a list"},
+        {"listPointsAtString",
+         [] {
+             return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({6, 50, 0, 0, 0, 1, 'x'}));
+         },
+         DecodeStatus::Foreign, "unlockedGunIDs is not a list"},
+        {"intListWithStringItems",
+         [] {
+             return Patched(Played(), Raw({9, 8, 0, 0, 0}), Raw({9, 10, 0, 0, 0}));
+         },
+         DecodeStatus::Foreign, "unlockedGunIDs has no items array"},
+        {"nullStringInList",
+         [] {
+             UserData d = FreshRecord();
+             d.goalAchieved = {"a"};
+             return Patched(BuildStream(d), Raw({6, 13, 0, 0, 0, 1, 'a'}), Raw({10}));
+         },
+         DecodeStatus::Foreign, "goalAchieved item 0 is not a string"},
+        {"notUtf8String",
+         [] {
+             return Patched(Played(), Raw({10, 'S', 'c', 'o', 'r', 'e'}),
+                            Raw({10, 'S', 0xc3, 'o', 'r', 'e'}));
+         },
+         DecodeStatus::Damaged, "not valid UTF-8"},
+        {"flagNotZeroOrOne",
+         [=] {
+             auto b = BuildStream(played, {});
+             // rated is the fourth flag: right after keys (2) and music, sfx, vibrate.
+             return Patched(b, Raw({2, 0, 0, 0, 1, 0, 1, 1}), Raw({2, 0, 0, 0, 1, 0, 1, 7}));
+         },
+         DecodeStatus::Damaged, "rated holds 7"},
+        {"timePastLastTick",
+         [=] {
+             auto d = played;
+             const auto raw = d.lastOpenTime.ToRaw();
+             Bytes from, to;
+             for (int i = 0; i < 8; ++i) from.push_back(static_cast<std::uint8_t>(raw >> (8 * i)));
+             const std::uint64_t bad = (raw & 0xC000000000000000ull) | 0x3FFFFFFFFFFFFFFFull;
+             for (int i = 0; i < 8; ++i) to.push_back(static_cast<std::uint8_t>(bad >> (8 * i)));
+             return Patched(UserDataCodec::Encode(d), from, to);
+         },
+         DecodeStatus::Damaged, "lastOpenTime"},
+        {"rootIsAString",
+         [] {
+             auto b = Played();
+             b[1] = 13;
+             return b;
+         },
+         DecodeStatus::Damaged, "root is not a class"},
+        {"rootMissing",
+         [] {
+             auto b = Played();
+             b[1] = 66;
+             return b;
+         },
+         DecodeStatus::Damaged, "root object 66 missing"},
+        {"referenceAtTopLevel",
+         [] { return Stream([](game::nrbf::NrbfWriter& w) { w.MemberReference(1); }); },
+         DecodeStatus::Damaged, "unexpected record type 9"},
+        {"nullRunAsMember",
+         [] {
+             return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({13, 2}));
+         },
+         DecodeStatus::Damaged, "null run outside an array"},
+    };
+}
+
+TEST(UserDataCodec, RefusesDamagedAndForeignStreams) {
+    for (const Refusal& c : Refusals()) {
+        const Bytes bytes = c.make();
+        const auto r = UserDataCodec::Decode(bytes);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.error;
+        EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << c.name << ": got \"" << r.error << "\"";
+    }
+}
+
+}  // namespace

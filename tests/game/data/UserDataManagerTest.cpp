@@ -1,0 +1,304 @@
+// The progress store inside a headless engine: creation (load or create, copy in, days-played check),
+// the value rules, and that only SaveData and a counted day write the file.
+#include "game/data/UserDataManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataCodec.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "tests/game/data/DotNetStyleStream.hpp"
+#include "tests/game/data/SaveTestSupport.hpp"
+
+namespace {
+
+using namespace savetest;
+using game::SaveLoad;
+using game::UserDataManager;
+
+const DateTime kNow = DateTime::Local(2024, 6, 15, 12, 0, 0);
+
+class StoreTest : public testing::Test {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // A start of the application: a fresh engine over the same data directory, clock at `now`.
+    UserDataManager* Start(DateTime now = kNow) {
+        store = nullptr;
+        engine.reset();
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.path()});
+        nowTicks = now.ticks;
+        engine->clock().Override([this] { return platform::Clock::FromTicks(nowTicks); });
+        scene = engine->world().CreateScene("Start");
+        store = AddStore();
+        return store;
+    }
+
+    UserDataManager* AddStore() {
+        return scene->CreateRoot("UserDataManager")->AddComponent<UserDataManager>();
+    }
+
+    UserData OnDisk() const {
+        auto r = SaveLoad::Load(dir.path());
+        EXPECT_EQ(r.status, game::LoadStatus::Ok) << r.error;
+        return r.data.value_or(UserData{});
+    }
+
+    void Put(const UserData& d) const { ASSERT_TRUE(SaveLoad::Save(d, dir.path())); }
+    Bytes FileBytes() const { return ReadBytes(dir.file("data.dat")); }
+
+    TempDir dir;
+    LogCatcher log;
+    std::unique_ptr<platform::Engine> engine;
+    platform::Scene* scene = nullptr;
+    UserDataManager* store = nullptr;
+    long long nowTicks = 0;
+};
+
+void ExpectLiveValues(const UserDataManager& s, const UserData& d) {
+    EXPECT_EQ(s.PlayerLevel(), d.level);
+    EXPECT_EQ(s.Money(), d.money);
+    EXPECT_EQ(s.GunID(), d.gunID);
+    EXPECT_EQ(s.TargetID(), d.targetID);
+    EXPECT_EQ(s.HighScore(), d.highScore);
+    EXPECT_EQ(s.AvailableGunIDs, d.unlockedGunIDs);
+    EXPECT_EQ(s.AvailableTargetIDs, d.unlockedTargetIDs);
+    EXPECT_EQ(s.Keys(), d.keys);
+    EXPECT_EQ(s.Music(), d.music);
+    EXPECT_EQ(s.Sfx(), d.sfx);
+    EXPECT_EQ(s.Vibrate(), d.vibrate);
+    EXPECT_EQ(s.Rated(), d.rated);
+    EXPECT_EQ(s.GoalAchieved, d.goalAchieved);
+    EXPECT_EQ(s.RewardClaimed, d.rewardClaimed);
+    EXPECT_EQ(s.TargetDestroyByGunIDs, d.targetDestroyByGunIDs);
+    EXPECT_EQ(s.GemHit, d.gemHit);
+    EXPECT_EQ(s.DayPlayed, d.dayPlayed);
+    EXPECT_EQ(s.LastOpenTime, d.lastOpenTime);
+}
+
+TEST_F(StoreTest, FirstRunStartsANewPlayerAndWritesTheFileAtOnce) {
+    UserDataManager* s = Start();
+    ASSERT_EQ(UserDataManager::Instance(), s);
+    ExpectLiveValues(*s, UserData::Fresh(kNow));
+    EXPECT_EQ(s->Money(), 5);
+    EXPECT_EQ(s->TargetDestroyByGunIDs, std::vector<std::int32_t>(10, 0));
+    EXPECT_EQ(s->LastOpenTime.kind, game::DateTimeKind::Local);
+    EXPECT_EQ(OnDisk(), UserData::Fresh(kNow));
+    EXPECT_EQ(s->gameObject().scene(), &engine->world().persistentScene());
+}
+
+TEST_F(StoreTest, ASecondStartReadsTheRecordBackUnchanged) {
+    Start();
+    const Bytes first = FileBytes();
+    UserDataManager* s = Start(kNow.AddSeconds(3600));
+    ExpectLiveValues(*s, UserData::Fresh(kNow));
+    EXPECT_EQ(FileBytes(), first);
+}
+
+TEST_F(StoreTest, AStartedGameTakesOverEveryStoredValue) {
+    UserData played = PlayedRecord();
+    played.lastOpenTime = kNow.AddSeconds(-60);
+    Put(played);
+    ExpectLiveValues(*Start(), played);
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+TEST_F(StoreTest, AnUnreadableOrForeignFileIsKeptAsideAndANewPlayerStarts) {
+    std::vector<std::uint8_t> cut = game::UserDataCodec::Encode(PlayedRecord());
+    cut.resize(cut.size() / 2);
+    const BadFile cases[] = {{"cutShort", cut},
+                             {"foreign", BuildStream(PlayedRecord(), {.rootClass = "Inventory"})}};
+    for (const BadFile& c : cases) {
+        WriteBytes(dir.file("data.dat"), c.bytes);
+        UserDataManager* s = Start();
+        ExpectLiveValues(*s, UserData::Fresh(kNow));
+        EXPECT_EQ(OnDisk(), UserData::Fresh(kNow)) << c.name;
+        EXPECT_EQ(ReadBytes(dir.file("data.dat.unreadable")), c.bytes) << c.name;
+    }
+}
+
+struct MoneyCase {
+    std::int32_t balance, amount;
+    bool result;
+    std::int32_t after;
+};
+
+TEST_F(StoreTest, UpdateMoneyRefusesOnlyWhatWouldGoBelowZero) {
+    const MoneyCase cases[] = {
+        {5, 0, true, 5},
+        {5, -5, true, 0},
+        {5, -6, false, 5},
+        {5, 10, true, 15},
+        {0, -1, false, 0},
+        {5, INT32_MIN, false, 5},
+        {INT32_MAX - 1, 5, true, INT32_MAX},  // stops at the top instead of wrapping negative
+    };
+    UserData d = FreshRecord();
+    d.lastOpenTime = kNow;
+    for (const MoneyCase& c : cases) {
+        d.money = c.balance;
+        Put(d);
+        UserDataManager* s = Start();
+        EXPECT_EQ(s->UpdateMoney(c.amount), c.result) << c.balance << " + " << c.amount;
+        EXPECT_EQ(s->Money(), c.after) << c.balance << " + " << c.amount;
+    }
+}
+
+TEST_F(StoreTest, HighScoreIsOnlyEverRaised) {
+    UserDataManager* s = Start();
+    const std::pair<std::int32_t, std::int32_t> steps[] = {
+        {100, 100}, {100, 100}, {50, 100}, {-1, 100}, {101, 101}};
+    for (const auto& [set, want] : steps) {
+        s->SetHighScore(set);
+        EXPECT_EQ(s->HighScore(), want) << "after setting " << set;
+    }
+}
+
+TEST_F(StoreTest, KeysStayWithinZeroToThree) {
+    UserDataManager* s = Start();
+    const std::pair<std::int32_t, std::int32_t> steps[] = {{7, 3}, {-2, 0}, {2, 2}, {INT32_MIN, 0}};
+    for (const auto& [set, want] : steps) {
+        s->SetKeys(set);
+        EXPECT_EQ(s->Keys(), want) << "after setting " << set;
+    }
+    s->RecoverKeys();
+    EXPECT_EQ(s->Keys(), 3);
+}
+
+TEST_F(StoreTest, StoredValuesPassTheirRulesOnLoading) {
+    UserData d = FreshRecord();
+    d.lastOpenTime = kNow;
+    d.keys = 9;
+    d.highScore = -40;
+    Put(d);
+    UserDataManager* s = Start();
+    EXPECT_EQ(s->Keys(), 3);
+    EXPECT_EQ(s->HighScore(), 0);
+    s->SaveData();
+    EXPECT_EQ(OnDisk().keys, 3);
+}
+
+struct RetentionCase {
+    const char* name;
+    std::int64_t secondsSinceLastOpen;
+    bool counts;
+};
+
+TEST_F(StoreTest, ADayIsCountedOnlyMoreThan24HoursAfterTheLastCountedOne) {
+    const RetentionCase cases[] = {
+        {"oneHour", 3600, false},
+        {"exactly24Hours", 24 * 3600, false},
+        {"24HoursAndASecond", 24 * 3600 + 1, true},
+        {"tenDays", 10 * 24 * 3600, true},
+        {"clockSetBack", -5 * 3600, false},
+    };
+    for (const RetentionCase& c : cases) {
+        UserData d = PlayedRecord();
+        d.lastOpenTime = kNow.AddSeconds(-c.secondsSinceLastOpen);
+        Put(d);
+        const auto before = FileBytes();
+        UserDataManager* s = Start();
+        EXPECT_EQ(s->DayPlayed, d.dayPlayed + (c.counts ? 1 : 0)) << c.name;
+        EXPECT_EQ(s->LastOpenTime, c.counts ? kNow : d.lastOpenTime) << c.name;
+        if (c.counts) {
+            UserData want = d;
+            want.dayPlayed += 1;
+            want.lastOpenTime = kNow;
+            EXPECT_EQ(OnDisk(), want) << c.name;
+        } else {
+            EXPECT_EQ(FileBytes(), before) << c.name;
+        }
+    }
+}
+
+TEST_F(StoreTest, DestroyedTargetsCountForTheEquippedWeaponOnly) {
+    UserDataManager* s = Start();
+    s->UpdateGunID(3);
+    for (int i = 0; i < 3; ++i) s->IncreaseTargetHit();
+    std::vector<std::int32_t> want(10, 0);
+    want[3] = 3;
+    EXPECT_EQ(s->TargetDestroyByGunIDs, want);
+
+    // Ids without a counter are ignored rather than written past the list.
+    for (const std::int32_t id : {10, -1, 1000}) {
+        s->UpdateGunID(id);
+        s->IncreaseTargetHit();
+    }
+    EXPECT_EQ(s->TargetDestroyByGunIDs, want);
+}
+
+TEST_F(StoreTest, AShortCounterListFromAnotherWriterGetsACounterForEveryWeapon) {
+    UserData d = PlayedRecord();
+    d.lastOpenTime = kNow;
+    d.targetDestroyByGunIDs = {4, 5};
+    d.gunID = 7;
+    Put(d);
+    UserDataManager* s = Start();
+    s->IncreaseTargetHit();
+    EXPECT_EQ(s->TargetDestroyByGunIDs, (std::vector<std::int32_t>{4, 5, 0, 0, 0, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(StoreTest, ASecondStoreDestroysItselfAndTheFirstStays) {
+    UserDataManager* first = Start();
+    first->UpdateMoney(100);
+    const auto bytes = FileBytes();
+    platform::GameObject* other = scene->CreateRoot("Another");
+    other->AddComponent<UserDataManager>();
+    engine->Step(0.016f);
+    EXPECT_EQ(UserDataManager::Instance(), first);
+    EXPECT_EQ(other->componentCount(), 0u);
+    EXPECT_EQ(first->Money(), 105);
+    EXPECT_EQ(FileBytes(), bytes);
+}
+
+TEST_F(StoreTest, OnlySaveDataWritesTheChanges) {
+    UserDataManager* s = Start();
+    const auto bytes = FileBytes();
+    s->LevelUp();
+    s->UpdateMoney(20);
+    s->UpdateGunID(2);
+    s->UpdateTargetID(4);
+    s->SetSfx(false);
+    s->RecoverKeys();
+    s->IncreaseTargetHit();
+    s->SetHighScore(77);
+    s->GemHit += 1;
+    s->AvailableGunIDs.push_back(2);
+    s->GoalAchieved.push_back("Level_2");
+    EXPECT_EQ(FileBytes(), bytes);
+
+    s->SaveData();
+    UserData want = UserData::Fresh(kNow);
+    want.level = 2;
+    want.money = 25;
+    want.gunID = 2;
+    want.targetID = 4;
+    want.sfx = false;
+    want.keys = 3;
+    want.targetDestroyByGunIDs[2] = 1;
+    want.highScore = 77;
+    want.gemHit = 1;
+    want.unlockedGunIDs = {1, 2};
+    want.goalAchieved = {"Level_2"};
+    EXPECT_EQ(OnDisk(), want);
+    EXPECT_EQ(s->data(), want);
+}
+
+TEST_F(StoreTest, AppendedListEntriesAreInTheRecordAtOnce) {
+    UserDataManager* s = Start();
+    s->AvailableTargetIDs.push_back(5);
+    s->RewardClaimed.push_back("Gem_50");
+    EXPECT_EQ(s->data().unlockedTargetIDs, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(s->data().rewardClaimed, (std::vector<std::string>{"Gem_50"}));
+}
+
+}  // namespace

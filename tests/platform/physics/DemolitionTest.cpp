@@ -1,0 +1,169 @@
+// The demolition kit: a prepared fragment set becomes bodies, explodes (now or deferred) and fades away.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/ConvexCollider.hpp"
+#include "platform/physics/Demolition.hpp"
+#include "tests/platform/physics/PhysicsScene.hpp"
+#include "tests/support/Recorder.hpp"
+
+namespace {
+
+using namespace physics_test;
+using platform::BodyKind;
+using platform::FragmentExplosion;
+using platform::FragmentPiece;
+using platform::FragmentRoot;
+using platform::GameObject;
+using platform::RigidBody;
+
+constexpr int kPieces = 6;
+
+class DemolitionTest : public ::testing::Test, protected PhysicsScene {
+protected:
+    GameObject* set = nullptr;
+    FragmentRoot* root = nullptr;
+    FragmentExplosion* explosion = nullptr;
+    std::vector<GameObject*> pieces;
+
+    void SetUp() override {
+        Box("Ground", {0, -1.5f, 0}, {40, 1, 40});
+        // As prepared in a level: an inactive set whose children are the pieces of a model.
+        set = Object("Fragments", {0, 0, 9});
+        set->SetActive(false);
+        root = set->AddComponent<FragmentRoot>();
+        root->fadeDelay = 0.5f;
+        root->fadeTime = 1.0f;
+        root->pieceSize = glm::vec3(0.2f);
+        explosion = set->AddComponent<FragmentExplosion>();
+        explosion->force = 6.0f;
+        explosion->radius = 2.0f;
+        explosion->upwardBias = 0.0f;
+        for (int i = 0; i < kPieces; ++i) {
+            const float a = 6.2832f * static_cast<float>(i) / kPieces;
+            GameObject* piece = engine.world().CreateObject("Piece" + std::to_string(i), set, scene);
+            piece->transform().SetLocalPosition({0.3f * std::cos(a), 0.0f, 0.3f * std::sin(a)});
+            piece->AddComponent<AlphaProbe>();
+            pieces.push_back(piece);
+        }
+        // One piece comes with its own hull, as a modelled shard would.
+        pieces[0]->AddComponent<platform::ConvexCollider>()->points = {
+            {-0.1f, -0.1f, -0.1f}, {0.1f, -0.1f, -0.1f}, {0, 0.1f, -0.1f}, {0, 0, 0.1f}};
+    }
+
+    // Bring the set to life where a target stood, as the target breaking does.
+    void Break(const glm::vec3& at) {
+        set->SetActive(true);
+        set->transform().SetPosition(at);
+        root->Initialise();
+    }
+    // Horizontal speed of the piece away from the set's centre (negative: towards it).
+    float OutwardSpeed(GameObject* piece) const {
+        glm::vec3 out = piece->transform().position() - set->transform().position();
+        out.y = 0.0f;
+        const glm::vec3 v = piece->GetComponent<RigidBody>()->velocity();
+        return glm::dot(glm::normalize(out), glm::vec3(v.x, 0.0f, v.z));
+    }
+};
+
+TEST_F(DemolitionTest, InitialiseMakesEveryPieceABodyOfItsOwn) {
+    Break({0, 0, 9});
+    EXPECT_EQ(physics().bodyCount(), static_cast<std::size_t>(kPieces));
+    EXPECT_EQ(platform::KindOf(*set), BodyKind::FragmentRoot);
+    for (GameObject* piece : pieces) {
+        const RigidBody* rb = piece->GetComponent<RigidBody>();
+        ASSERT_NE(rb, nullptr) << piece->name();
+        EXPECT_TRUE(rb->inWorld());
+        EXPECT_EQ(rb->kind(), BodyKind::Fragment);
+        EXPECT_EQ(platform::KindOf(*piece), BodyKind::Fragment);
+    }
+    EXPECT_NE(dynamic_cast<platform::ConvexCollider*>(pieces[0]->GetComponent<RigidBody>()->collider()),
+              nullptr)
+        << "a piece's own collider is kept";
+    EXPECT_NE(pieces[1]->GetComponent<platform::BoxCollider>(), nullptr);
+    Steps(1);
+    EXPECT_LT(pieces[2]->transform().position().y, 0.0f) << "pieces fall at once";
+}
+
+TEST_F(DemolitionTest, DeferredExplosionWaitsPastTheStepThatAskedForIt) {
+    // Asked from inside a frame, the way a target breaking asks for it.
+    auto* driver = Object("Driver", {0, 0, 0})->AddComponent<testing_support::Recorder>();
+    bool asked = false;
+    driver->onUpdate = [&](testing_support::Recorder&) {
+        if (asked) return;
+        asked = true;
+        Break({0, 0, 9});
+        explosion->Explode(0.01f);
+    };
+    Steps(1);
+    ASSERT_TRUE(asked);
+    for (GameObject* piece : pieces) EXPECT_NEAR(OutwardSpeed(piece), 0.0f, 1e-4f) << piece->name();
+    Steps(1);
+    for (GameObject* piece : pieces) EXPECT_GT(OutwardSpeed(piece), 2.0f) << piece->name();
+}
+
+TEST_F(DemolitionTest, ExplosionWithoutDelayPushesAtOnce) {
+    Break({0, 0, 9});
+    explosion->Explode(0.0f);
+    // 6 at the centre, falling to zero at radius 2: pieces 0.3 out get 6 * (1 - 0.15).
+    for (GameObject* piece : pieces) EXPECT_NEAR(OutwardSpeed(piece), 5.1f, 1e-2f) << piece->name();
+}
+
+TEST_F(DemolitionTest, FadeDrivesAlphaDownThenSwitchesPiecesOff) {
+    Break({0, 0, 9});
+    explosion->Explode(0.01f);
+    // As the game asks: every demolition body of the set but its root.
+    for (auto* body : set->GetComponentsInChildren<platform::DemolitionBody>())
+        if (body->kind() != BodyKind::FragmentRoot) body->StartFade();
+    Steps(24);  // 0.4 s: still inside the delay
+    for (GameObject* piece : pieces)
+        for (float a : piece->GetComponent<AlphaProbe>()->alphas) EXPECT_EQ(a, 1.0f);
+    Steps(36);  // 1.0 s: half way through the fade
+    const std::vector<float>& halfWay = pieces[1]->GetComponent<AlphaProbe>()->alphas;
+    ASSERT_FALSE(halfWay.empty());
+    EXPECT_NEAR(halfWay.back(), 0.5f, 0.02f);
+    Steps(36);  // 1.6 s
+    for (GameObject* piece : pieces) {
+        EXPECT_FALSE(piece->activeSelf()) << piece->name();
+        const auto& alphas = piece->GetComponent<AlphaProbe>()->alphas;
+        ASSERT_FALSE(alphas.empty());
+        EXPECT_EQ(alphas.back(), 0.0f);
+        for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]);
+    }
+    EXPECT_TRUE(set->activeSelf()) << "the root is not faded";
+    EXPECT_EQ(physics().bodyCount(), 0u) << "pieces switched off leave the world";
+}
+
+TEST_F(DemolitionTest, PiecesLandOnTheGround) {
+    Break({0, 0, 9});
+    explosion->Explode(0.0f);
+    Steps(180);
+    for (GameObject* piece : pieces) {
+        const float y = piece->transform().position().y;
+        EXPECT_GT(y, -1.05f) << piece->name() << " stays on the ground top at -1";
+        EXPECT_LT(y, -0.8f) << piece->name();
+    }
+}
+
+TEST_F(DemolitionTest, InitialisingAgainReassemblesTheSetWhereItNowStands) {
+    Break({0, 0, 9});
+    explosion->Explode(0.0f);
+    root->FadePieces();
+    Steps(120);
+    ASSERT_FALSE(pieces[3]->activeSelf());
+    // A second boss of the same type: the set moves to it and breaks again.
+    Break({4, 0, 18});
+    for (GameObject* piece : pieces) {
+        EXPECT_TRUE(piece->activeSelf());
+        EXPECT_EQ(piece->GetComponent<AlphaProbe>()->alphas.back(), 1.0f);
+        EXPECT_EQ(glm::length(piece->GetComponent<RigidBody>()->velocity()), 0.0f);
+        EXPECT_NEAR(glm::length(piece->transform().position() - glm::vec3(4, 0, 18)), 0.3f, 1e-4f);
+    }
+    EXPECT_EQ(physics().bodyCount(), static_cast<std::size_t>(kPieces));
+    Steps(1);
+    EXPECT_NEAR(pieces[3]->transform().position().z, 18.0f + 0.3f * std::sin(6.2832f * 3 / kPieces), 1e-3f)
+        << "the bodies moved with their objects";
+}
+
+}  // namespace
