@@ -15,15 +15,27 @@
 namespace platform {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    dataDir_ = ResolveDataDir(config_.dataDir);
+    run_.dataDir = ResolveDataDir(config_.dataDir);
+    run_.seed = config_.seed;
+    run_.forceServiceFailure = config_.forceServiceFailure;
     if (!config_.headless) window_ = Window::Open(config_);
     audio_ = std::make_unique<Audio>(config_.headless || !window_);
     tweens_ = std::make_unique<TweenManager>();
     physics_ = std::make_unique<PhysicsWorld>();
     input_ = std::make_unique<Input>();
-    ui_ = std::make_unique<UiSystem>(*this);
-    world_ = std::make_unique<World>(this);
+    world_ = std::make_unique<World>();
+    ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] {
+        return glm::vec2(static_cast<float>(screenWidth()), static_cast<float>(screenHeight()));
+    });
+    input_->SetPressLayer(ui_.get());
     physics_->WatchTransforms(*world_);
+    Systems& systems = world_->systems();
+    systems.Set(&run_);
+    systems.Set(audio_.get());
+    systems.Set(tweens_.get());
+    systems.Set(physics_.get());
+    systems.Set(input_.get());
+    systems.Set(ui_.get());
     world_->SetSceneBuilder([this](Scene& scene) { return BuildSceneFromContent(scene, config_.contentDir); });
 }
 
@@ -39,13 +51,13 @@ int Engine::screenHeight() const { return window_ ? window_->height() : config_.
 
 void Engine::Step(float deltaTime) {
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
-    input_->Dispatch(*this);        // taps reach UI controls first, the world only when no control took them
+    input_->Dispatch(world_->time().time);  // taps reach UI controls first, the world only when none took them
     physics_->Step(deltaTime);
     world_->RunUpdates();
     world_->RunRoutines();
     tweens_->Step(deltaTime);
     audio_->Step(deltaTime);  // clocks the silent backend's voices
-    ui_->Update(*this);
+    ui_->Update();
     world_->RunLateUpdates();
     world_->EndFrame();  // deferred destroys
 }

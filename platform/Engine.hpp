@@ -1,6 +1,7 @@
-// One engine context: the object world plus every subsystem the game reaches (tweens, physics, input,
-// UI, audio, window and renderer, services). Owned by main (or a test) and passed down; two may exist
-// in one process. The frame order is written out in Step().
+// The top-level assembly of one engine context: the object world plus every subsystem serving it
+// (tweens, physics, input, UI, audio, window and renderer, run context), each registered in the world
+// by type so components reach them through their world, never through this class. Included by app/,
+// tests and benches only; two may exist in one process. The frame order is written out in Step().
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "platform/core/World.hpp"
-#include "platform/services/Clock.hpp"
+#include "platform/services/RunContext.hpp"
 
 namespace platform {
 
@@ -51,8 +52,8 @@ public:
     Window* window() { return window_.get(); }
     Renderer* renderer();
     // The data directory, created when missing, without a trailing separator.
-    const std::string& dataDir() const { return dataDir_; }
-    Clock& clock() { return clock_; }
+    const std::string& dataDir() const { return run_.dataDir; }
+    Clock& clock() { return run_.clock; }
     int screenWidth() const;
     int screenHeight() const;
 
@@ -65,8 +66,7 @@ public:
 
 private:
     EngineConfig config_;
-    std::string dataDir_;
-    Clock clock_;
+    RunContext run_;
     // Declared in teardown order's reverse: the world goes first, so components can still reach the
     // subsystems from their OnDisable and OnDestroy.
     std::unique_ptr<Window> window_;

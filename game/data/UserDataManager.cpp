@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "game/data/SaveLoad.hpp"
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/services/RunContext.hpp"
 
 namespace game {
 
@@ -29,7 +29,7 @@ std::int32_t Plus(std::int32_t a, std::int64_t b) {
 void UserDataManager::Awake() {
     if (!ClaimInstance(this)) return;
     gameObject().DontDestroyOnLoad();
-    dataDir_ = engine().dataDir();
+    dataDir_ = platform::RunContext::Of(world())->dataDir;
 
     LoadResult loaded = SaveLoad::Load(dataDir_);
     if (loaded.data) {
@@ -44,7 +44,7 @@ void UserDataManager::Awake() {
 }
 
 DateTime UserDataManager::Now() const {
-    return {engine().clock().Now().ticks, DateTimeKind::Local};
+    return {platform::RunContext::Of(world())->clock.Now().ticks, DateTimeKind::Local};
 }
 
 void UserDataManager::LoadData() {

@@ -2,10 +2,10 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/ui/NumberFormat.hpp"
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TransformTweens.hpp"
+#include "platform/tween/TweenManager.hpp"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void LoadingPanel::OnEnable() {
     if (world().sceneCount() == 2) world().UnloadSceneAsync(kLevelScene);
     platform::GameObject* fill = bar.Get();
     fill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
-    platform::TweenLocalScaleAxis(engine().tweens(), fill->transform(), platform::Axis::X, 1.0f,
+    platform::TweenLocalScaleAxis(*platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X, 1.0f,
                                   {.duration = loadTime, .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
                                        if (self) self->BarFilled();
                                    }});

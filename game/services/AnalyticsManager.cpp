@@ -4,18 +4,19 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/services/RunContext.hpp"
 
 namespace game {
 
 void AnalyticsManager::Awake() {
     if (!ClaimInstance(this, platform::DuplicatePolicy::DestroyObject)) return;
     gameObject().DontDestroyOnLoad();
-    const std::string dir = platform::AnalyticsDir(engine().dataDir());
+    const platform::RunContext& run = *platform::RunContext::Of(world());
+    const std::string dir = platform::AnalyticsDir(run.dataDir);
     progression_ = std::make_unique<platform::ProgressionService>(dir);
-    logger_ = std::make_unique<platform::EventLogger>(dir, engine().config().forceServiceFailure);
+    logger_ = std::make_unique<platform::EventLogger>(dir, run.forceServiceFailure);
     standard_ = std::make_unique<platform::StandardEvents>(dir);
 }
 

@@ -5,7 +5,6 @@
 #include "game/targets/Gem.hpp"
 #include "game/targets/Obstacle.hpp"
 #include "game/targets/Target.hpp"
-#include "platform/Engine.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
@@ -13,7 +12,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
-#include "platform/ui/Binding.hpp"
+#include "platform/content/Binding.hpp"
 
 namespace game {
 
@@ -107,7 +106,7 @@ void PlayerController::PlayShotEffects() {
 
 // The hits come in the order the physics query reports them; no sorting by distance.
 PlayerController::ShotResult PlayerController::CastShot() const {
-    engine().physics().RaycastAll(RayOrigin(), kDownTrack, RayLength(), hits_);
+    platform::PhysicsWorld::Of(world())->RaycastAll(RayOrigin(), kDownTrack, RayLength(), hits_);
     ShotResult shot;
     for (const platform::RaycastHit& hit : hits_) {
         if (!hit.gameObject) continue;
@@ -171,7 +170,7 @@ void PlayerController::MoveForward(int currentTargetID) {
         if (GameManager* hub = GameManager::Instance()) hub->PlayerOnPosition();
     };
     const float z = distance * static_cast<float>(currentTargetID - 1) + playerInitialOffset;
-    platform::TweenPositionAxis(engine().tweens(), transform(), platform::Axis::Z, z, std::move(s));
+    platform::TweenPositionAxis(*platform::TweenManager::Of(world()), transform(), platform::Axis::Z, z, std::move(s));
 }
 
 platform::GameObject* PlayerController::WeaponHolder() const {
@@ -182,7 +181,7 @@ void PlayerController::FireAvailable() {
     Deactivate(gunFireBlock.Get());
     if (platform::GameObject* holder = WeaponHolder())
         platform::TweenLocalRotation(
-            engine().tweens(), holder->transform(), kHolderUp,
+            *platform::TweenManager::Of(world()), holder->transform(), kHolderUp,
             {.duration = kHolderTurn, .ease = platform::Ease::InOutBack, .owner = holder->LifeToken()});
 }
 
@@ -190,7 +189,7 @@ void PlayerController::FireUnAvailable() {
     Activate(gunFireBlock.Get());
     if (platform::GameObject* holder = WeaponHolder())
         platform::TweenLocalRotation(
-            engine().tweens(), holder->transform(), kHolderAway,
+            *platform::TweenManager::Of(world()), holder->transform(), kHolderAway,
             {.duration = kHolderTurn, .delay = kHolderAwayDelay, .owner = holder->LifeToken()});
 }
 

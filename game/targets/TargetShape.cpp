@@ -1,9 +1,9 @@
 #include "game/targets/TargetShape.hpp"
 
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/tween/TransformTweens.hpp"
+#include "platform/tween/TweenManager.hpp"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void TargetShape::HitToScale(float scaleFactor) {
     } else {
         restScale_ = t.localScale();
     }
-    punch_ = platform::TweenLocalScale(engine().tweens(), t, glm::vec3(scaleFactor),
+    punch_ = platform::TweenLocalScale(*platform::TweenManager::Of(world()), t, glm::vec3(scaleFactor),
                                        {.duration = kPunchSeconds,
                                         .ease = platform::Ease::Linear,
                                         .loops = 2,

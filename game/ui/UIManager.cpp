@@ -5,14 +5,14 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/services/OpenUrl.hpp"
 #include "platform/tween/TransformTweens.hpp"
-#include "platform/ui/Binding.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "platform/tween/TweenManager.hpp"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void UIManager::UpdateProgressBar() {
     // A level without a final station leaves the fill where it is instead of dividing by zero.
     if (!fill || totalSteps <= 0) return;
     const float to = static_cast<float>(currentStep) / static_cast<float>(totalSteps);
-    platform::TweenLocalScaleAxis(engine().tweens(), fill->transform(), platform::Axis::X, to, {.duration = 0.5f});
+    platform::TweenLocalScaleAxis(*platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X, to, {.duration = 0.5f});
 }
 
 void UIManager::TargetLifeBarVisible(bool show) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Engine.hpp"
 #include "platform/anim/ColorTargets.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/content/ComponentRegistry.hpp"
@@ -67,7 +66,7 @@ GameObject* TransitionSet::TargetOf(const Transition& t) const {
 }
 
 void TransitionSet::BeginOne(std::size_t i) {
-    if (!world().hasEngine()) return;
+    if (!TweenManager::Of(world())) return;
     running_.resize(transitions.size());
     std::erase_if(pending_, [](const TweenHandle& h) { return !h.IsActive(); });
     const Transition& t = transitions[i];
@@ -101,7 +100,7 @@ void TransitionSet::BeginOne(std::size_t i) {
 }
 
 TweenHandle TransitionSet::StartTween(const Transition& t, GameObject& target) {
-    TweenManager& tweens = engine().tweens();
+    TweenManager& tweens = *TweenManager::Of(world());
     const Ref<GameObject> ref(&target);
     switch (t.kind) {
         case TransitionKind::ScalePop:
@@ -138,13 +137,13 @@ TweenHandle TransitionSet::StartTween(const Transition& t, GameObject& target) {
 }
 
 TweenHandle TransitionSet::AtDelay(const Transition& t, std::function<void()> action) {
-    SequenceHandle s = engine().tweens().Sequence({.owner = LifeToken()});
+    SequenceHandle s = TweenManager::Of(world())->Sequence({.owner = LifeToken()});
     s.AppendInterval(t.delay).AppendCallback(std::move(action));
     return s;
 }
 
 void TransitionSet::PlaySound(const Transition& t) {
-    engine().audio().Play(t.clip, t.volume, false);
+    if (Audio* audio = Audio::Of(world())) audio->Play(t.clip, t.volume, false);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
+#include "platform/core/World.hpp"
 
 namespace platform {
 
@@ -24,6 +25,9 @@ struct PlayRecord {
 
 class Audio {
 public:
+    // The audio serving `world`; nullptr when it runs without it.
+    static Audio* Of(const World& world) { return world.systems().Find<Audio>(); }
+
     explicit Audio(bool headless);
     ~Audio();
     Audio(const Audio&) = delete;

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.hpp"
 
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
+#include "platform/audio/Audio.hpp"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ void AudioSource::Fields(FieldVisitor& v) {
 }
 
 Audio* AudioSource::audio() const {
-    return world().hasEngine() ? &engine().audio() : nullptr;
+    return Audio::Of(world());
 }
 
 void AudioSource::Play() {

@@ -41,6 +41,9 @@ private:
     std::unordered_map<std::type_index, std::size_t> byType_;
 };
 
+// What scene files call this component's type; empty when the type was never registered.
+inline std::string_view TypeNameOf(const Component& c) { return ComponentRegistry::Get().NameOf(c); }
+
 namespace detail {
 template <class T>
 struct ComponentRegistrar {

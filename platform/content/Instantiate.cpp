@@ -36,7 +36,7 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, 
     for (std::size_t i = 0; i < src.componentCount(); ++i) {
         Component* from = src.GetComponentAt(i);
         if (from->IsDestroyPending()) continue;
-        const std::string type(from->TypeName());
+        const std::string type(TypeNameOf(*from));
         auto fresh = ComponentRegistry::Get().Create(type);
         if (!fresh) {
             spdlog::warn("copy: component of '{}' has no registered type; left out of the copy", src.Path());

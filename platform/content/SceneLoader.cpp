@@ -314,7 +314,7 @@ private:
                 if (key == "active" || key == "position" || key == "rotation" || key == "scale") continue;
                 Component* comp = nullptr;
                 for (std::size_t i = 0; i < target->componentCount() && !comp; ++i)
-                    if (target->GetComponentAt(i)->TypeName() == key) comp = target->GetComponentAt(i);
+                    if (TypeNameOf(*target->GetComponentAt(i)) == key) comp = target->GetComponentAt(i);
                 if (!comp) {
                     Fail(file, "override names component '" + key + "' that the object does not have", target->Path(), key);
                     continue;
@@ -371,7 +371,7 @@ private:
             for (auto& e : found) {
                 if (e.file.empty()) e.file = file;
                 if (e.objectPath.empty()) e.objectPath = o.Path();
-                if (e.component.empty()) e.component = std::string(c->TypeName());
+                if (e.component.empty()) e.component = std::string(TypeNameOf(*c));
                 errors_.push_back(std::move(e));
             }
         }

@@ -1,6 +1,5 @@
 #include "platform/core/Component.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/ComponentPool.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -12,7 +11,6 @@ void Component::operator delete(void* p, std::size_t size) noexcept { FreeCompon
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
-Engine& Component::engine() const { return owner_->world().engine(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -25,7 +23,5 @@ void Component::SetEnabled(bool on) {
 }
 
 void Component::Invoke(float seconds, std::function<void()> fn) { world().Invoke(*this, seconds, std::move(fn)); }
-
-std::string_view Component::TypeName() const { return ComponentRegistry::Get().NameOf(*this); }
 
 }  // namespace platform

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
-#include "platform/content/ContentError.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Ref.hpp"
 
 namespace platform {
 
-class Engine;
 class FieldVisitor;
+struct ContentError;
 class GameObject;
 class Transform;
 class World;
@@ -36,12 +36,11 @@ public:
     virtual void Fields(FieldVisitor&) {}
     // Checks made once a scene or template is built and its references resolved (e.g. that a bound
     // operation exists on its target). Add one problem per fault, with `field` and `message` set.
-    virtual void Validate(ContentErrors&) const {}
+    virtual void Validate(std::vector<ContentError>&) const {}
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     World& world() const;
-    Engine& engine() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -51,9 +50,6 @@ public:
     // Runs `fn` after `seconds` of game time; fires in due-time order (ties in start order) and ends only
     // when this component is destroyed.
     void Invoke(float seconds, std::function<void()> fn);
-
-    // Registered type name (what scene files call it).
-    std::string_view TypeName() const;
 
 protected:
     virtual void Awake() {}

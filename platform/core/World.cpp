@@ -1,7 +1,6 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 #include <spdlog/spdlog.h>
 
@@ -11,7 +10,7 @@
 
 namespace platform {
 
-World::World(Engine* engine) : engine_(engine) { persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0); }
+World::World() { persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0); }
 
 World::~World() {
     // Tear down like a closing application: newest scenes first, the persistent one last, each with
@@ -22,11 +21,6 @@ World::~World() {
         scenes_.pop_back();
     }
     while (persistent_->rootCount() > 0) DestroyNow(*persistent_->GetRoot(persistent_->rootCount() - 1));
-}
-
-Engine& World::engine() const {
-    assert(engine_ && "this world runs without an engine context");
-    return *engine_;
 }
 
 // --- scenes ----------------------------------------------------------------------

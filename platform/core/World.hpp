@@ -1,6 +1,6 @@
 // The object world of one engine context: scenes and their objects, the component lifecycle,
-// the frame clock, delayed routines, deferred destroy and scene load/unload requests.
-// Several worlds may exist in one process (tests do this). Main thread only.
+// the frame clock, delayed routines, deferred destroy and scene load/unload requests, and the
+// subsystems registered to serve it. Several worlds may exist in one process. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,12 @@
 
 #include "platform/core/Ref.hpp"
 #include "platform/core/Routines.hpp"
+#include "platform/core/Systems.hpp"
 #include "platform/core/Time.hpp"
 
 namespace platform {
 
 class Component;
-class Engine;
 class GameObject;
 class Scene;
 
@@ -33,13 +33,14 @@ public:
     // Builds a scene's objects from its content; returns false (after logging) when it cannot.
     using SceneBuilder = std::function<bool(Scene& scene)>;
 
-    explicit World(Engine* engine = nullptr);
+    World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    Engine& engine() const;
-    bool hasEngine() const { return engine_ != nullptr; }
+    // The subsystems serving this world, registered by type (see Systems).
+    Systems& systems() { return systems_; }
+    const Systems& systems() const { return systems_; }
     const Time& time() const { return time_; }
     // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
     // systems that mirror poses (physics skips its sync when it has not).
@@ -108,7 +109,7 @@ private:
     void JoinFrameWalks(Component& c);
     Scene* NewScene(std::string name);
 
-    Engine* engine_;
+    Systems systems_;
     Time time_;
     std::uint64_t transformChanges_ = 0;
     Routines routines_;

@@ -8,11 +8,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/services/RunContext.hpp"
 
 namespace platform {
 
@@ -119,7 +119,8 @@ void ParticleEmitter::Simulate(float dt) {
 void ParticleEmitter::SeedOnce() {
     if (seeded_) return;
     seeded_ = true;
-    const std::uint64_t base = world().hasEngine() ? engine().config().seed : 1u;
+    const RunContext* run = RunContext::Of(world());
+    const std::uint64_t base = run ? run->seed : 1u;
     rng_.Seed(base * 0x9E3779B97F4A7C15ull ^ Fnv1a(gameObject().Path()) ^ static_cast<std::uint64_t>(seed));
 }
 

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Engine.hpp"
-#include "platform/core/World.hpp"
 #include "platform/input/TapInput.hpp"
-#include "platform/ui/Button.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 namespace platform {
 
@@ -46,26 +42,25 @@ void Input::ScheduleKeyUp(float atTime, int key) {
     Schedule({Kind::KeyUp, {}, key, atTime});
 }
 
-void Input::Dispatch(Engine& engine) {
+void Input::Dispatch(double now) {
     pressed_.clear();
     released_.clear();
-    const double now = engine.world().time().time;
     auto due =
         std::find_if(scheduled_.begin(), scheduled_.end(), [now](const Event& e) { return e.atTime > now; });
     std::vector<Event> events(scheduled_.begin(), due);
     scheduled_.erase(scheduled_.begin(), due);
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
-    for (const Event& e : events) Handle(engine, e);
+    for (const Event& e : events) Handle(e);
 }
 
-void Input::Handle(Engine& engine, const Event& e) {
+void Input::Handle(const Event& e) {
     switch (e.kind) {
         case Kind::PointerDown:
-            Press(engine, e.position);
+            Press(e.position);
             break;
         case Kind::PointerUp:
-            Release(engine, e.position);
+            Release(e.position);
             break;
         case Kind::KeyDown:
             // Held keys repeat in some windows; a key counts as pressed once per hold.
@@ -77,27 +72,27 @@ void Input::Handle(Engine& engine, const Event& e) {
     }
 }
 
-void Input::Press(Engine& engine, glm::vec2 pos) {
+void Input::Press(glm::vec2 pos) {
     pointerHeld_ = true;
     pointerPosition_ = pos;
-    pressedButton_ = nullptr;
-    const UiHit hit = engine.ui().HitTest(pos);
-    if (hit) {
-        // The UI owns this press, whether or not the control under it can be clicked now.
-        if (hit.button && hit.button->clickable()) pressedButton_ = hit.button;
+    pressedControl_ = nullptr;
+    const PressLayer::Hit hit = layer_ ? layer_->HitTestPress(pos) : PressLayer::Hit{};
+    if (hit.taken) {
+        // The layer owns this press, whether or not the control under it can be clicked now.
+        if (hit.control && layer_->CanClick(*hit.control)) pressedControl_ = hit.control;
         return;
     }
     TapWorld();
 }
 
-void Input::Release(Engine& engine, glm::vec2 pos) {
+void Input::Release(glm::vec2 pos) {
     pointerHeld_ = false;
     pointerPosition_ = pos;
-    Button* pressed = pressedButton_.Get();
-    pressedButton_ = nullptr;
-    if (!pressed || !pressed->clickable()) return;
-    // A press dragged off the button before release is a change of mind, not a click.
-    if (engine.ui().HitTest(pos).button == pressed) pressed->Click();
+    Component* pressed = pressedControl_.Get();
+    pressedControl_ = nullptr;
+    if (!pressed || !layer_ || !layer_->CanClick(*pressed)) return;
+    // A press dragged off the control before release is a change of mind, not a click.
+    if (layer_->HitTestPress(pos).control == pressed) layer_->Click(*pressed);
 }
 
 void Input::TapWorld() {

@@ -1,8 +1,8 @@
 // Pointer presses and key states of one engine, routed once per frame by Dispatch. Events come from the
 // window (PointerDown/Up, KeyDown/Up, screen pixels with a top-left origin) or from a script for headless
 // runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
-// the UI and never to the world; any other press goes to the world's tap listeners (TapInput components
-// and code listeners). Main thread only.
+// the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
+// (TapInput components and code listeners). Main thread only.
 #pragma once
 
 #include <functional>
@@ -13,12 +13,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Ref.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/PressLayer.hpp"
 #include "platform/input/TapInput.hpp"
-#include "platform/ui/Button.hpp"
 
 namespace platform {
-
-class Engine;
 
 struct ScheduledTap {
     float atTime = 0.0f;  // game time (World::time().time) from which the tap is due
@@ -28,6 +27,12 @@ struct ScheduledTap {
 class Input {
 public:
     using ListenerId = int;
+
+    // The input serving `world`; nullptr when it runs without one.
+    static Input* Of(const World& world) { return world.systems().Find<Input>(); }
+
+    // The layer that takes presses before the world (nullptr: every press goes to the world).
+    void SetPressLayer(PressLayer* layer) { layer_ = layer; }
 
     // --- events from the window -------------------------------------------------
     void PointerDown(glm::vec2 screenPos);
@@ -41,8 +46,9 @@ public:
     void ScheduleKeyDown(float atTime, int key);
     void ScheduleKeyUp(float atTime, int key);
 
-    // Routes this frame's events: due scripted ones first, then the window's, in the order they came.
-    void Dispatch(Engine& engine);
+    // Routes this frame's events: scripted ones due by game time `now` first, then the window's, in the
+    // order they came.
+    void Dispatch(double now);
 
     // --- what components read -----------------------------------------------------
     // Held now; pressed this frame; released this frame. Keys are SDL keycodes ('w', SDLK_SPACE, ...).
@@ -71,9 +77,9 @@ private:
         float atTime = 0.0f;
     };
     void Schedule(Event e);
-    void Handle(Engine& engine, const Event& e);
-    void Press(Engine& engine, glm::vec2 pos);
-    void Release(Engine& engine, glm::vec2 pos);
+    void Handle(const Event& e);
+    void Press(glm::vec2 pos);
+    void Release(glm::vec2 pos);
     void TapWorld();
 
     std::vector<Event> queue_;      // from the window, handled at the next Dispatch
@@ -81,8 +87,9 @@ private:
     std::set<int> held_, pressed_, released_;
     bool pointerHeld_ = false;
     glm::vec2 pointerPosition_{0.0f};
-    // The button the current press began on: it clicks only when the release is over it too.
-    Ref<Button> pressedButton_;
+    PressLayer* layer_ = nullptr;
+    // The control the current press began on: it clicks only when the release is over it too.
+    Ref<Component> pressedControl_;
     std::vector<Ref<TapInput>> taps_;
     struct Listener {
         ListenerId id;

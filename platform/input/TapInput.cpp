@@ -1,6 +1,6 @@
 #include "platform/input/TapInput.hpp"
 
-#include "platform/Engine.hpp"
+#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
@@ -18,11 +18,14 @@ void TapInput::Validate(ContentErrors& out) const {
 void TapInput::Tap() { actions_.Run(onTap); }
 
 void TapInput::OnEnable() {
-    if (world().hasEngine()) engine().input().Register(*this);
+    if (Input* input = Input::Of(world())) input->Register(*this);
 }
 
 void TapInput::OnDisable() {
-    if (world().hasEngine()) engine().input().Unregister(*this);
+    if (Input* input = Input::Of(world())) input->Unregister(*this);
 }
 
 }  // namespace platform
+
+using platform::TapInput;
+RL_COMPONENT(TapInput);

@@ -2,7 +2,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/Engine.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -27,9 +26,9 @@ btCollisionShape* Collider::shape() const {
 }
 
 void Collider::OnEnable() {
-    // A world built without an engine (some tests, tools) has no physics to join.
-    if (!world().hasEngine()) return;
-    physics_ = &engine().physics();
+    // A world built without physics (some tests, tools) has none to join.
+    physics_ = PhysicsWorld::Of(world());
+    if (!physics_) return;
     if (physicsId_ == 0) physicsId_ = physics_->NextColliderId();
     BuildShape(glm::abs(PoseOf(transform()).scale));
     RigidBody* rb = gameObject().GetComponent<RigidBody>();

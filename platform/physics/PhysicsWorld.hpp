@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/physics/RaycastHit.hpp"
+#include "platform/core/World.hpp"
 
 namespace platform {
 
@@ -26,6 +27,8 @@ public:
 
     PhysicsWorld();
     ~PhysicsWorld();
+    // The physics serving `world`; nullptr when it runs without it (colliders then stay out of any world).
+    static PhysicsWorld* Of(const World& world) { return world.systems().Find<PhysicsWorld>(); }
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
@@ -37,8 +36,8 @@ void RigidBody::Fields(FieldVisitor& v) {
 // --- joining and leaving the world -----------------------------------------------------
 
 void RigidBody::OnEnable() {
-    if (!world().hasEngine()) return;
-    physics_ = &engine().physics();
+    physics_ = PhysicsWorld::Of(world());
+    if (!physics_) return;
     if (!body_) {
         empty_ = std::make_unique<btEmptyShape>();
         body_ = std::make_unique<btRigidBody>(

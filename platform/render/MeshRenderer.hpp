@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Fadeable.hpp"
 #include "platform/render/MeshShape.hpp"

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Fadeable.hpp"
@@ -94,7 +93,7 @@ bool TweenAnimation::EnsureTween() {
 }
 
 TweenHandle TweenAnimation::CreateTween(const TweenSettings& s) {
-    TweenManager& tweens = engine().tweens();
+    TweenManager& tweens = *TweenManager::Of(world());
     Transform* t = &transform();
     // With `useFrom` the start is the designer's value: the getter is read only when the tween starts.
     const bool fixed = useFrom;
@@ -142,7 +141,7 @@ TweenHandle TweenAnimation::FadeColor(Tintable& tint, const TweenSettings& s) {
     Tintable* t = &tint;
     const bool fixed = useFrom;
     const float start = fromAlpha;
-    return engine().tweens().To<float>(
+    return TweenManager::Of(world())->To<float>(
         [t, life, fixed, start] { return fixed || life.expired() ? start : t->TweenColor().a; },
         [t, life](const float& a) {
             if (life.expired()) return;
@@ -160,7 +159,7 @@ TweenHandle TweenAnimation::FadeAlpha(Fadeable& fade, const TweenSettings& s) {
     Fadeable* f = &fade;
     const bool fixed = useFrom;
     const float start = fromAlpha;
-    return engine().tweens().To<float>([this, fixed, start] { return fixed ? start : fadeAlpha_; },
+    return TweenManager::Of(world())->To<float>([this, fixed, start] { return fixed ? start : fadeAlpha_; },
                                        [this, f, life](const float& a) {
                                            fadeAlpha_ = a;
                                            if (!life.expired()) f->SetAlpha(a);

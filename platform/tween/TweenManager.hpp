@@ -19,6 +19,7 @@
 #include "platform/tween/TweenHandle.hpp"
 #include "platform/tween/TweenRecord.hpp"
 #include "platform/tween/TweenSettings.hpp"
+#include "platform/core/World.hpp"
 
 namespace platform {
 
@@ -34,6 +35,9 @@ using Setter = std::type_identity_t<std::function<void(const T&)>>;
 
 class TweenManager {
 public:
+    // The tweens serving `world`; nullptr when it runs without them.
+    static TweenManager* Of(const World& world) { return world.systems().Find<TweenManager>(); }
+
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;

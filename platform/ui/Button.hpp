@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
-#include "platform/ui/ActionList.hpp"
-#include "platform/ui/Binding.hpp"
+#include "platform/content/ActionList.hpp"
+#include "platform/content/Binding.hpp"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace platform {
 
@@ -15,9 +15,8 @@ void Canvas::Fields(FieldVisitor& v) {
 }
 
 glm::vec2 Canvas::screenSize() const {
-    if (!world().hasEngine()) return fallbackScreen;
-    const Engine& e = engine();
-    return {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+    const UiSystem* ui = UiSystem::Of(world());
+    return ui ? ui->screenSize() : fallbackScreen;
 }
 
 float Canvas::scaleFactor() const {

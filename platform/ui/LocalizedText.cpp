@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/Engine.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -28,8 +27,9 @@ void LocalizedText::Apply() {
                      term);
         return;
     }
-    // Worlds without an engine have no table: the name stands in, as for any missing entry.
-    label->text = world().hasEngine() ? engine().ui().localization().Text(term) : term;
+    // Worlds without a UI system have no table: the name stands in, as for any missing entry.
+    UiSystem* ui = UiSystem::Of(world());
+    label->text = ui ? ui->localization().Text(term) : term;
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -48,8 +47,8 @@ void TextLabel::Fields(FieldVisitor& v) {
 }
 
 Font* TextLabel::FindFont() const {
-    if (!world().hasEngine()) return nullptr;
-    return engine().ui().fonts().Get(bold);
+    UiSystem* ui = UiSystem::Of(world());
+    return ui ? ui->fonts().Get(bold) : nullptr;
 }
 
 glm::vec2 TextLabel::PreferredSize() const {

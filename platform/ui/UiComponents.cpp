@@ -1,7 +1,6 @@
 #include "platform/ui/UiComponents.hpp"
 
 #include "platform/content/ComponentRegistry.hpp"
-#include "platform/input/TapInput.hpp"
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -24,7 +23,6 @@ using platform::CircleFill;
 using platform::Image;
 using platform::LocalizedText;
 using platform::RectTransform;
-using platform::TapInput;
 using platform::TextLabel;
 RL_COMPONENT(Canvas);
 RL_COMPONENT(RectTransform);
@@ -34,4 +32,3 @@ RL_COMPONENT(CircleFill);
 RL_COMPONENT(TextLabel);
 RL_COMPONENT(LocalizedText);
 RL_COMPONENT(Button);
-RL_COMPONENT(TapInput);

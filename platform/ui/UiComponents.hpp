@@ -1,4 +1,4 @@
-// The UI and input component types that scene files may name, registered in one file.
+// The UI component types that scene files may name, registered in one file.
 #pragma once
 
 namespace platform {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"
@@ -63,18 +62,19 @@ bool BlocksTaps(const GameObject& o, Button*& button) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+UiSystem::UiSystem(World& world, const std::string& contentDir, ScreenSize screenSize)
+    : world_(world), screenSize_(std::move(screenSize)) {
     LinkUiComponentTypes();
-    localization_.LoadFile(engine.config().contentDir + "/text/en.json");
+    localization_.LoadFile(contentDir + "/text/en.json");
 }
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::Update(Engine&) {}
+void UiSystem::Update() {}
 
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
-    World& world = engine_.world();
+    World& world = world_;
     CollectScene(world.persistentScene(), out);
     for (int i = 0; i < world.sceneCount(); ++i) CollectScene(*world.GetScene(i), out);
     std::stable_sort(out.begin(), out.end(),
@@ -87,7 +87,7 @@ void UiSystem::ForEachNode(Canvas& canvas, const std::function<void(GameObject&,
 }
 
 void UiSystem::Paint(UiPainter& painter) {
-    painter.Begin({static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())});
+    painter.Begin(screenSize());
     UiPaintContext ctx{painter, *this};
     for (Canvas* canvas : Canvases()) {
         ForEachNode(*canvas, [&ctx](GameObject& o, const UiSpace& space) {
@@ -107,7 +107,7 @@ void UiSystem::Draw(Renderer&) {
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
     // Canvas pixels run y-up from the bottom edge.
-    const glm::vec2 p(screenPoint.x, static_cast<float>(engine_.screenHeight()) - screenPoint.y);
+    const glm::vec2 p(screenPoint.x, screenSize().y - screenPoint.y);
     UiHit hit;
     // Drawing order: the last target containing the point is the one on top.
     for (Canvas* canvas : Canvases()) {
@@ -117,6 +117,20 @@ UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
         });
     }
     return hit;
+}
+
+PressLayer::Hit UiSystem::HitTestPress(glm::vec2 screenPoint) const {
+    const UiHit hit = HitTest(screenPoint);
+    return {hit.object != nullptr, hit.button};
+}
+
+bool UiSystem::CanClick(const Component& control) const {
+    const auto* button = dynamic_cast<const Button*>(&control);
+    return button && button->clickable();
+}
+
+void UiSystem::Click(Component& control) {
+    if (auto* button = dynamic_cast<Button*>(&control)) button->Click();
 }
 
 }  // namespace platform

@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/World.hpp"
+#include "platform/input/PressLayer.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Localization.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -17,7 +20,6 @@ namespace platform {
 
 class Button;
 class Canvas;
-class Engine;
 class GameObject;
 class Renderer;
 class UiPainter;
@@ -29,16 +31,22 @@ struct UiHit {
     explicit operator bool() const { return object != nullptr; }
 };
 
-class UiSystem {
+class UiSystem final : public PressLayer {
 public:
-    explicit UiSystem(Engine& engine);
+    // The screen's logical size in pixels, asked whenever layout needs it (the window may be resized).
+    using ScreenSize = std::function<glm::vec2()>;
+
+    // Lays out and hit-tests the canvases of `world`; the translation table comes from `contentDir`.
+    UiSystem(World& world, const std::string& contentDir, ScreenSize screenSize);
+    // The UI serving `world`; nullptr when it runs without one.
+    static UiSystem* Of(const World& world) { return world.systems().Find<UiSystem>(); }
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     // Layout is computed where it is read (drawing, hit tests, RectTransform queries), so a frame's UI
     // changes show without a separate pass; kept as the UI's place in the frame order.
-    void Update(Engine& engine);
+    void Update();
     // Draws every active canvas after the world.
     void Draw(Renderer& renderer);
     // The same drawing through any painter (tests record it).
@@ -50,12 +58,19 @@ public:
     void ForEachNode(Canvas& canvas, const std::function<void(GameObject&, const UiSpace&)>& fn) const;
     // The topmost target under `screenPoint`, given in window pixels with a top-left origin.
     UiHit HitTest(glm::vec2 screenPoint) const;
+    glm::vec2 screenSize() const { return screenSize_(); }
+
+    // --- as Input's press layer: presses on controls never reach the world -------------------
+    Hit HitTestPress(glm::vec2 screenPoint) const override;
+    bool CanClick(const Component& control) const override;
+    void Click(Component& control) override;
 
     Fonts& fonts() { return fonts_; }
     Localization& localization() { return localization_; }
 
 private:
-    Engine& engine_;
+    World& world_;
+    ScreenSize screenSize_;
     Fonts fonts_;
     Localization localization_;
     std::unique_ptr<UiPainter> glPainter_;

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/TapInput.hpp"
-#include "platform/ui/Binding.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/ui/Button.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"

@@ -1,10 +1,11 @@
-#include "platform/ui/Binding.hpp"
+#include "platform/content/Binding.hpp"
 
 #include <cctype>
 #include <charconv>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace platform {
@@ -97,7 +98,7 @@ std::string OfferedOperations(GameObject& target) {
     std::string list = "SetActive";
     for (std::size_t i = 0; i < target.componentCount(); ++i)
         for (const auto& name : OperationRegistry::Get().NamesFor(*target.GetComponentAt(i)))
-            list += ", " + std::string(target.GetComponentAt(i)->TypeName()) + "." + name;
+            list += ", " + std::string(TypeNameOf(*target.GetComponentAt(i))) + "." + name;
     return list;
 }
 
@@ -157,7 +158,7 @@ BoundCall ResolveCall(GameObject& target, std::string_view callText, std::string
         return BindSetActive(target, *call, error);
     for (std::size_t i = 0; i < target.componentCount(); ++i) {
         Component* c = target.GetComponentAt(i);
-        if (!anyType && c->TypeName() != call->type) continue;
+        if (!anyType && TypeNameOf(*c) != call->type) continue;
         const OperationRegistry::Entry* op = OperationRegistry::Get().Find(*c, call->name);
         if (!op) continue;
         auto value = ParseValue(op->arg, call->argument);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/Binding.hpp"
+#include "platform/content/Binding.hpp"
 
 namespace platform {
 
