@@ -13,6 +13,9 @@
 
 namespace game {
 
+using platform::DateTime;
+using platform::DateTimeKind;
+
 RL_COMPONENT(UserDataManager);
 
 namespace {

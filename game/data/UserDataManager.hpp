@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/DateTime.hpp"
 #include "game/data/UserData.hpp"
+#include "platform/codec/DateTime.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
 
@@ -49,7 +49,7 @@ public:
     std::vector<std::string>& RewardClaimed = data_.rewardClaimed;
     std::vector<std::int32_t>& TargetDestroyByGunIDs = data_.targetDestroyByGunIDs;
     std::int32_t GemHit = 0;
-    DateTime LastOpenTime;
+    platform::DateTime LastOpenTime;
     std::int32_t DayPlayed = 0;
 
     // ---- operations ----
@@ -74,7 +74,7 @@ protected:
 private:
     void LoadData();
     void CheckRetention();
-    DateTime Now() const;
+    platform::DateTime Now() const;
 
     std::string dataDir_;
     std::int32_t playerLevel_ = 0;

@@ -87,7 +87,7 @@ TEST_F(StoreTest, FirstRunStartsANewPlayerAndWritesTheFileAtOnce) {
     ExpectLiveValues(*s, UserData::Fresh(kNow));
     EXPECT_EQ(s->Money(), 5);
     EXPECT_EQ(s->TargetDestroyByGunIDs, std::vector<std::int32_t>(10, 0));
-    EXPECT_EQ(s->LastOpenTime.kind, game::DateTimeKind::Local);
+    EXPECT_EQ(s->LastOpenTime.kind, platform::DateTimeKind::Local);
     EXPECT_EQ(OnDisk(), UserData::Fresh(kNow));
     EXPECT_EQ(s->gameObject().scene(), &engine->world().persistentScene());
 }

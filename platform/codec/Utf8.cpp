@@ -1,9 +1,9 @@
 // Strict UTF-8 validation and repair.
-#include "game/data/Utf8.hpp"
+#include "platform/codec/Utf8.hpp"
 
 #include <cstddef>
 
-namespace game {
+namespace platform {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::string ToValidUtf8(std::string_view s) {
     return out;
 }
 
-}  // namespace game
+}  // namespace platform

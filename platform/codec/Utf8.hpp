@@ -1,11 +1,11 @@
-// UTF-8 checks for the save file's strings: the format stores UTF-8 and the .NET reader refuses
-// anything else, so what we write must be valid and what we read must be too.
+// UTF-8 checks for strings in serialized streams: the .NET reader refuses anything but valid UTF-8,
+// so what we write must be valid and what we read must be too.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace platform {
 
 // Strict: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view s);
@@ -13,4 +13,4 @@ bool IsValidUtf8(std::string_view s);
 // `s` with each invalid byte sequence replaced by U+FFFD, as .NET's encoder does for a broken string.
 std::string ToValidUtf8(std::string_view s);
 
-}  // namespace game
+}  // namespace platform
