@@ -1,5 +1,5 @@
-// UTF-8 checks for strings in serialized streams: the .NET reader refuses anything but valid UTF-8,
-// so what we write must be valid and what we read must be too.
+// Strict UTF-8: checking, repair and decoding to code points, one reading of the bytes for every user
+// (the NRBF codec, whose .NET peer refuses anything else, and the font). Pure functions, any thread.
 #pragma once
 
 #include <string>
@@ -10,7 +10,12 @@ namespace platform {
 // Strict: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view s);
 
-// `s` with each invalid byte sequence replaced by U+FFFD, as .NET's encoder does for a broken string.
+// `s` with each byte that starts no valid sequence replaced by U+FFFD, going on at the next byte; a
+// valid string comes back unchanged.
 std::string ToValidUtf8(std::string_view s);
+
+// The code points of `s`, read the same way: each byte that starts no valid sequence gives one U+FFFD,
+// so DecodeUtf8(s) is exactly the code points of ToValidUtf8(s).
+std::u32string DecodeUtf8(std::string_view s);
 
 }  // namespace platform

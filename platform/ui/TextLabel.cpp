@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Engine.hpp"
+#include "platform/codec/Utf8.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
