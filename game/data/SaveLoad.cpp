@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "game/data/NrbfFormat.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "platform/codec/NrbfFormat.hpp"
 
 namespace game {
 
@@ -78,7 +78,7 @@ ReadOutcome ReadFile(const std::string& path, std::vector<std::uint8_t>& out, st
     } else if (!S_ISREG(st.st_mode)) {
         why = "not a regular file";
         outcome = ReadOutcome::Failed;
-    } else if (static_cast<std::uint64_t>(st.st_size) > nrbf::kMaxInputBytes) {
+    } else if (static_cast<std::uint64_t>(st.st_size) > platform::nrbf::kMaxInputBytes) {
         why = "file of " + std::to_string(st.st_size) + " bytes is too large for a save record";
         outcome = ReadOutcome::Failed;
     } else {

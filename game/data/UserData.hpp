@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/DateTime.hpp"
+#include "platform/codec/DateTime.hpp"
 
 namespace game {
 
@@ -28,10 +28,10 @@ struct UserData {
     std::vector<std::int32_t> targetDestroyByGunIDs = std::vector<std::int32_t>(10, 0);
     std::int32_t gemHit = 0;
     std::int32_t dayPlayed = 1;
-    DateTime lastOpenTime;
+    platform::DateTime lastOpenTime;
 
     // A new player's record, opened at `now` (the local time).
-    static UserData Fresh(const DateTime& now) {
+    static UserData Fresh(const platform::DateTime& now) {
         UserData d;
         d.lastOpenTime = now;
         return d;

@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <utility>
 
-#include "game/data/NrbfReader.hpp"
-#include "game/data/NrbfWriter.hpp"
-#include "game/data/Utf8.hpp"
+#include "platform/codec/NrbfReader.hpp"
+#include "platform/codec/NrbfWriter.hpp"
+#include "platform/codec/Utf8.hpp"
 
 namespace game {
 
-using namespace nrbf;
+using namespace platform::nrbf;
+using platform::DateTime;
 
 namespace {
 
@@ -166,8 +167,8 @@ private:
         for (const std::string& raw : items) {
             std::string repairedText;
             std::string_view s = raw;
-            if (!IsValidUtf8(raw)) {
-                repairedText = ToValidUtf8(raw);
+            if (!platform::IsValidUtf8(raw)) {
+                repairedText = platform::ToValidUtf8(raw);
                 s = repairedText;
                 ++repaired_;
             }

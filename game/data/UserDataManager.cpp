@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "game/data/SaveLoad.hpp"
 #include "platform/content/ComponentRegistry.hpp"
@@ -12,6 +13,9 @@
 #include "platform/services/RunContext.hpp"
 
 namespace game {
+
+using platform::DateTime;
+using platform::DateTimeKind;
 
 RL_COMPONENT(UserDataManager);
 
@@ -30,15 +34,6 @@ void UserDataManager::Awake() {
     if (!ClaimInstance(this)) return;
     gameObject().DontDestroyOnLoad();
     dataDir_ = platform::RunContext::Of(world())->dataDir;
-
-    LoadResult loaded = SaveLoad::Load(dataDir_);
-    if (loaded.data) {
-        data_ = std::move(*loaded.data);
-    } else {
-        // No file, or one that held no record (already kept aside by Load): start over, on disk at once.
-        data_ = UserData::Fresh(Now());
-        SaveLoad::Save(data_, dataDir_);
-    }
     LoadData();
     CheckRetention();
 }
@@ -48,41 +43,69 @@ DateTime UserDataManager::Now() const {
 }
 
 void UserDataManager::LoadData() {
-    playerLevel_ = data_.level;
-    money_ = data_.money;
-    gunID_ = data_.gunID;
-    targetID_ = data_.targetID;
-    SetHighScore(data_.highScore);
-    SetKeys(data_.keys);
+    LoadResult loaded = SaveLoad::Load(dataDir_);
+    if (loaded.data) {
+        ApplyRecord(std::move(*loaded.data));
+        return;
+    }
+    // No file, or one that held no record (already kept aside by Load): start over, on disk at once.
+    UserData fresh = UserData::Fresh(Now());
+    SaveLoad::Save(fresh, dataDir_);
+    ApplyRecord(std::move(fresh));
+}
+
+void UserDataManager::ApplyRecord(UserData record) {
+    playerLevel_ = record.level;
+    money_ = record.money;
+    gunID_ = record.gunID;
+    targetID_ = record.targetID;
+    // Raised from no score, so a stored value below 0 reads as 0.
+    highScore_ = 0;
+    SetHighScore(record.highScore);
+    AvailableGunIDs = std::move(record.unlockedGunIDs);
+    AvailableTargetIDs = std::move(record.unlockedTargetIDs);
+    SetKeys(record.keys);
+    music_ = record.music;
+    sfx_ = record.sfx;
+    vibrate_ = record.vibrate;
+    rated_ = record.rated;
+    GoalAchieved = std::move(record.goalAchieved);
+    RewardClaimed = std::move(record.rewardClaimed);
+    TargetDestroyByGunIDs = std::move(record.targetDestroyByGunIDs);
     // A record from elsewhere may hold fewer counters than there are weapon slots; the missing ones
     // start at 0 so every valid GunID has its counter.
     if (TargetDestroyByGunIDs.size() < static_cast<std::size_t>(kWeaponSlots))
         TargetDestroyByGunIDs.resize(kWeaponSlots, 0);
-    music_ = data_.music;
-    sfx_ = data_.sfx;
-    vibrate_ = data_.vibrate;
-    rated_ = data_.rated;
-    GemHit = data_.gemHit;
-    LastOpenTime = data_.lastOpenTime;
-    DayPlayed = data_.dayPlayed;
+    GemHit = record.gemHit;
+    DayPlayed = record.dayPlayed;
+    LastOpenTime = record.lastOpenTime;
 }
 
-// The lists need no copy: they are the record's own.
+UserData UserDataManager::Record() const {
+    return UserData{
+        .level = playerLevel_,
+        .money = money_,
+        .gunID = gunID_,
+        .targetID = targetID_,
+        .highScore = highScore_,
+        .unlockedGunIDs = AvailableGunIDs,
+        .unlockedTargetIDs = AvailableTargetIDs,
+        .keys = keys_,
+        .music = music_,
+        .sfx = sfx_,
+        .vibrate = vibrate_,
+        .rated = rated_,
+        .goalAchieved = GoalAchieved,
+        .rewardClaimed = RewardClaimed,
+        .targetDestroyByGunIDs = TargetDestroyByGunIDs,
+        .gemHit = GemHit,
+        .dayPlayed = DayPlayed,
+        .lastOpenTime = LastOpenTime,
+    };
+}
+
 void UserDataManager::SaveData() {
-    data_.level = playerLevel_;
-    data_.money = money_;
-    data_.gunID = gunID_;
-    data_.targetID = targetID_;
-    data_.highScore = highScore_;
-    data_.keys = keys_;
-    data_.music = music_;
-    data_.sfx = sfx_;
-    data_.vibrate = vibrate_;
-    data_.rated = rated_;
-    data_.gemHit = GemHit;
-    data_.lastOpenTime = LastOpenTime;
-    data_.dayPlayed = DayPlayed;
-    SaveLoad::Save(data_, dataDir_);
+    SaveLoad::Save(Record(), dataDir_);
 }
 
 void UserDataManager::SetHighScore(std::int32_t value) {

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/data/DateTime.hpp"
 #include "game/data/UserData.hpp"
+#include "platform/codec/DateTime.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
 
 namespace game {
 
 class UserDataManager : public platform::Component, public platform::Singleton<UserDataManager> {
-    // First, so the list members below can refer into it.
-    UserData data_;
-
 public:
     // weapon ids index TargetDestroyByGunIDs, which holds one counter for each
     static constexpr int kWeaponSlots = 10;
@@ -42,18 +39,19 @@ public:
     std::int32_t Keys() const { return keys_; }
     void SetKeys(std::int32_t value);
 
-    // The record's own lists, shared with it: an entry appended here is in the next write.
-    std::vector<std::int32_t>& AvailableGunIDs = data_.unlockedGunIDs;
-    std::vector<std::int32_t>& AvailableTargetIDs = data_.unlockedTargetIDs;
-    std::vector<std::string>& GoalAchieved = data_.goalAchieved;
-    std::vector<std::string>& RewardClaimed = data_.rewardClaimed;
-    std::vector<std::int32_t>& TargetDestroyByGunIDs = data_.targetDestroyByGunIDs;
+    // Unlocks, achievement bookkeeping and counters, edited in place by the game: an entry appended
+    // here is in the next write.
+    std::vector<std::int32_t> AvailableGunIDs;
+    std::vector<std::int32_t> AvailableTargetIDs;
+    std::vector<std::string> GoalAchieved;
+    std::vector<std::string> RewardClaimed;
+    std::vector<std::int32_t> TargetDestroyByGunIDs;
     std::int32_t GemHit = 0;
-    DateTime LastOpenTime;
+    platform::DateTime LastOpenTime;
     std::int32_t DayPlayed = 0;
 
     // ---- operations ----
-    // Copies every live value into the record and writes the save file.
+    // Writes the live values, as Record() gives them, to the save file.
     void SaveData();
     void LevelUp();
     // Adds `amount` unless the balance would go below 0; true when the change was made.
@@ -66,15 +64,19 @@ public:
     // Counts a destroyed target for the equipped weapon; a GunID outside 0 to 9 counts nothing.
     void IncreaseTargetHit();
 
-    const UserData& data() const { return data_; }
+    // The live values as a save record: exactly what SaveData writes now.
+    UserData Record() const;
 
 protected:
     void Awake() override;
 
 private:
+    // Reads the save file, or starts a new player and writes one, then takes the record's values.
     void LoadData();
+    // The one copy of a record into the live values, each value passing its rule on the way in.
+    void ApplyRecord(UserData record);
     void CheckRetention();
-    DateTime Now() const;
+    platform::DateTime Now() const;
 
     std::string dataDir_;
     std::int32_t playerLevel_ = 0;

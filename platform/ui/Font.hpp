@@ -16,9 +16,6 @@ namespace platform {
 
 class UiPainter;
 
-// UTF-8 to code points; a malformed sequence becomes one U+FFFD and decoding goes on after it.
-std::u32string DecodeUtf8(std::string_view utf8);
-
 struct TextLine {
     std::u32string text;
     float width = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/codec/Utf8.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"

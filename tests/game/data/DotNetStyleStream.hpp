@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/NrbfWriter.hpp"
 #include "game/data/UserData.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "platform/codec/NrbfWriter.hpp"
 
 namespace savetest {
 
@@ -29,7 +29,7 @@ struct StreamShape {
 };
 
 inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const StreamShape& shape = {}) {
-    using namespace game::nrbf;
+    using namespace platform::nrbf;
     using game::UserDataCodec;
     std::vector<std::uint8_t> out;
     NrbfWriter w(out);

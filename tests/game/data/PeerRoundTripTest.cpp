@@ -153,7 +153,7 @@ UserData FromText(const std::string& text) {
         if (name == "dayPlayed") in >> d.dayPlayed;
         if (name == "lastOpenTime") {
             in >> d.lastOpenTime.ticks >> kind;
-            d.lastOpenTime.kind = static_cast<game::DateTimeKind>(kind);
+            d.lastOpenTime.kind = static_cast<platform::DateTimeKind>(kind);
         }
     }
     return d;
@@ -284,7 +284,7 @@ TEST_F(PeerTest, ANewDotNetRecordReadsAsANewRecord) {
     ASSERT_EQ(RunShell("mono " + exe_ + " fresh " + dir.file("data.dat"), &out), 0) << out;
     const auto r = SaveLoad::Load(dir.path());
     ASSERT_EQ(r.status, LoadStatus::Ok) << r.error;
-    EXPECT_EQ(r.data->lastOpenTime.kind, game::DateTimeKind::Local);
+    EXPECT_EQ(r.data->lastOpenTime.kind, platform::DateTimeKind::Local);
     ExpectSameRecord(*r.data, UserData::Fresh(r.data->lastOpenTime));
 }
 

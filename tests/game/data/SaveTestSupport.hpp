@@ -43,9 +43,9 @@ inline void PrintTo(const UserData& d, std::ostream* os) {
 
 namespace savetest {
 
-using game::DateTime;
-using game::DateTimeKind;
 using game::UserData;
+using platform::DateTime;
+using platform::DateTimeKind;
 
 inline UserData FreshRecord() {
     return UserData::Fresh(DateTime::Local(2024, 3, 9, 18, 30, 5));

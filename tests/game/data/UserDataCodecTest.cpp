@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/NrbfWriter.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "platform/codec/NrbfWriter.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
 
@@ -131,9 +131,9 @@ Bytes WithRootPrimitiveCode(int index, std::uint8_t code) {
 }
 
 // Header, library, then `body`, then message end.
-Bytes Stream(const std::function<void(game::nrbf::NrbfWriter&)>& body) {
+Bytes Stream(const std::function<void(platform::nrbf::NrbfWriter&)>& body) {
     Bytes out;
-    game::nrbf::NrbfWriter w(out);
+    platform::nrbf::NrbfWriter w(out);
     w.Header(1);
     w.Library(2, "rangeline");
     body(w);
@@ -142,7 +142,7 @@ Bytes Stream(const std::function<void(game::nrbf::NrbfWriter&)>& body) {
 }
 
 Bytes DeeplyNested(int depth) {
-    using namespace game::nrbf;
+    using namespace platform::nrbf;
     return Stream([depth](NrbfWriter& w) {
         const MemberSpec next[1] = {{"next", BinaryType::Object}};
         w.ClassWithMembersAndTypes(1, "Node", next, 2);
@@ -152,24 +152,24 @@ Bytes DeeplyNested(int depth) {
 }
 
 Bytes ManyObjects(int count) {
-    return Stream([count](game::nrbf::NrbfWriter& w) {
-        const game::nrbf::MemberSpec none[1] = {
-            {"v", game::nrbf::BinaryType::Primitive, game::nrbf::PrimitiveType::Int32}};
+    return Stream([count](platform::nrbf::NrbfWriter& w) {
+        const platform::nrbf::MemberSpec none[1] = {
+            {"v", platform::nrbf::BinaryType::Primitive, platform::nrbf::PrimitiveType::Int32}};
         w.ClassWithMembersAndTypes(1, "Box", none, 2);
         w.Int32(0);
         for (int i = 0; i < count; ++i) w.ObjectString(i + 3, "");
     });
 }
 
-Bytes WithExtraTopLevelObject(game::nrbf::RecordType type) {
+Bytes WithExtraTopLevelObject(platform::nrbf::RecordType type) {
     Bytes b = Played();
     b.pop_back();  // message end
-    game::nrbf::NrbfWriter w(b);
-    if (type == game::nrbf::RecordType::ArraySingleObject) {
+    platform::nrbf::NrbfWriter w(b);
+    if (type == platform::nrbf::RecordType::ArraySingleObject) {
         w.ArraySingleObject(900, 1);
         w.ObjectNull();
     } else {
-        const game::nrbf::MemberSpec m[1] = {{"payload", game::nrbf::BinaryType::String}};
+        const platform::nrbf::MemberSpec m[1] = {{"payload", platform::nrbf::BinaryType::String}};
         w.ClassWithMembersAndTypes(900, "Evil", m, 2);
         w.ObjectString(901, "rm -rf");
     }
@@ -185,7 +185,7 @@ struct Refusal {
 };
 
 std::vector<Refusal> Refusals() {
-    using game::DateTime;
+    using platform::DateTime;
     const auto played = PlayedRecord();
     return {
         {"empty", [] { return Bytes{}; }, DecodeStatus::Damaged, "ends early"},
@@ -307,7 +307,7 @@ std::vector<Refusal> Refusals() {
          DecodeStatus::Damaged, "member count past end"},
         {"hugeStringArrayOfNulls",
          [] {
-             return Stream([](game::nrbf::NrbfWriter& w) {
+             return Stream([](platform::nrbf::NrbfWriter& w) {
                  w.ArraySingleString(1, INT32_MAX);
                  w.NullRun(INT32_MAX);
              });
@@ -315,7 +315,7 @@ std::vector<Refusal> Refusals() {
          DecodeStatus::Damaged, "root is not a class"},
         {"nullRunPastArrayEnd",
          [] {
-             return Stream([](game::nrbf::NrbfWriter& w) {
+             return Stream([](platform::nrbf::NrbfWriter& w) {
                  w.ArraySingleString(1, 3);
                  w.NullRun(4);
              });
@@ -326,10 +326,10 @@ std::vector<Refusal> Refusals() {
          "not a UserData"},
         {"tooManyObjects", [] { return ManyObjects(1 << 17); }, DecodeStatus::Damaged, "too many objects"},
         {"foreignObjectInStream",
-         [] { return WithExtraTopLevelObject(game::nrbf::RecordType::ClassWithMembersAndTypes); },
+         [] { return WithExtraTopLevelObject(platform::nrbf::RecordType::ClassWithMembersAndTypes); },
          DecodeStatus::Foreign, "class Evil"},
         {"objectArrayInStream",
-         [] { return WithExtraTopLevelObject(game::nrbf::RecordType::ArraySingleObject); },
+         [] { return WithExtraTopLevelObject(platform::nrbf::RecordType::ArraySingleObject); },
          DecodeStatus::Foreign, "object array"},
         {"nullListMember",
          [] {
@@ -392,7 +392,7 @@ std::vector<Refusal> Refusals() {
          },
          DecodeStatus::Damaged, "root object 66 missing"},
         {"referenceAtTopLevel",
-         [] { return Stream([](game::nrbf::NrbfWriter& w) { w.MemberReference(1); }); },
+         [] { return Stream([](platform::nrbf::NrbfWriter& w) { w.MemberReference(1); }); },
          DecodeStatus::Damaged, "unexpected record type 9"},
         {"nullRunAsMember",
          [] {

@@ -87,7 +87,7 @@ TEST_F(StoreTest, FirstRunStartsANewPlayerAndWritesTheFileAtOnce) {
     ExpectLiveValues(*s, UserData::Fresh(kNow));
     EXPECT_EQ(s->Money(), 5);
     EXPECT_EQ(s->TargetDestroyByGunIDs, std::vector<std::int32_t>(10, 0));
-    EXPECT_EQ(s->LastOpenTime.kind, game::DateTimeKind::Local);
+    EXPECT_EQ(s->LastOpenTime.kind, platform::DateTimeKind::Local);
     EXPECT_EQ(OnDisk(), UserData::Fresh(kNow));
     EXPECT_EQ(s->gameObject().scene(), &engine->world().persistentScene());
 }
@@ -290,15 +290,17 @@ TEST_F(StoreTest, OnlySaveDataWritesTheChanges) {
     want.unlockedGunIDs = {1, 2};
     want.goalAchieved = {"Level_2"};
     EXPECT_EQ(OnDisk(), want);
-    EXPECT_EQ(s->data(), want);
+    EXPECT_EQ(s->Record(), want);
 }
 
 TEST_F(StoreTest, AppendedListEntriesAreInTheRecordAtOnce) {
     UserDataManager* s = Start();
     s->AvailableTargetIDs.push_back(5);
     s->RewardClaimed.push_back("Gem_50");
-    EXPECT_EQ(s->data().unlockedTargetIDs, (std::vector<std::int32_t>{1, 5}));
-    EXPECT_EQ(s->data().rewardClaimed, (std::vector<std::string>{"Gem_50"}));
+    EXPECT_EQ(s->Record().unlockedTargetIDs, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(s->Record().rewardClaimed, (std::vector<std::string>{"Gem_50"}));
+    s->SaveData();
+    EXPECT_EQ(OnDisk(), s->Record());
 }
 
 }  // namespace

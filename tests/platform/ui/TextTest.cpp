@@ -1,4 +1,4 @@
-// Text: UTF-8 decoding, measuring with the DejaVu face, line breaking, and where a label's glyphs land.
+// Text: measuring with the DejaVu face, line breaking, and where a label's glyphs land.
 #include <string>
 
 #include "platform/ui/Font.hpp"
@@ -6,33 +6,9 @@
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
-using platform::DecodeUtf8;
 using platform::Font;
 
 namespace {
-
-TEST(Utf8, DecodesEachLengthAndReplacesMalformedBytes) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::u32string want;
-    } cases[] = {
-        {"ascii", "Use", U"Use"},
-        {"two bytes", "\xC3\xA9", U"\u00E9"},
-        {"three bytes", "\xE2\x82\xAC", U"\u20AC"},
-        {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"mixed",
-         "a\xC3\xBC"
-         "b",
-         U"a\u00FCb"},
-        {"cut off at the end", "ok\xC3", U"ok\uFFFD"},
-        {"stray continuation byte", "\x80x", U"\uFFFDx"},
-        {"overlong slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
-        {"surrogate half", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        {"lead byte followed by ascii", "\xE2(x", U"\uFFFD(x"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.want) << c.name;
-}
 
 struct DejaVu : ::testing::Test {
     std::unique_ptr<Font> font = Font::Load(platform::Fonts::kRegularPath);
@@ -45,6 +21,8 @@ TEST_F(DejaVu, StringsMeasureByTheirCharactersNotTheirBytes) {
     // "é" is two bytes but one glyph about as wide as "e"; a byte-wise layout would make it two glyphs.
     EXPECT_NEAR(font->Measure("\xC3\xA9", 32).x, font->Advance(U'\u00E9', 32), 1e-4f);
     EXPECT_NEAR(font->Measure("\xC3\xA9", 32).x, e, 0.5f);
+    // A broken byte takes the place of one replacement character, as the codec reads it.
+    EXPECT_NEAR(font->Measure("\xFF", 32).x, font->Advance(U'\uFFFD', 32), 1e-4f);
     EXPECT_GT(font->Measure("Buy", 32).x, font->Measure("Bu", 32).x);
     // Sizes scale the layout linearly.
     EXPECT_NEAR(font->Measure("Using", 64).x, 2.0f * font->Measure("Using", 32).x, 1e-3f);

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/NrbfFormat.hpp"
+#include "platform/codec/NrbfFormat.hpp"
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 struct NrbfMember {
     std::string_view name;
@@ -74,4 +74,4 @@ struct NrbfGraph {
     const NrbfClass& ClassOf(const NrbfObject& o) const { return classes[o.classIndex]; }
 };
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf

@@ -1,12 +1,12 @@
 // MS-NRBF reader. Written by hand: no packaged C++ library reads or writes this format.
-#include "game/data/NrbfReader.hpp"
+#include "platform/codec/NrbfReader.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "game/data/Utf8.hpp"
+#include "platform/codec/Utf8.hpp"
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 const NrbfObject* NrbfGraph::Find(std::int32_t id) const {
     auto it = std::lower_bound(
@@ -23,7 +23,7 @@ bool NrbfReader::Parse(std::span<const std::uint8_t> bytes, NrbfGraph& graph, Nr
         error.message = "stream larger than " + std::to_string(kMaxInputBytes) + " bytes";
         return false;
     }
-    // A save record holds some two dozen objects; one allocation up front for those.
+    // The streams we read hold some two dozen objects; one allocation up front for those.
     graph.objects.reserve(32);
     NrbfReader reader(bytes, graph, error);
     return reader.Run();
@@ -383,4 +383,4 @@ bool NrbfReader::Finish() {
     return true;
 }
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf

@@ -1,7 +1,7 @@
-// Calendar and clock conversions for the save file's date and time.
-#include "game/data/DateTime.hpp"
+// Calendar and raw-value conversions for .NET date ticks.
+#include "platform/codec/DateTime.hpp"
 
-namespace game {
+namespace platform {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool DateTime::FromRaw(std::uint64_t raw, DateTime& out) {
     return true;
 }
 
-}  // namespace game
+}  // namespace platform

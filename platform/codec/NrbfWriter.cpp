@@ -1,10 +1,10 @@
 // MS-NRBF record writer. Written by hand: no packaged C++ library reads or writes this format.
-#include "game/data/NrbfWriter.hpp"
+#include "platform/codec/NrbfWriter.hpp"
 
 #include <bit>
 #include <cstring>
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 void NrbfWriter::Int32(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
@@ -150,4 +150,4 @@ void NrbfWriter::MessageEnd() {
     Record(RecordType::MessageEnd);
 }
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf

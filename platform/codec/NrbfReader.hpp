@@ -8,19 +8,19 @@
 #include <span>
 #include <string>
 
-#include "game/data/NrbfGraph.hpp"
+#include "platform/codec/NrbfGraph.hpp"
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 struct NrbfError {
     std::size_t offset = 0;
     std::string message;
 };
 
-// Reads the record kinds a save file holds: header, libraries, classes with members and types, class
-// with id, strings, member references, nulls and null runs, single-dimension primitive, string and
-// object arrays, message end. Anything else, trailing bytes, dangling references, duplicate ids and
-// strings that are not UTF-8 make Parse return false.
+// Reads the record kinds a serialized class with generic lists holds: header, libraries, classes with
+// members and types, class with id, strings, member references, nulls and null runs, single-dimension
+// primitive, string and object arrays, message end. Anything else, trailing bytes, dangling references,
+// duplicate ids and strings that are not UTF-8 make Parse return false.
 class NrbfReader {
 public:
     // The graph's views point into `bytes`, which must outlive it.
@@ -62,4 +62,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf

@@ -1,13 +1,16 @@
-// Strict UTF-8 validation and repair.
-#include "game/data/Utf8.hpp"
+// Strict UTF-8 validation, repair and decoding.
+#include "platform/codec/Utf8.hpp"
 
 #include <cstddef>
 
-namespace game {
+namespace platform {
 
 namespace {
 
-// Length of the valid sequence starting at s[i], or 0 if none starts there.
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Length of the valid sequence starting at s[i], or 0 if none starts there. The second byte's range
+// rules out overlong forms, surrogates and values past U+10FFFF before anything is decoded.
 std::size_t SequenceLength(std::string_view s, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) return 1;
@@ -34,6 +37,14 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
         if (b < 0x80 || b > 0xBF) return 0;
     }
     return n;
+}
+
+// The code point of a sequence SequenceLength accepted.
+char32_t CodePoint(std::string_view s, std::size_t i, std::size_t n) {
+    static constexpr unsigned char kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<unsigned char>(s[i]) & kLeadMask[n];
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return cp;
 }
 
 }  // namespace
@@ -63,4 +74,20 @@ std::string ToValidUtf8(std::string_view s) {
     return out;
 }
 
-}  // namespace game
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = SequenceLength(s, i);
+        if (n == 0) {
+            out.push_back(kReplacement);
+            ++i;
+        } else {
+            out.push_back(CodePoint(s, i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,10 +1,10 @@
-// A date and time as the save file keeps it: 100-nanosecond ticks since 0001-01-01 00:00 on the wall
-// clock, plus a kind (local, UTC or unspecified). No time zone is ever applied to it.
+// A date and time as .NET serializes one: 100-nanosecond ticks since 0001-01-01 00:00 on the wall
+// clock, plus a kind (local, UTC or unspecified). No time zone is ever applied to it. Any thread.
 #pragma once
 
 #include <cstdint>
 
-namespace game {
+namespace platform {
 
 // The top two bits of the stored value. Two codes mean local time: the second one marks a local time
 // inside the repeated hour when clocks go back, and is kept as read so the bytes survive a round trip.
@@ -36,4 +36,4 @@ struct DateTime {
     bool operator==(const DateTime&) const = default;
 };
 
-}  // namespace game
+}  // namespace platform

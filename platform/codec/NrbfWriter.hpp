@@ -1,5 +1,5 @@
 // Appends MS-NRBF records to a byte buffer, each laid out as the .NET serializer lays it out. The
-// caller chooses ids and record order; UserDataCodec uses this to write the save record.
+// caller chooses ids and record order, so it decides the shape of the whole stream.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/DateTime.hpp"
-#include "game/data/NrbfFormat.hpp"
+#include "platform/codec/DateTime.hpp"
+#include "platform/codec/NrbfFormat.hpp"
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 // One member of a class record: its name, binary type and the type's additional information
 // (a primitive code, or a class name and, for BinaryType::Class, the library that defines it).
@@ -62,4 +62,4 @@ private:
     std::vector<std::uint8_t>& out_;
 };
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf

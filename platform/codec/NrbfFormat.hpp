@@ -1,11 +1,11 @@
-// Numbers of the MS-NRBF binary serialization format that the save file uses: record types, member
-// binary types, primitive types, and the limits our reader puts on what it accepts.
+// Numbers of the MS-NRBF binary serialization format: record types, member binary types, primitive
+// types, and the limits our reader puts on what it accepts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace game::nrbf {
+namespace platform::nrbf {
 
 enum class RecordType : std::uint8_t {
     SerializedStreamHeader = 0,
@@ -90,12 +90,12 @@ constexpr std::size_t PrimitiveSize(std::uint8_t code) {
 constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
 
-// Bounds on what the reader takes in. A save record is about 2 KB; these leave room for any honest
-// file while keeping a hostile one from costing much memory (a few dozen bytes per input byte at
-// most) or stack.
+// Bounds on what the reader takes in. The streams we read are a few KB; these leave room for any
+// honest file while keeping a hostile one from costing much memory (a few dozen bytes per input byte
+// at most) or stack.
 constexpr std::size_t kMaxInputBytes = 4u << 20;
 constexpr std::size_t kMaxObjects = 1u << 17;
 constexpr std::size_t kMaxMembers = 4096;
 constexpr int kMaxDepth = 32;
 
-}  // namespace game::nrbf
+}  // namespace platform::nrbf
