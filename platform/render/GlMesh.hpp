@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/render/MeshCache.hpp"
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 

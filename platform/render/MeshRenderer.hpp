@@ -11,7 +11,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Fadeable.hpp"
-#include "platform/render/MeshShape.hpp"
+#include "platform/render/mesh/MeshShape.hpp"
 #include "platform/tween/Tintable.hpp"
 
 namespace platform {

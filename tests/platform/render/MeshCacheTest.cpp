@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/render/MeshBuilders.hpp"
 #include "platform/render/MeshCache.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/PolygonTriangulator.hpp"
+#include "platform/render/mesh/PolygonTriangulator.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/render/MeshShape.hpp"
+#include "platform/render/mesh/MeshShape.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Transform.hpp"
-#include "platform/render/MeshBuilders.hpp"
-#include "platform/render/PolygonTriangulator.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
+#include "platform/render/mesh/PolygonTriangulator.hpp"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Shared steps of the procedural builders (revolving a band, creased outline normals, facing
-// rotations). Internal to platform/render.
+// rotations). Internal to platform/render/mesh.
 #pragma once
 
 #include <span>
@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform::meshbuild {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render/MeshBuildSupport.hpp"
-#include "platform/render/MeshBuilders.hpp"
-#include "platform/render/PolygonTriangulator.hpp"
+#include "platform/render/mesh/MeshBuildSupport.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
+#include "platform/render/mesh/PolygonTriangulator.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/render/MeshBuildSupport.hpp"
+#include "platform/render/mesh/MeshBuildSupport.hpp"
 
 #include <algorithm>
 #include <cmath>

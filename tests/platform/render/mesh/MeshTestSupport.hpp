@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace render_test {
 

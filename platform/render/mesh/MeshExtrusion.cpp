@@ -1,9 +1,9 @@
 // Extruded outlines: side walls with creased normals and ear-clipped caps.
 #include <vector>
 
-#include "platform/render/MeshBuildSupport.hpp"
-#include "platform/render/MeshBuilders.hpp"
-#include "platform/render/PolygonTriangulator.hpp"
+#include "platform/render/mesh/MeshBuildSupport.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
+#include "platform/render/mesh/PolygonTriangulator.hpp"
 
 namespace platform {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/MeshBuilders.hpp"
-#include "platform/render/MeshShape.hpp"
-#include "tests/platform/render/MeshTestSupport.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
+#include "platform/render/mesh/MeshShape.hpp"
+#include "tests/platform/render/mesh/MeshTestSupport.hpp"
 
 namespace {
 

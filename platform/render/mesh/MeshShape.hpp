@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/content/ContentError.hpp"
-#include "platform/render/MeshData.hpp"
+#include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The closed primitives with exact normals: box (sharp or bevelled), sphere, capsule, torus.
-#include "platform/render/MeshBuilders.hpp"
+#include "platform/render/mesh/MeshBuilders.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/render/MeshBuildSupport.hpp"
+#include "platform/render/mesh/MeshBuildSupport.hpp"
 
 namespace platform {
 

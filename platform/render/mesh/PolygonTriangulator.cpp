@@ -1,4 +1,4 @@
-#include "platform/render/PolygonTriangulator.hpp"
+#include "platform/render/mesh/PolygonTriangulator.hpp"
 
 #include <algorithm>
 
