@@ -9,11 +9,12 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/fx/ParticleEmitter.hpp"
 #include "platform/render/Camera.hpp"
-#include "platform/render/GlMesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "platform/render/RenderShaders.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/SkyMaterial.hpp"
+#include "platform/render/gl/GlMesh.hpp"
+#include "platform/render/gl/RenderShaders.hpp"
+#include "platform/render/mesh/ParticleQuads.hpp"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ Renderer::Renderer() : cache_(UploadMesh, ReleaseMesh) {
     lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment);
     sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     glGenVertexArrays(1, &skyVao_);
-    particles_ = std::make_unique<ParticleBatch>();
+    particles_ = std::make_unique<GlParticleBatch>();
 }
 
 Renderer::~Renderer() {

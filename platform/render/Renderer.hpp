@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshCache.hpp"
-#include "platform/render/ParticleBatch.hpp"
 #include "platform/render/RenderList.hpp"
-#include "platform/render/ShaderProgram.hpp"
+#include "platform/render/gl/GlParticleBatch.hpp"
+#include "platform/render/gl/MeshCache.hpp"
+#include "platform/render/gl/ShaderProgram.hpp"
 
 namespace platform {
 
@@ -63,7 +63,7 @@ private:
     ShaderProgram lit_;
     ShaderProgram sky_;
     MeshCache cache_;
-    std::unique_ptr<ParticleBatch> particles_;
+    std::unique_ptr<GlParticleBatch> particles_;
     MeshData particleQuads_;
     unsigned skyVao_ = 0;
     std::unique_ptr<SkyLook> lastSky_;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/render/ParticleBatch.hpp"
+#include "platform/render/mesh/ParticleQuads.hpp"
 
 namespace {
 

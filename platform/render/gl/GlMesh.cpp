@@ -1,4 +1,4 @@
-#include "platform/render/GlMesh.hpp"
+#include "platform/render/gl/GlMesh.hpp"
 
 #include <cstddef>
 

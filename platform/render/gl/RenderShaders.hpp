@@ -1,4 +1,4 @@
-// GLSL sources of the world renderer: the lit model shader and the sky gradient.
+// GLSL sources of the GL backend's world pass: the lit model shader and the sky gradient.
 #pragma once
 
 namespace platform::shaders {

@@ -1,4 +1,4 @@
-#include "platform/render/RenderShaders.hpp"
+#include "platform/render/gl/RenderShaders.hpp"
 
 namespace platform::shaders {
 

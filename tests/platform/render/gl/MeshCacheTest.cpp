@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/render/MeshCache.hpp"
+#include "platform/render/gl/MeshCache.hpp"
 #include "platform/render/mesh/MeshBuilders.hpp"
 
 namespace {

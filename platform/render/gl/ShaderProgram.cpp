@@ -1,4 +1,4 @@
-#include "platform/render/ShaderProgram.hpp"
+#include "platform/render/gl/ShaderProgram.hpp"
 
 #include <algorithm>
 

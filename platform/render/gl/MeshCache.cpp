@@ -1,4 +1,4 @@
-#include "platform/render/MeshCache.hpp"
+#include "platform/render/gl/MeshCache.hpp"
 
 namespace platform {
 

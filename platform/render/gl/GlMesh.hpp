@@ -2,7 +2,7 @@
 // Needs a current GL 3.3 context.
 #pragma once
 
-#include "platform/render/MeshCache.hpp"
+#include "platform/render/gl/MeshCache.hpp"
 #include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {

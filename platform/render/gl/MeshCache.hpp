@@ -1,6 +1,6 @@
-// Uploaded meshes by description key: a model is built and uploaded once however many renderers show
-// it, and dropped after it has gone unused for a while. The upload itself is injected, so the cache
-// runs without GL in tests. Main thread only.
+// Uploaded meshes by description key, for the GL backend: a model is built and uploaded once however
+// many renderers show it, and dropped after it has gone unused for a while. The upload itself is
+// injected, so the cache runs without GL in tests. Main thread only.
 #pragma once
 
 #include <cstdint>
