@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.hpp"
-#include "tests/platform/render/GlTestSupport.hpp"
+#include "tests/platform/window/WindowedEngine.hpp"
 
 namespace {
 
-class WindowInputTest : public render_test::WindowedTest {
+class WindowInputTest : public window_test::WindowedEngineTest {
 protected:
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {

@@ -1,24 +1,24 @@
-#include "platform/render/Window.hpp"
+#include "platform/window/Window.hpp"
+
+#include <algorithm>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/Engine.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/render/Renderer.hpp"
 
 namespace platform {
 
-std::unique_ptr<Window> Window::Open(const EngineConfig& config) {
+std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
     std::unique_ptr<Window> w(new Window());
-    if (!w->Create(config)) return nullptr;
+    if (!w->Create(desc)) return nullptr;
     return w;
 }
 
-bool Window::Create(const EngineConfig& config) {
+bool Window::Create(const WindowDesc& desc) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        spdlog::error("render: no video device ({}); is a display available?", SDL_GetError());
+        spdlog::error("window: no video device ({}); is a display available?", SDL_GetError());
         return false;
     }
     videoStarted_ = true;
@@ -28,30 +28,29 @@ bool Window::Create(const EngineConfig& config) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow("rangeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(config.width, 1), std::max(config.height, 1), flags);
+    window_ = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(desc.width, 1), std::max(desc.height, 1), flags);
     if (!window_) {
-        spdlog::error("render: cannot open a window: {}", SDL_GetError());
+        spdlog::error("window: cannot open a window: {}", SDL_GetError());
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        spdlog::error("render: no OpenGL 3.3 core context: {}", SDL_GetError());
+        spdlog::error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
         return false;
     }
     SetVsync(true);
-    renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->ok()) spdlog::error("render: shaders failed to build; the world will not be drawn");
     UpdateSizes();
-    spdlog::debug("render: {} on {}, window {}x{}, drawable {}x{}",
+    spdlog::debug("window: {} on {}, window {}x{}, drawable {}x{}",
                   reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_,
-                  renderer_->drawableWidth(), renderer_->drawableHeight());
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_, drawableWidth_,
+                  drawableHeight_);
     return true;
 }
 
+// Whoever drew through the context has released its GL objects by now (the engine drops its renderer
+// first).
 Window::~Window() {
-    renderer_.reset();  // its GL objects go while the context still exists
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,17 +58,17 @@ Window::~Window() {
 
 void Window::SetVsync(bool on) {
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
-        spdlog::debug("render: swap interval refused: {}", SDL_GetError());
+        spdlog::debug("window: swap interval refused: {}", SDL_GetError());
 }
 
 void Window::UpdateSizes() {
     SDL_GetWindowSize(window_, &width_, &height_);
-    int drawW = 0, drawH = 0;
-    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
-    renderer_->SetDrawableSize(drawW, drawH);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    drawableWidth_ = std::max(drawableWidth_, 1);
+    drawableHeight_ = std::max(drawableHeight_, 1);
 }
 
-bool Window::PollEvents(Engine& engine) {
+bool Window::PollEvents(Input& input) {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -77,7 +76,7 @@ bool Window::PollEvents(Engine& engine) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateSizes();
-        Forward(e, engine.input());
+        Forward(e, input);
     }
     return open;
 }

@@ -1,6 +1,6 @@
 // UiPainter over OpenGL 3.3 core (through libepoxy) with its own small shader: rounded boxes and circle
-// sectors as distance fields, glyphs from coverage textures. Needs a current GL context; it saves and
-// restores the depth, cull and blend switches so the world renderer's state survives the UI pass.
+// sectors as distance fields, glyphs from coverage textures. Owned by the GL backend; needs a current GL
+// context, and saves and restores the depth, cull and blend switches so the world pass's state survives.
 #pragma once
 
 #include <vector>

@@ -6,9 +6,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/render/gl/GlUiPainter.hpp"
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/CircleFill.hpp"
-#include "platform/ui/GlUiPainter.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"

@@ -1,12 +1,12 @@
-// The renderer on a real GL context: the sky gradient runs top to bottom the right way up, depth and
-// back-face culling keep the near outside of solids (mirrored ones too), faded models blend, and light
-// falls on the side it comes from.
+// The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
+// way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
+// blend, and light falls on the side it comes from.
 #include <gtest/gtest.h>
 
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/SkyMaterial.hpp"
-#include "tests/platform/render/GlTestSupport.hpp"
+#include "tests/platform/render/gl/GlTestSupport.hpp"
 
 namespace {
 

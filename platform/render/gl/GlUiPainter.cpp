@@ -1,4 +1,4 @@
-#include "platform/ui/GlUiPainter.hpp"
+#include "platform/render/gl/GlUiPainter.hpp"
 
 #include <cstddef>
 
