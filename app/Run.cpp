@@ -84,11 +84,11 @@ int Run(const RunOptions& o) {
         engine.Render();
         if (!shotTaken && engine.world().time().time >= o.screenshotAt) {
             shotTaken = true;
-            if (!engine.renderer()) {
+            if (!engine.window()) {
                 spdlog::error("--screenshot needs a window (not --headless)");
                 return 1;
             }
-            if (!engine.renderer()->SaveScreenshot(o.screenshot)) return 1;
+            if (!engine.renderer().SaveScreenshot(o.screenshot)) return 1;
             if (o.seconds < 0) break;
         }
         if (bot && bot->finished()) break;

@@ -12,7 +12,7 @@
 #include "platform/Engine.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/Window.hpp"
+#include "platform/window/Window.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = engine.renderer()->lastStats().drawCalls;
+    state.counters["draws"] = engine.renderer().lastStats().drawCalls;
     state.counters["width"] = engine.screenWidth();
     state.counters["height"] = engine.screenHeight();
 }

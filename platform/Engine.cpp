@@ -6,19 +6,40 @@
 #include "platform/content/SceneLoader.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/NullBackend.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/render/Window.hpp"
+#include "platform/render/gl/GlBackend.hpp"
 #include "platform/services/DataDir.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/window/Window.hpp"
 
 namespace platform {
+
+namespace {
+
+// GL when a window (and so a context) exists, else the null backend sized like the configured screen.
+std::unique_ptr<Renderer> MakeRenderer(const Window* window, const EngineConfig& config) {
+    if (!window) {
+        auto renderer = std::make_unique<Renderer>(std::make_unique<NullBackend>());
+        renderer->SetDrawableSize(config.width, config.height);
+        return renderer;
+    }
+    auto gl = std::make_unique<GlBackend>();
+    if (!gl->ok()) spdlog::error("render: shaders failed to build; the world will not be drawn");
+    auto renderer = std::make_unique<Renderer>(std::move(gl));
+    renderer->SetDrawableSize(window->drawableWidth(), window->drawableHeight());
+    return renderer;
+}
+
+}  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     run_.dataDir = ResolveDataDir(config_.dataDir);
     run_.seed = config_.seed;
     run_.forceServiceFailure = config_.forceServiceFailure;
-    if (!config_.headless) window_ = Window::Open(config_);
+    if (!config_.headless) window_ = Window::Open({.width = config_.width, .height = config_.height});
+    renderer_ = MakeRenderer(window_.get(), config_);
     audio_ = std::make_unique<Audio>(config_.headless || !window_);
     tweens_ = std::make_unique<TweenManager>();
     physics_ = std::make_unique<PhysicsWorld>();
@@ -44,10 +65,12 @@ Engine::~Engine() {
     world_.reset();
 }
 
-Renderer* Engine::renderer() { return window_ ? &window_->renderer() : nullptr; }
-
-int Engine::screenWidth() const { return window_ ? window_->width() : config_.width; }
-int Engine::screenHeight() const { return window_ ? window_->height() : config_.height; }
+int Engine::screenWidth() const {
+    return window_ ? window_->width() : config_.width;
+}
+int Engine::screenHeight() const {
+    return window_ ? window_->height() : config_.height;
+}
 
 void Engine::Step(float deltaTime) {
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
@@ -64,12 +87,14 @@ void Engine::Step(float deltaTime) {
 
 void Engine::Render() {
     if (!window_) return;
-    Renderer& r = window_->renderer();
-    r.DrawWorld(*world_);
-    ui_->Draw(r);
+    renderer_->SetDrawableSize(window_->drawableWidth(), window_->drawableHeight());
+    renderer_->DrawWorld(*world_);
+    if (UiPainter* painter = renderer_->uiPainter()) ui_->Paint(*painter);
     window_->Present();
 }
 
-bool Engine::PollEvents() { return window_ ? window_->PollEvents(*this) : true; }
+bool Engine::PollEvents() {
+    return window_ ? window_->PollEvents(*input_) : true;
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // (tweens, physics, input, UI, audio, window and renderer, run context), each registered in the world
 // by type so components reach them through their world, never through this class. Included by app/,
 // tests and benches only; two may exist in one process. The frame order is written out in Step().
+// The renderer always exists: over GL when a window opened, over the null backend otherwise.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     Audio& audio() { return *audio_; }
     // Null in headless runs: no window and no GL context exist then.
     Window* window() { return window_.get(); }
-    Renderer* renderer();
+    Renderer& renderer() { return *renderer_; }
     // The data directory, created when missing, without a trailing separator.
     const std::string& dataDir() const { return run_.dataDir; }
     Clock& clock() { return run_.clock; }
@@ -59,7 +60,8 @@ public:
 
     // One frame of game logic: see the order inside.
     void Step(float deltaTime);
-    // Draws the current state into the window (no-op when headless).
+    // Draws the current state into the window. A no-op when headless: nothing would be seen, and the
+    // bot runs many times faster than real time; tests that want the draw list ask renderer() for it.
     void Render();
     // Pumps window events into input; false once the window was asked to close.
     bool PollEvents();
@@ -70,6 +72,7 @@ private:
     // Declared in teardown order's reverse: the world goes first, so components can still reach the
     // subsystems from their OnDisable and OnDestroy.
     std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;  // its GL objects go while the window's context still exists
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -12,7 +12,7 @@
 #include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Fadeable.hpp"
-#include "platform/render/MeshShape.hpp"
+#include "platform/render/mesh/MeshShape.hpp"
 #include "platform/tween/Tintable.hpp"
 
 namespace platform {

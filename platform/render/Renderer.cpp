@@ -1,208 +1,27 @@
 #include "platform/render/Renderer.hpp"
 
-#include <vector>
+#include <algorithm>
 
-#include <epoxy/gl.h>
-#include <spdlog/spdlog.h>
-#include <glm/gtc/type_ptr.hpp>
-
-#include "platform/core/GameObject.hpp"
-#include "platform/fx/ParticleEmitter.hpp"
-#include "platform/render/Camera.hpp"
-#include "platform/render/GlMesh.hpp"
-#include "platform/render/MeshRenderer.hpp"
-#include "platform/render/RenderShaders.hpp"
-#include "platform/render/Screenshot.hpp"
-#include "platform/render/SkyMaterial.hpp"
+#include "platform/render/RenderList.hpp"
 
 namespace platform {
 
-namespace {
-
-glm::vec3 ToLinear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+    backend_->SetDrawableSize(width_, height_);
 }
 
-}  // namespace
-
-Renderer::Renderer() : cache_(UploadMesh, ReleaseMesh) {
-    lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment);
-    sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    glGenVertexArrays(1, &skyVao_);
-    particles_ = std::make_unique<ParticleBatch>();
-}
-
-Renderer::~Renderer() {
-    cache_.Clear();
-    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::SetDrawableSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    backend_->SetDrawableSize(width_, height_);
 }
 
 void Renderer::DrawWorld(World& world) {
-    stats_ = {};
     const RenderList list =
         CollectRenderList(world, static_cast<float>(width_) / static_cast<float>(height_));
-    BeginFrame(list);
-    if (ok() && list.camera) {
-        SetFrameUniforms(list);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        DrawItems(list.opaque);
-        // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
-        DrawSky(list);
-        SetFrameUniforms(list);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawItems(list.blended);
-        DrawParticles(list);
-        glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(0);
-    cache_.EndFrame();
-}
-
-// Remembers the sky to draw and clears to its horizon (or the camera's colour when no sky was seen).
-void Renderer::BeginFrame(const RenderList& list) {
-    if (list.sky) {
-        const SkyMaterial& s = *list.sky;
-        if (!lastSky_) lastSky_ = std::make_unique<SkyLook>();
-        *lastSky_ = {glm::vec3(s.topColor),
-                     glm::vec3(s.horizonColor),
-                     glm::vec3(s.bottomColor),
-                     s.exponent,
-                     s.sunColor,
-                     s.sunSize,
-                     s.fogStart,
-                     s.fogEnd};
-    }
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glm::vec4 clear(0.0f, 0.0f, 0.0f, 1.0f);
-    if (lastSky_)
-        clear = glm::vec4(lastSky_->horizon, 1.0f);
-    else if (list.camera)
-        clear = list.camera->clearColor;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void Renderer::DrawSky(const RenderList& list) {
-    if (!lastSky_) return;
-    const SkyLook& s = *lastSky_;
-    // Depth test on, writes off: the sky sits at depth 1, so it fills what the cleared depth still holds.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    sky_.Use();
-    const glm::mat4 inverse = glm::inverse(list.projection * list.view);
-    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(s.top));
-    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(s.horizon));
-    glUniform3fv(sky_.Uniform("uBottom"), 1, glm::value_ptr(s.bottom));
-    glUniform1f(sky_.Uniform("uExponent"), s.exponent);
-    const glm::vec3 sunDirection = list.lights.count > 0 ? -list.lights.direction[0] : glm::vec3(0, 1, 0);
-    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-    glUniform4fv(sky_.Uniform("uSun"), 1, glm::value_ptr(s.sun));
-    glUniform1f(sky_.Uniform("uSunSize"), s.sunSize);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LESS);
-    ++stats_.drawCalls;
-}
-
-void Renderer::SetFrameUniforms(const RenderList& list) {
-    lit_.Use();
-    const glm::mat4 viewProjection = list.projection * list.view;
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(list.cameraPosition));
-    const LightSet& l = list.lights;
-    glm::vec3 colors[LightSet::kMaxLights];
-    for (int i = 0; i < l.count; ++i) colors[i] = ToLinear(l.color[i]) * l.intensity[i];
-    glUniform1i(lit_.Uniform("uLightCount"), l.count);
-    if (l.count > 0) {
-        glUniform3fv(lit_.Uniform("uLightDirection"), l.count, glm::value_ptr(l.direction[0]));
-        glUniform3fv(lit_.Uniform("uLightColor"), l.count, glm::value_ptr(colors[0]));
-    }
-    glUniform3fv(lit_.Uniform("uAmbientSky"), 1, glm::value_ptr(ToLinear(l.ambientSky)));
-    glUniform3fv(lit_.Uniform("uAmbientGround"), 1, glm::value_ptr(ToLinear(l.ambientGround)));
-    const glm::vec3 fogColor = lastSky_ ? lastSky_->horizon : glm::vec3(list.camera->clearColor);
-    const glm::vec2 fog = lastSky_ ? glm::vec2(lastSky_->fogStart, lastSky_->fogEnd) : glm::vec2(0.0f);
-    glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-    glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-}
-
-void Renderer::DrawItems(const std::vector<DrawItem>& items) {
-    const int uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix");
-    const int uColor = lit_.Uniform("uColor"), uSpecular = lit_.Uniform("uSpecular");
-    const int uEmission = lit_.Uniform("uEmission");
-    for (const DrawItem& item : items) {
-        MeshRenderer& r = *item.renderer;
-        const GpuMesh& mesh = cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
-        if (mesh.indexCount == 0) continue;
-        const glm::mat3 linear(item.model);
-        // The world is left-handed (x right, y up, z forward) and the view keeps that handedness, so
-        // outward faces (counterclockwise by the right-hand rule) show up clockwise on screen; a
-        // mirroring scale turns that over.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-        glUniform1f(uSpecular, r.specular);
-        glUniform1f(uEmission, r.emission);
-        DrawMesh(mesh);
-        ++stats_.drawCalls;
-    }
-    glFrontFace(GL_CW);
-}
-
-void Renderer::DrawParticles(const RenderList& list) {
-    if (list.particles.empty()) return;
-    const glm::mat3 cameraAxes = glm::mat3_cast(list.camera->transform().rotation());
-    particleQuads_.vertices.clear();
-    particleQuads_.indices.clear();
-    for (const ParticleEmitter* fx : list.particles) {
-        AppendParticleQuads(fx->particles(), cameraAxes[0], cameraAxes[1], particleQuads_);
-        stats_.particles += static_cast<int>(fx->liveCount());
-    }
-    const glm::mat4 identity(1.0f);
-    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-    glUniform4f(lit_.Uniform("uColor"), 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
-    glUniform1f(lit_.Uniform("uEmission"), 1.0f);
-    glDisable(GL_CULL_FACE);
-    particles_->Draw(particleQuads_);
-    ++stats_.drawCalls;
-}
-
-// Reads the back buffer of the frame just presented. GL leaves it undefined after a swap, but the
-// drivers we run on (Mesa, also under Xvfb) keep the frame there, while their front buffer reads back
-// black under Xvfb.
-bool Renderer::SaveScreenshot(const std::string& path) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
-                                     4);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        spdlog::error("render: screenshot {}: reading the frame failed (GL error 0x{:x})", path, error);
-        return false;
-    }
-    return WritePngBottomUp(path, width_, height_, std::move(pixels));
+    backend_->Draw(list);
 }
 
 }  // namespace platform

@@ -1,74 +1,43 @@
-// The world renderer over OpenGL 3.3 core (libepoxy): the sky first, then the mesh renderers through
-// the main camera with one lit shader (opaque nearest first, then blended farthest first), then the
-// particles. Leaves the viewport on the whole drawable for the UI pass. Needs the window's GL context
-// current; owned by the Window. Main thread only.
+// Draws a world through one backend: gathers the frame's RenderList from the world in a single walk,
+// with the drawable's aspect, and hands it to the backend (GL in a window, NullBackend headless). Owned
+// by the Engine. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
-
-#include "platform/render/MeshCache.hpp"
-#include "platform/render/ParticleBatch.hpp"
-#include "platform/render/RenderList.hpp"
-#include "platform/render/ShaderProgram.hpp"
+#include "platform/render/RenderBackend.hpp"
 
 namespace platform {
 
+class UiPainter;
 class World;
 
 class Renderer {
 public:
-    struct Stats {
-        int drawCalls = 0;
-        int particles = 0;
-    };
-
-    Renderer();
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when the shaders did not build; DrawWorld then only clears.
-    bool ok() const { return lit_.ok() && sky_.ok(); }
-    // Pixels of the GL drawable (may exceed the window's logical size on high-DPI screens).
+    // Pixels of the drawable, passed on to the backend; at least 1 x 1.
     void SetDrawableSize(int width, int height);
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
 
+    // The world as its main camera sees it, drawn by the backend.
     void DrawWorld(World& world);
-    // Writes the last presented frame as a PNG; false (after logging) when it cannot.
-    bool SaveScreenshot(const std::string& path);
+    // Writes the last presented frame as a PNG; false (after logging) when the backend cannot.
+    bool SaveScreenshot(const std::string& path) { return backend_->SaveScreenshot(path); }
 
-    const Stats& lastStats() const { return stats_; }
-    const MeshCache& meshCache() const { return cache_; }
+    const RenderStats& lastStats() const { return backend_->lastStats(); }
+    // What the UI draws through after the world; null when the backend shows no UI.
+    UiPainter* uiPainter() { return backend_->uiPainter(); }
+    RenderBackend& backend() { return *backend_; }
 
 private:
-    // The sky values last drawn, kept so the sky stays when every sky object goes away.
-    struct SkyLook {
-        glm::vec3 top{0.0f}, horizon{0.0f}, bottom{0.0f};
-        float exponent = 1.0f;
-        glm::vec4 sun{0.0f};
-        float sunSize = 6.0f;
-        float fogStart = 0.0f, fogEnd = 0.0f;
-    };
-
-    void BeginFrame(const RenderList& list);
-    void DrawSky(const RenderList& list);
-    void SetFrameUniforms(const RenderList& list);
-    void DrawItems(const std::vector<DrawItem>& items);
-    void DrawParticles(const RenderList& list);
-
-    ShaderProgram lit_;
-    ShaderProgram sky_;
-    MeshCache cache_;
-    std::unique_ptr<ParticleBatch> particles_;
-    MeshData particleQuads_;
-    unsigned skyVao_ = 0;
-    std::unique_ptr<SkyLook> lastSky_;
+    std::unique_ptr<RenderBackend> backend_;
     int width_ = 1, height_ = 1;
-    Stats stats_;
 };
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/GlUiPainter.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiGraphic.hpp"
@@ -98,11 +97,6 @@ void UiSystem::Paint(UiPainter& painter) {
         });
     }
     painter.End();
-}
-
-void UiSystem::Draw(Renderer&) {
-    if (!glPainter_) glPainter_ = std::make_unique<GlUiPainter>();
-    Paint(*glPainter_);
 }
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {

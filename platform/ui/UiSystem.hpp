@@ -1,10 +1,9 @@
-// The UI layer of one engine: finds the active canvases, lays out their rectangles, draws them over the
-// world through a UiPainter (OpenGL in windowed runs; nothing in headless runs) and answers which
-// control lies under a screen point for input. Owns the fonts and the translation table.
+// The UI layer of one engine: finds the active canvases, lays out their rectangles, paints them over the
+// world through the UiPainter it is handed (the render backend's in windowed runs; none headless) and
+// answers which control lies under a screen point for input. Owns the fonts and the translation table.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@ namespace platform {
 class Button;
 class Canvas;
 class GameObject;
-class Renderer;
 class UiPainter;
 
 // What a press at a point lands on: the topmost control or blocking rectangle, if any.
@@ -47,9 +45,7 @@ public:
     // Layout is computed where it is read (drawing, hit tests, RectTransform queries), so a frame's UI
     // changes show without a separate pass; kept as the UI's place in the frame order.
     void Update();
-    // Draws every active canvas after the world.
-    void Draw(Renderer& renderer);
-    // The same drawing through any painter (tests record it).
+    // Draws every active canvas through `painter`, after the world (tests pass one that records).
     void Paint(UiPainter& painter);
 
     // Active, enabled canvases in drawing order: by sortOrder, then scene order, then sibling order.
@@ -73,7 +69,6 @@ private:
     ScreenSize screenSize_;
     Fonts fonts_;
     Localization localization_;
-    std::unique_ptr<UiPainter> glPainter_;
 };
 
 }  // namespace platform

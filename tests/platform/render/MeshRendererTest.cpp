@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/MeshRenderer.hpp"
-#include "tests/platform/render/MeshTestSupport.hpp"
+#include "tests/platform/render/mesh/MeshTestSupport.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {

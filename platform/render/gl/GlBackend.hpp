@@ -1,0 +1,70 @@
+// The OpenGL 3.3 core backend (libepoxy): clears to the sky's horizon, draws the opaque models nearest
+// first with one lit shader, then the sky at the far plane behind them, then blended models farthest
+// first and the particles; leaves the viewport on the whole drawable for its UI painter. Needs the
+// window's GL context current for its whole life. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/RenderList.hpp"
+#include "platform/render/gl/MeshCache.hpp"
+#include "platform/render/gl/ShaderProgram.hpp"
+#include "platform/render/mesh/MeshData.hpp"
+
+namespace platform {
+
+class GlParticleBatch;
+class GlUiPainter;
+
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend();
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    // False when the shaders did not build; Draw then only clears.
+    bool ok() const { return lit_.ok() && sky_.ok(); }
+
+    void SetDrawableSize(int width, int height) override;
+    void Draw(const RenderList& list) override;
+    bool SaveScreenshot(const std::string& path) override;
+    const RenderStats& lastStats() const override { return stats_; }
+    UiPainter* uiPainter() override;
+
+    const MeshCache& meshCache() const { return cache_; }
+
+private:
+    // The sky values last drawn, kept so the sky stays when every sky object goes away.
+    struct SkyLook {
+        glm::vec3 top{0.0f}, horizon{0.0f}, bottom{0.0f};
+        float exponent = 1.0f;
+        glm::vec4 sun{0.0f};
+        float sunSize = 6.0f;
+        float fogStart = 0.0f, fogEnd = 0.0f;
+    };
+
+    void BeginFrame(const RenderList& list);
+    void DrawSky(const RenderList& list);
+    void SetFrameUniforms(const RenderList& list);
+    void DrawItems(const std::vector<DrawItem>& items);
+    void DrawParticles(const RenderList& list);
+
+    ShaderProgram lit_;
+    ShaderProgram sky_;
+    MeshCache cache_;
+    std::unique_ptr<GlParticleBatch> particles_;
+    std::unique_ptr<GlUiPainter> ui_;
+    MeshData particleQuads_;
+    unsigned skyVao_ = 0;
+    std::unique_ptr<SkyLook> lastSky_;
+    int width_ = 1, height_ = 1;
+    RenderStats stats_;
+};
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/render/gl/GlUiPainter.hpp"
+
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+namespace platform {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vLocal = aLocal;
+    vUv = aUv;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Box: params = (half width, half height, corner radius). Sector: (half width, half height, fill, ring
+// thickness); the angle runs clockwise from 12 o'clock. Glyph: coverage from the red channel.
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vUv;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uParams;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+const float TAU = 6.28318530718;
+void main() {
+    float alpha = 1.0;
+    if (uMode == 0) {
+        vec2 q = abs(vLocal) - (uParams.xy - uParams.z);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uParams.z;
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    } else if (uMode == 1) {
+        vec2 n = vLocal / uParams.xy;
+        float r = length(n);
+        float px = min(uParams.x, uParams.y);
+        alpha = clamp((1.0 - r) * px + 0.5, 0.0, 1.0);
+        if (uParams.w > 0.0) alpha *= clamp((r - (1.0 - uParams.w / px)) * px + 0.5, 0.0, 1.0);
+        float a = atan(n.x, n.y);
+        if (a < 0.0) a += TAU;
+        if (uParams.z < 1.0 && a > uParams.z * TAU) alpha = 0.0;
+    } else {
+        alpha = texture(uTexture, vUv).r;
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+unsigned CompileStage(GLenum stage, const char* source) {
+    const GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        spdlog::error("ui: UI shader does not compile: {}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void SetSwitch(GLenum cap, bool on) {
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+}  // namespace
+
+GlUiPainter::GlUiPainter() {
+    ok_ = Compile();
+}
+
+GlUiPainter::~GlUiPainter() {
+    if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlUiPainter::Compile() {
+    const unsigned vs = CompileStage(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned fs = CompileStage(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        spdlog::error("ui: UI shader does not link; the UI will not be drawn");
+        return false;
+    }
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    uColor_ = glGetUniformLocation(program_, "uColor");
+    uMode_ = glGetUniformLocation(program_, "uMode");
+    uParams_ = glGetUniformLocation(program_, "uParams");
+    uTexture_ = glGetUniformLocation(program_, "uTexture");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, lx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlUiPainter::Begin(glm::vec2 screenSize) {
+    screen_ = glm::max(screenSize, glm::vec2(1.0f));
+    savedDepth_ = glIsEnabled(GL_DEPTH_TEST);
+    savedCull_ = glIsEnabled(GL_CULL_FACE);
+    savedBlend_ = glIsEnabled(GL_BLEND);
+    savedScissor_ = glIsEnabled(GL_SCISSOR_TEST);
+    if (!ok_) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, screen_.x, screen_.y);
+    glUniform1i(uTexture_, 0);
+    glBindVertexArray(vao_);
+}
+
+void GlUiPainter::End() {
+    if (ok_) {
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+    SetSwitch(GL_DEPTH_TEST, savedDepth_);
+    SetSwitch(GL_CULL_FACE, savedCull_);
+    SetSwitch(GL_BLEND, savedBlend_);
+    SetSwitch(GL_SCISSOR_TEST, savedScissor_);
+}
+
+void GlUiPainter::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax) {
+    const glm::vec2 c = r.center();
+    const Vertex a{r.min.x, r.min.y, r.min.x - c.x, r.min.y - c.y, uvMin.x, uvMin.y};
+    const Vertex b{r.max.x, r.min.y, r.max.x - c.x, r.min.y - c.y, uvMax.x, uvMin.y};
+    const Vertex d{r.max.x, r.max.y, r.max.x - c.x, r.max.y - c.y, uvMax.x, uvMax.y};
+    const Vertex e{r.min.x, r.max.y, r.min.x - c.x, r.max.y - c.y, uvMin.x, uvMax.y};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void GlUiPainter::Flush(Mode mode, const glm::vec4& color, glm::vec4 params, unsigned texture) {
+    if (vertices_.empty()) return;
+    glUniform1i(uMode_, mode);
+    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+    glUniform4f(uParams_, params.x, params.y, params.z, params.w);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void GlUiPainter::FillRect(const UiRect& rect, const glm::vec4& color, float cornerRadius) {
+    if (!ok_) return;
+    AddQuad(rect, {}, {});
+    const glm::vec2 half = rect.size() * 0.5f;
+    Flush(kBox, color, {half.x, half.y, cornerRadius, 0.0f}, 0);
+}
+
+void GlUiPainter::FillCircleSector(const UiRect& rect, float fill, float thickness, const glm::vec4& color) {
+    if (!ok_) return;
+    AddQuad(rect, {}, {});
+    const glm::vec2 half = rect.size() * 0.5f;
+    Flush(kSector, color, {half.x, half.y, fill, thickness}, 0);
+}
+
+unsigned GlUiPainter::CreateAlphaTexture(int width, int height, const std::uint8_t* pixels) {
+    if (!ok_) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_.push_back(tex);
+    return tex;
+}
+
+void GlUiPainter::UpdateAlphaTexture(unsigned texture, int width, int height, const std::uint8_t* pixels) {
+    if (!ok_ || texture == 0) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
+}
+
+void GlUiPainter::DrawGlyphs(unsigned texture, std::span<const GlyphQuad> quads, const glm::vec4& color) {
+    if (!ok_ || texture == 0) return;
+    for (const GlyphQuad& q : quads) AddQuad({q.min, q.max}, q.uvMin, q.uvMax);
+    Flush(kGlyph, color, {}, texture);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// UiPainter over OpenGL 3.3 core (through libepoxy) with its own small shader: rounded boxes and circle
+// sectors as distance fields, glyphs from coverage textures. Owned by the GL backend; needs a current GL
+// context, and saves and restores the depth, cull and blend switches so the world pass's state survives.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/UiPainter.hpp"
+
+namespace platform {
+
+class GlUiPainter final : public UiPainter {
+public:
+    GlUiPainter();
+    ~GlUiPainter() override;
+    GlUiPainter(const GlUiPainter&) = delete;
+    GlUiPainter& operator=(const GlUiPainter&) = delete;
+
+    void Begin(glm::vec2 screenSize) override;
+    void End() override;
+    void FillRect(const UiRect& rect, const glm::vec4& color, float cornerRadius) override;
+    void FillCircleSector(const UiRect& rect, float fill, float thickness, const glm::vec4& color) override;
+    unsigned CreateAlphaTexture(int width, int height, const std::uint8_t* pixels) override;
+    void UpdateAlphaTexture(unsigned texture, int width, int height, const std::uint8_t* pixels) override;
+    void DrawGlyphs(unsigned texture, std::span<const GlyphQuad> quads, const glm::vec4& color) override;
+
+private:
+    struct Vertex {
+        float x, y;    // screen pixels
+        float lx, ly;  // pixels from the shape's centre
+        float u, v;    // texture coordinates
+    };
+    enum Mode { kBox = 0, kSector = 1, kGlyph = 2 };
+
+    void AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax);
+    void Flush(Mode mode, const glm::vec4& color, glm::vec4 params, unsigned texture);
+    bool Compile();
+
+    bool ok_ = false;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+    int uScreen_ = -1, uColor_ = -1, uMode_ = -1, uParams_ = -1, uTexture_ = -1;
+    glm::vec2 screen_{1.0f};
+    std::vector<Vertex> vertices_;
+    std::vector<unsigned> textures_;
+    bool savedDepth_ = false, savedCull_ = false, savedBlend_ = false, savedScissor_ = false;
+};
+
+}  // namespace platform

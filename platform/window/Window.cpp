@@ -1,0 +1,122 @@
+#include "platform/window/Window.hpp"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/input/Input.hpp"
+
+namespace platform {
+
+std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
+    std::unique_ptr<Window> w(new Window());
+    if (!w->Create(desc)) return nullptr;
+    return w;
+}
+
+bool Window::Create(const WindowDesc& desc) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        spdlog::error("window: no video device ({}); is a display available?", SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(desc.width, 1), std::max(desc.height, 1), flags);
+    if (!window_) {
+        spdlog::error("window: cannot open a window: {}", SDL_GetError());
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        spdlog::error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
+        return false;
+    }
+    SetVsync(true);
+    UpdateSizes();
+    spdlog::debug("window: {} on {}, window {}x{}, drawable {}x{}",
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_, drawableWidth_,
+                  drawableHeight_);
+    return true;
+}
+
+// Whoever drew through the context has released its GL objects by now (the engine drops its renderer
+// first).
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::SetVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        spdlog::debug("window: swap interval refused: {}", SDL_GetError());
+}
+
+void Window::UpdateSizes() {
+    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    drawableWidth_ = std::max(drawableWidth_, 1);
+    drawableHeight_ = std::max(drawableHeight_, 1);
+}
+
+bool Window::PollEvents(Input& input) {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            UpdateSizes();
+        Forward(e, input);
+    }
+    return open;
+}
+
+void Window::Forward(const SDL_Event& e, Input& input) const {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too; their mouse copies would count twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            const glm::vec2 p(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                input.PointerDown(p);
+            else
+                input.PointerUp(p);
+            return;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const glm::vec2 p(e.tfinger.x * static_cast<float>(width_),
+                              e.tfinger.y * static_cast<float>(height_));
+            if (e.type == SDL_FINGERDOWN)
+                input.PointerDown(p);
+            else
+                input.PointerUp(p);
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) input.KeyDown(e.key.keysym.sym);
+            return;
+        case SDL_KEYUP:
+            input.KeyUp(e.key.keysym.sym);
+            return;
+        default:
+            return;
+    }
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace platform

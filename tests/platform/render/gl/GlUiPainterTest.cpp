@@ -1,0 +1,103 @@
+// The OpenGL painter draws what the UI lays out: boxes, a quarter circle fill from 12 o'clock clockwise,
+// and text, read back from an offscreen framebuffer. Needs a display and RL_GL_TESTS=1
+// (scripts/test-steps/ui-gl runs it so under Xvfb); skipped otherwise.
+#include <cstdlib>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/render/gl/GlUiPainter.hpp"
+#include "platform/ui/BoxShape.hpp"
+#include "platform/ui/CircleFill.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "tests/platform/ui/UiTestSupport.hpp"
+
+namespace {
+
+constexpr int kSize = 128;
+
+class GlUiPainterTest : public ::testing::Test {
+protected:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint fbo = 0, color = 0;
+
+    void SetUp() override {
+        // Opt-in: GL drivers keep allocations to process exit, which leak checks of the whole suite flag.
+        if (!std::getenv("RL_GL_TESTS")) GTEST_SKIP() << "set RL_GL_TESTS=1 with a display to run";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        window = SDL_CreateWindow("ui", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        // An offscreen target: a hidden window's own framebuffer need not keep its pixels.
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    void TearDown() override {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (window || context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // RGBA at (x, y) with a bottom-left origin, the canvas's convention.
+    glm::ivec4 Pixel(int x, int y) {
+        unsigned char p[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+TEST_F(GlUiPainterTest, BoxesSectorsAndTextLandOnTheirPixels) {
+    auto engine = ui_test::HeadlessEngine({kSize, kSize});
+    auto& w = engine->world();
+    w.CreateScene("UI");
+    auto* root = w.CreateObject("Canvas");
+    root->AddComponent<platform::Canvas>();
+    // Left half red; a green circle in the top-right quarter, filled a quarter turn from 12 o'clock;
+    // white text along the bottom right.
+    ui_test::AddRect(w, root, "Left", {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+        ->AddComponent<platform::BoxShape>()
+        ->color = {1, 0, 0, 1};
+    auto* circle = ui_test::AddRect(w, root, "Circle", ui_test::Fixed({1, 1}, {1, 1}, {64, 64}, {0, 0}))
+                       ->AddComponent<platform::CircleFill>();
+    circle->color = {0, 1, 0, 1};
+    circle->fillAmount = 0.25f;
+    auto* label = ui_test::AddRect(w, root, "Text", ui_test::Fixed({1, 0}, {1, 0}, {64, 40}, {0, 0}))
+                      ->AddComponent<platform::TextLabel>();
+    label->text = "W";
+    label->fontSize = 36;
+
+    platform::GlUiPainter painter;
+    engine->ui().Paint(painter);
+    glFinish();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(Pixel(10, 10), glm::ivec4(255, 0, 0, 255));
+    EXPECT_EQ(Pixel(60, 120), glm::ivec4(255, 0, 0, 255));
+    // The circle's centre is (96, 96): the quarter from 12 to 3 o'clock is up and to the right of it.
+    EXPECT_EQ(Pixel(106, 106), glm::ivec4(0, 255, 0, 255));
+    EXPECT_EQ(Pixel(86, 106).g, 0) << "up-left of the centre is past the fill";
+    EXPECT_EQ(Pixel(106, 86).g, 0) << "down-right of the centre is past the fill";
+    EXPECT_EQ(Pixel(126, 126).g, 0) << "the rectangle's corner is outside the circle";
+    int lit = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 64; x < kSize; ++x) lit += Pixel(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the glyph's ink";
+    EXPECT_EQ(Pixel(66, 2).r, 0) << "outside the glyph";
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
+// way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
+// blend, and light falls on the side it comes from.
+#include <gtest/gtest.h>
+
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/SkyMaterial.hpp"
+#include "tests/platform/render/gl/GlTestSupport.hpp"
+
+namespace {
+
+using platform::MeshRenderer;
+using platform::ShapeKind;
+
+class RendererGlTest : public render_test::WindowedTest {
+protected:
+    MeshRenderer* Box(glm::vec3 position, glm::vec3 size, glm::vec4 color, float emission = 1.0f) {
+        auto* o = world().CreateObject("Box");
+        o->transform().SetLocalPosition(position);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh.size = size;
+        r->color = color;
+        r->emission = emission;
+        return r;
+    }
+};
+
+void ExpectNear(glm::ivec4 got, glm::ivec3 want, int tolerance, const char* where) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << where << " channel " << i;
+}
+
+TEST_F(RendererGlTest, SkyGradientRunsFromTopColourDownToBottomColour) {
+    AddCamera()->fieldOfView = 90.0f;
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->topColor = {0, 0, 1, 1};
+    sky->horizonColor = {0, 1, 0, 1};
+    sky->bottomColor = {1, 0, 0, 1};
+    sky->exponent = 1.0f;
+    const render_test::Png png = Frame();
+    ASSERT_EQ(png.width, kSize);
+    // The ray through a pixel's centre rises at atan(ndc y) with a 90 degree view; the colour follows
+    // the sine of that elevation.
+    for (int y : {0, 16, 40, 63}) {
+        const float ndcY = 1.0f - (y + 0.5f) / kSize * 2.0f;
+        const float e = ndcY / std::sqrt(1.0f + ndcY * ndcY);
+        const glm::vec3 want = e >= 0 ? glm::mix(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), e)
+                                      : glm::mix(glm::vec3(0, 1, 0), glm::vec3(1, 0, 0), -e);
+        ExpectNear(png.At(kSize / 2, y), glm::ivec3(want * 255.0f), 4, "row");
+    }
+}
+
+// An environment switching every sky off leaves the last one showing, not the camera's clear colour.
+TEST_F(RendererGlTest, SkyStaysWhenEverySkyGoesAway) {
+    AddCamera();
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->topColor = sky->horizonColor = sky->bottomColor = {1, 1, 0, 1};
+    ExpectNear(Frame().At(5, 5), {255, 255, 0}, 2, "sky shown");
+    sky->gameObject().SetActive(false);
+    ExpectNear(Frame().At(5, 5), {255, 255, 0}, 2, "sky kept");
+}
+
+TEST_F(RendererGlTest, NearOutsideShowsAndInsidesAreCulled) {
+    AddCamera();
+    Box({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
+    Box({0, 0, 8}, {12, 12, 1}, {0, 1, 0, 1});
+    render_test::Png png = Frame();
+    ExpectNear(png.At(32, 32), {255, 0, 0}, 2, "near box in front");
+    ExpectNear(png.At(5, 32), {0, 255, 0}, 2, "far box around it");
+
+    // From inside a box (plain or mirrored) only back faces are in view: all culled.
+    for (glm::vec3 scale : {glm::vec3(1), glm::vec3(-1, 1, 1)}) {
+        auto* o = world().CreateObject("Room");
+        o->transform().SetLocalScale(scale);
+        o->AddComponent<MeshRenderer>()->mesh.size = {4, 4, 4};  // walls nearer than the boxes
+        png = Frame();
+        ExpectNear(png.At(32, 32), {255, 0, 0}, 2, "room walls must not cover the box");
+        ExpectNear(png.At(5, 32), {0, 255, 0}, 2, "nor the far box");
+        world().Destroy(o);
+    }
+    // Mirrored and seen from outside it still shows.
+    Box({0, 0, 4}, {-0.5f, 0.5f, 0.5f}, {0, 0, 1, 1})->transform().SetLocalScale({-1, 1, 1});
+    ExpectNear(Frame().At(32, 32), {0, 0, 255}, 2, "mirrored box");
+}
+
+TEST_F(RendererGlTest, FadedModelsBlendOverWhatIsBehind) {
+    AddCamera();
+    Box({0, 0, 8}, {8, 8, 1}, {0, 0, 1, 1});
+    MeshRenderer* glass = Box({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
+    glass->SetAlpha(0.5f);
+    const render_test::Png png = Frame();
+    ExpectNear(png.At(32, 32), {128, 0, 128}, 6, "half red over blue");
+    glass->SetAlpha(0.0f);
+    ExpectNear(Frame().At(32, 32), {0, 0, 255}, 2, "fully faded");
+}
+
+TEST_F(RendererGlTest, LightFallsOnTheSideItComesFrom) {
+    AddCamera();
+    auto* sun = world().CreateObject("Sun");
+    sun->transform().SetLocalEulerAngles({0, -90, 0});  // travels along -x: comes from the right
+    auto* light = sun->AddComponent<platform::Light>();
+    light->ambientColor = light->groundColor = {0.05f, 0.05f, 0.05f, 1};
+    auto* ball = world().CreateObject("Ball");
+    ball->transform().SetLocalPosition({0, 0, 3});
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh.shape = ShapeKind::Sphere;
+    r->mesh.radius = 1.0f;
+    r->specular = 0.0f;
+    const render_test::Png png = Frame();
+    const glm::ivec4 right = png.At(44, 32), left = png.At(20, 32);
+    EXPECT_GT(right.r, left.r + 100) << "right " << right.r << " left " << left.r;
+}
+
+}  // namespace
