@@ -1,6 +1,7 @@
 #include "game/flow/Env.hpp"
 
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
@@ -12,12 +13,8 @@ void Env::Fields(platform::FieldVisitor& v) {
     v("skyboxMat", skyboxMat);
 }
 
-void Env::OnEnable() {
-    if (auto* hub = GameManager::Instance()) hub->OnLoadEnv.Subscribe<&Env::SetEnv>(this);
-}
-
-void Env::OnDisable() {
-    if (auto* hub = GameManager::Instance()) hub->OnLoadEnv.Unsubscribe<&Env::SetEnv>(this);
+void Env::Connect(platform::Connections& links) {
+    if (auto* hub = GameManager::Instance()) Subscribe<&Env::SetEnv>(links, hub->OnLoadEnv, this);
 }
 
 void Env::SetEnv(EnvironmentKey levelEnv) {

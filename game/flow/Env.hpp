@@ -17,8 +17,7 @@ public:
     void SetEnv(EnvironmentKey levelEnv);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 };
 
 }  // namespace game

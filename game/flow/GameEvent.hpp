@@ -3,6 +3,7 @@
 // raise walks the snapshot taken when it began: handlers added meanwhile wait for the next raise,
 // handlers removed meanwhile still run in this one. Every event starts with one empty handler.
 // Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`.
+// A life token lets a subscriber that outlives the event see that there is nothing left to leave.
 #pragma once
 
 #include <atomic>
@@ -49,6 +50,9 @@ public:
 
     std::size_t handlerCount() const { return list_.load()->size(); }
 
+    // Expires when this event is destroyed.
+    std::weak_ptr<const void> LifeToken() const { return life_; }
+
 private:
     using Thunk = void (*)(void*, Args...);
 
@@ -79,6 +83,7 @@ private:
     }
 
     std::atomic<std::shared_ptr<const List>> list_;
+    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace game

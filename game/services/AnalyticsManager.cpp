@@ -4,6 +4,7 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/services/RunContext.hpp"
@@ -20,12 +21,9 @@ void AnalyticsManager::Awake() {
     standard_ = std::make_unique<platform::StandardEvents>(dir);
 }
 
-void AnalyticsManager::OnEnable() {
-    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Subscribe<&AnalyticsManager::StartPlay>(this);
-}
-
-void AnalyticsManager::OnDisable() {
-    if (auto* hub = GameManager::Instance()) hub->OnShotFirstTarget.Unsubscribe<&AnalyticsManager::StartPlay>(this);
+void AnalyticsManager::Connect(platform::Connections& links) {
+    if (auto* hub = GameManager::Instance())
+        Subscribe<&AnalyticsManager::StartPlay>(links, hub->OnShotFirstTarget, this);
 }
 
 void AnalyticsManager::Start() {

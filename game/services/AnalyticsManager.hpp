@@ -27,9 +27,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
+    void Connect(platform::Connections& links) override;
     void Start() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "game/shooting/PlayerController.hpp"
 
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "game/shooting/WeaponsManager.hpp"
 #include "game/targets/Gem.hpp"
 #include "game/targets/Obstacle.hpp"
@@ -57,29 +58,14 @@ void PlayerController::Awake() {
         Deactivate(fx);
 }
 
-void PlayerController::OnEnable() {
-    Subscribe(true);
-}
-void PlayerController::OnDisable() {
-    Subscribe(false);
-}
-
-void PlayerController::Subscribe(bool on) {
+void PlayerController::Connect(platform::Connections& links) {
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
-    if (on) {
-        hub->OnLoadingScreenDone.Subscribe<&PlayerController::TakeOut>(this);
-        hub->OnWeaponChangeDone.Subscribe<&PlayerController::TakeOut>(this);
-        hub->OnShowObstacles.Subscribe<&PlayerController::MoveForward>(this);
-        hub->OnPlayerOnPosition.Subscribe<&PlayerController::FireAvailable>(this);
-        hub->OnDestroyTarget.Subscribe<&PlayerController::FireUnAvailable>(this);
-    } else {
-        hub->OnLoadingScreenDone.Unsubscribe<&PlayerController::TakeOut>(this);
-        hub->OnWeaponChangeDone.Unsubscribe<&PlayerController::TakeOut>(this);
-        hub->OnShowObstacles.Unsubscribe<&PlayerController::MoveForward>(this);
-        hub->OnPlayerOnPosition.Unsubscribe<&PlayerController::FireAvailable>(this);
-        hub->OnDestroyTarget.Unsubscribe<&PlayerController::FireUnAvailable>(this);
-    }
+    Subscribe<&PlayerController::TakeOut>(links, hub->OnLoadingScreenDone, this);
+    Subscribe<&PlayerController::TakeOut>(links, hub->OnWeaponChangeDone, this);
+    Subscribe<&PlayerController::MoveForward>(links, hub->OnShowObstacles, this);
+    Subscribe<&PlayerController::FireAvailable>(links, hub->OnPlayerOnPosition, this);
+    Subscribe<&PlayerController::FireUnAvailable>(links, hub->OnDestroyTarget, this);
 }
 
 // ---- firing ------------------------------------------------------------------------

@@ -54,8 +54,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 
 private:
     struct ShotResult;
@@ -65,7 +64,6 @@ private:
     void FireAvailable();
     void FireUnAvailable();
     void ResetFire();
-    void Subscribe(bool on);
 
     void PlayShotEffects();
     ShotResult CastShot() const;

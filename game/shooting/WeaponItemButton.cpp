@@ -5,6 +5,7 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "game/shooting/WeaponsManager.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
@@ -24,10 +25,13 @@ void WeaponItemButton::Fields(platform::FieldVisitor& v) {
     v("weaponID", weaponID);
 }
 
+void WeaponItemButton::Connect(platform::Connections& links) {
+    if (GameManager* hub = GameManager::Instance())
+        Subscribe<&WeaponItemButton::UpdateIconStatus>(links, hub->OnWeaponChange, this);
+}
+
 void WeaponItemButton::OnEnable() {
     UpdateIconStatus();
-    if (GameManager* hub = GameManager::Instance())
-        hub->OnWeaponChange.Subscribe<&WeaponItemButton::UpdateIconStatus>(this);
     if (!clickAttached_) {
         if (auto* button = gameObject().GetComponent<platform::Button>()) {
             const platform::Ref<WeaponItemButton> self(this);
@@ -40,11 +44,6 @@ void WeaponItemButton::OnEnable() {
     if (platform::GameObject* price = gameObject().Find("Price"))
         if (auto* label = price->GetComponent<platform::TextLabel>())
             label->SetText(std::to_string(WeaponsManager::Instance()->GetWeaponCost(weaponID)));
-}
-
-void WeaponItemButton::OnDisable() {
-    if (GameManager* hub = GameManager::Instance())
-        hub->OnWeaponChange.Unsubscribe<&WeaponItemButton::UpdateIconStatus>(this);
 }
 
 void WeaponItemButton::UpdateIconStatus() {

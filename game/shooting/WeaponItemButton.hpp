@@ -13,8 +13,8 @@ public:
     void Fields(platform::FieldVisitor& v) override;
 
 protected:
+    void Connect(platform::Connections& links) override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void UpdateIconStatus();

@@ -1,6 +1,7 @@
 #include "game/targets/CrossWhenHit.hpp"
 
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
@@ -11,14 +12,9 @@ void CrossWhenHit::Awake() {
     anim = gameObject().GetComponent<platform::TransitionSet>();
 }
 
-void CrossWhenHit::OnEnable() {
+void CrossWhenHit::Connect(platform::Connections& links) {
     if (GameManager* hub = GameManager::Instance())
-        hub->OnHitTarget.Subscribe<&CrossWhenHit::StartAnimation>(this);
-}
-
-void CrossWhenHit::OnDisable() {
-    if (GameManager* hub = GameManager::Instance())
-        hub->OnHitTarget.Unsubscribe<&CrossWhenHit::StartAnimation>(this);
+        Subscribe<&CrossWhenHit::StartAnimation>(links, hub->OnHitTarget, this);
 }
 
 void CrossWhenHit::StartAnimation() {

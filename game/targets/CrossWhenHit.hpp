@@ -18,8 +18,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/Demolition.hpp"
@@ -47,25 +48,13 @@ void ExplodeManager::Awake() {
     ClaimInstance(this);
 }
 
-void ExplodeManager::OnEnable() {
-    Subscribe(true);
-}
-void ExplodeManager::OnDisable() {
-    Subscribe(false);
-}
-
 // Subscribed from the level scene, so within the loading-done dispatch this runs after the start
 // scene's level start has set the level's skin.
-void ExplodeManager::Subscribe(bool on) {
+void ExplodeManager::Connect(platform::Connections& links) {
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
-    if (on) {
-        hub->OnLoadingScreenDone.Subscribe<&ExplodeManager::ResetID>(this);
-        hub->OnTargetChange.Subscribe<&ExplodeManager::ResetID>(this);
-    } else {
-        hub->OnLoadingScreenDone.Unsubscribe<&ExplodeManager::ResetID>(this);
-        hub->OnTargetChange.Unsubscribe<&ExplodeManager::ResetID>(this);
-    }
+    Subscribe<&ExplodeManager::ResetID>(links, hub->OnLoadingScreenDone, this);
+    Subscribe<&ExplodeManager::ResetID>(links, hub->OnTargetChange, this);
 }
 
 ExplodeManager::SetList& ExplodeManager::ListForSkin(int skinID) {

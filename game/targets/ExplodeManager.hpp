@@ -47,12 +47,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 
 private:
-    void Subscribe(bool on);
-
     bool warnedSkinList_ = false;
     bool warnedBoss_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "game/targets/BossShapeController.hpp"
 #include "game/targets/DesignerTweens.hpp"
 #include "game/targets/IShotable.hpp"
@@ -68,29 +69,14 @@ void Target::TakeShape() {
                      gameObject().Path());
 }
 
-void Target::OnEnable() {
-    Subscribe(true);
-}
-void Target::OnDisable() {
-    Subscribe(false);
-}
-
-void Target::Subscribe(bool on) {
+void Target::Connect(platform::Connections& links) {
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
-    if (on) {
-        hub->OnShowTarget.Subscribe<&Target::showTarget>(this);
-        hub->OnTargetChangeDone.Subscribe<&Target::targetChanged>(this);
-        hub->OnShowObstacles.Subscribe<&Target::showObstacles>(this);
-        hub->OnLevelFailed.Subscribe<&Target::StopMotion>(this);
-        hub->OnLevelAboutToStart.Subscribe<&Target::InitTargetGP>(this);
-    } else {
-        hub->OnShowTarget.Unsubscribe<&Target::showTarget>(this);
-        hub->OnTargetChangeDone.Unsubscribe<&Target::targetChanged>(this);
-        hub->OnShowObstacles.Unsubscribe<&Target::showObstacles>(this);
-        hub->OnLevelFailed.Unsubscribe<&Target::StopMotion>(this);
-        hub->OnLevelAboutToStart.Unsubscribe<&Target::InitTargetGP>(this);
-    }
+    Subscribe<&Target::showTarget>(links, hub->OnShowTarget, this);
+    Subscribe<&Target::targetChanged>(links, hub->OnTargetChangeDone, this);
+    Subscribe<&Target::showObstacles>(links, hub->OnShowObstacles, this);
+    Subscribe<&Target::StopMotion>(links, hub->OnLevelFailed, this);
+    Subscribe<&Target::InitTargetGP>(links, hub->OnLevelAboutToStart, this);
 }
 
 void Target::InitTargetGP() {

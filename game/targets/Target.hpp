@@ -38,11 +38,9 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 
 private:
-    void Subscribe(bool on);
     void PlaceOnTrack();
     void TakeShape();
     void Break();

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "game/targets/DesignerTweens.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
@@ -15,14 +16,9 @@ void TargetShapeController::Fields(platform::FieldVisitor& v) {
     v("targetSkins", targetSkins);
 }
 
-void TargetShapeController::OnEnable() {
+void TargetShapeController::Connect(platform::Connections& links) {
     if (GameManager* hub = GameManager::Instance())
-        hub->OnTargetChange.Subscribe<&TargetShapeController::SetActiveTargetShape>(this);
-}
-
-void TargetShapeController::OnDisable() {
-    if (GameManager* hub = GameManager::Instance())
-        hub->OnTargetChange.Unsubscribe<&TargetShapeController::SetActiveTargetShape>(this);
+        Subscribe<&TargetShapeController::SetActiveTargetShape>(links, hub->OnTargetChange, this);
 }
 
 platform::GameObject* TargetShapeController::SkinFor(int skinID) {

@@ -29,8 +29,7 @@ public:
     platform::GameObject* SkinFor(int skinID);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 
 private:
     bool warnedSkin_ = false;

@@ -5,6 +5,7 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/services/OpenUrl.hpp"
@@ -34,27 +35,15 @@ void UIManager::Start() {
         if (auto* rect = life->GetComponent<platform::RectTransform>()) lifeBarSize = rect->size();
 }
 
-void UIManager::OnEnable() { Subscribe(true); }
-void UIManager::OnDisable() { Subscribe(false); }
-
-void UIManager::Subscribe(bool on) {
+void UIManager::Connect(platform::Connections& links) {
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
-    if (on) {
-        hub->OnLoadingScreenBegan.Subscribe<&UIManager::DisableFX>(this);
-        hub->OnLoadingScreenDone.Subscribe<&UIManager::ReloadScene>(this);
-        hub->OnLevelStarted.Subscribe<&UIManager::ShowGameScreen>(this);
-        hub->OnLevelFailed.Subscribe<&UIManager::ShowGameFailed>(this);
-        hub->OnLevelComplete.Subscribe<&UIManager::ShowGameComplete>(this);
-        hub->OnDestroyTarget.Subscribe<&UIManager::UpdateProgressBar>(this);
-    } else {
-        hub->OnLoadingScreenBegan.Unsubscribe<&UIManager::DisableFX>(this);
-        hub->OnLoadingScreenDone.Unsubscribe<&UIManager::ReloadScene>(this);
-        hub->OnLevelStarted.Unsubscribe<&UIManager::ShowGameScreen>(this);
-        hub->OnLevelFailed.Unsubscribe<&UIManager::ShowGameFailed>(this);
-        hub->OnLevelComplete.Unsubscribe<&UIManager::ShowGameComplete>(this);
-        hub->OnDestroyTarget.Unsubscribe<&UIManager::UpdateProgressBar>(this);
-    }
+    Subscribe<&UIManager::DisableFX>(links, hub->OnLoadingScreenBegan, this);
+    Subscribe<&UIManager::ReloadScene>(links, hub->OnLoadingScreenDone, this);
+    Subscribe<&UIManager::ShowGameScreen>(links, hub->OnLevelStarted, this);
+    Subscribe<&UIManager::ShowGameFailed>(links, hub->OnLevelFailed, this);
+    Subscribe<&UIManager::ShowGameComplete>(links, hub->OnLevelComplete, this);
+    Subscribe<&UIManager::UpdateProgressBar>(links, hub->OnDestroyTarget, this);
 }
 
 platform::GameObject* UIManager::LifeRect() const { return targetLifeBar ? targetLifeBar->Find("Life") : nullptr; }

@@ -42,12 +42,10 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
+    void Connect(platform::Connections& links) override;
     void Start() override;
-    void OnDisable() override;
 
 private:
-    void Subscribe(bool on);
     platform::GameObject* LifeRect() const;
     platform::GameObject* BarFill() const;
 };

@@ -9,6 +9,10 @@ namespace platform {
 void* Component::operator new(std::size_t size) { return AllocateComponent(size); }
 void Component::operator delete(void* p, std::size_t size) noexcept { FreeComponent(p, size); }
 
+Component::~Component() {
+    if (connected_) owner_->world().DisconnectComponent(*this);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 

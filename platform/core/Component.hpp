@@ -1,6 +1,7 @@
 // A behaviour attached to a GameObject. The World calls its lifecycle in engine order:
 // Awake once when its object is first active, OnEnable/OnDisable on every switch, Start before the
 // first Update, Update once per frame while enabled and active, OnDestroy last. Main thread only.
+// Links to the outside (event handlers) are declared once, in Connect, and cut by the World at each disable.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 namespace platform {
 
+class Connections;
 class FieldVisitor;
 struct ContentError;
 class GameObject;
@@ -26,7 +28,8 @@ public:
     // Components are copied only through their designer fields (see GameObject copies).
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    // Cuts links still held, for a component deleted without passing its disable edge.
+    ~Component() override;
 
     // Components live in size-classed slabs (see ComponentPool) so the frame walk stays in cache.
     static void* operator new(std::size_t size);
@@ -53,6 +56,10 @@ public:
 
 protected:
     virtual void Awake() {}
+    // The links this component holds while live, declared once: run as it goes live, just before
+    // OnEnable; the World cuts them all as it stops being live, just before OnDisable. Only declares:
+    // switching objects or components belongs in OnEnable.
+    virtual void Connect(Connections&) {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void OnDisable() {}
@@ -75,6 +82,8 @@ private:
     // Components whose type never overrides Update or LateUpdate stay out of those walks.
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    // The World holds links this component's Connect made.
+    bool connected_ = false;
     int updateSlot_ = -1;
     int lateSlot_ = -1;
     int startSlot_ = -1;

@@ -261,6 +261,7 @@ void World::EnableComponent(Component& c) {
     } else {
         JoinFrameWalks(c);
     }
+    ConnectComponent(c);
     c.OnEnable();
 }
 
@@ -281,7 +282,27 @@ void World::DisableComponent(Component& c) {
         c.lateSlot_ = -1;
         updateListDirty_ = true;
     }
+    DisconnectComponent(c);
     c.OnDisable();
+}
+
+// Made before OnEnable and cut before OnDisable, so a component that switches itself back inside
+// either call holds exactly the links of its latest live span.
+void World::ConnectComponent(Component& c) {
+    Connections links;
+    c.Connect(links);
+    assert(c.live_ && "Connect only declares links; switch objects and components in OnEnable");
+    if (links.empty() || !c.live_) return;
+    [[maybe_unused]] const bool fresh = connections_.try_emplace(&c, std::move(links)).second;
+    assert(fresh && "a component goes live only after its last links were cut");
+    c.connected_ = true;
+}
+
+void World::DisconnectComponent(Component& c) {
+    if (!c.connected_) return;
+    c.connected_ = false;
+    auto node = connections_.extract(&c);
+    if (node) node.mapped().CutAll();
 }
 
 void World::Compact(std::vector<Component*>& list, int Component::*slot) {

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/core/Connections.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Routines.hpp"
 #include "platform/core/Systems.hpp"
@@ -99,6 +101,8 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void AwakeAndEnable(Component& c);
+    void ConnectComponent(Component& c);
+    void DisconnectComponent(Component& c);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -113,6 +117,8 @@ private:
     Time time_;
     std::uint64_t transformChanges_ = 0;
     Routines routines_;
+    // Links of live components whose Connect made any; declared before the scenes so it outlives them.
+    std::unordered_map<const Component*, Connections> connections_;
     SceneBuilder builder_;
     int nextSceneHandle_ = 1;
     std::unique_ptr<Scene> persistent_;

@@ -1,52 +1,37 @@
 #include "tests/support/HubLog.hpp"
 
+#include "game/flow/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 
 namespace testing_support {
 
-template <auto Op, class Event>
-void HubLog::Apply(Event& e, bool on) {
-    if (on)
-        e.template Subscribe<Op>(this);
-    else
-        e.template Unsubscribe<Op>(this);
-}
-
-// Subscribes or unsubscribes every handler in one list, so the two directions cannot drift apart.
-void HubLog::SubscribeAll(bool on) {
+void HubLog::Connect(platform::Connections& links) {
     game::GameManager* h = game::GameManager::Instance();
     if (!h) return;
-    Apply<&HubLog::LoadingScreenBegan>(h->OnLoadingScreenBegan, on);
-    Apply<&HubLog::LoadingScreenDone>(h->OnLoadingScreenDone, on);
-    Apply<&HubLog::PlayerFireBegan>(h->OnPlayerFireBegan, on);
-    Apply<&HubLog::LevelAboutToStart>(h->OnLevelAboutToStart, on);
-    Apply<&HubLog::LoadEnv>(h->OnLoadEnv, on);
-    Apply<&HubLog::LevelStarted>(h->OnLevelStarted, on);
-    Apply<&HubLog::LevelFailed>(h->OnLevelFailed, on);
-    Apply<&HubLog::LevelComplete>(h->OnLevelComplete, on);
-    Apply<&HubLog::HitTarget>(h->OnHitTarget, on);
-    Apply<&HubLog::DestroyTarget>(h->OnDestroyTarget, on);
-    Apply<&HubLog::PlayerOnPosition>(h->OnPlayerOnPosition, on);
-    Apply<&HubLog::ShowObstacles>(h->OnShowObstacles, on);
-    Apply<&HubLog::ShowTarget>(h->OnShowTarget, on);
-    Apply<&HubLog::GameScoreUpdated>(h->OnGameScoreUpdated, on);
-    Apply<&HubLog::ShotFirstTarget>(h->OnShotFirstTarget, on);
-    Apply<&HubLog::ReachFinalTarget>(h->OnReachFinalTarget, on);
-    Apply<&HubLog::GemHit>(h->OnGemHit, on);
-    Apply<&HubLog::GemRewarded>(h->OnGemRewarded, on);
-    Apply<&HubLog::GemSpent>(h->OnGemSpent, on);
-    Apply<&HubLog::WeaponChange>(h->OnWeaponChange, on);
-    Apply<&HubLog::WeaponChangeDone>(h->OnWeaponChangeDone, on);
-    Apply<&HubLog::TargetChange>(h->OnTargetChange, on);
-    Apply<&HubLog::TargetChangeDone>(h->OnTargetChangeDone, on);
-}
-
-void HubLog::OnEnable() {
-    SubscribeAll(true);
-}
-
-void HubLog::OnDisable() {
-    SubscribeAll(false);
+    using game::Subscribe;
+    Subscribe<&HubLog::LoadingScreenBegan>(links, h->OnLoadingScreenBegan, this);
+    Subscribe<&HubLog::LoadingScreenDone>(links, h->OnLoadingScreenDone, this);
+    Subscribe<&HubLog::PlayerFireBegan>(links, h->OnPlayerFireBegan, this);
+    Subscribe<&HubLog::LevelAboutToStart>(links, h->OnLevelAboutToStart, this);
+    Subscribe<&HubLog::LoadEnv>(links, h->OnLoadEnv, this);
+    Subscribe<&HubLog::LevelStarted>(links, h->OnLevelStarted, this);
+    Subscribe<&HubLog::LevelFailed>(links, h->OnLevelFailed, this);
+    Subscribe<&HubLog::LevelComplete>(links, h->OnLevelComplete, this);
+    Subscribe<&HubLog::HitTarget>(links, h->OnHitTarget, this);
+    Subscribe<&HubLog::DestroyTarget>(links, h->OnDestroyTarget, this);
+    Subscribe<&HubLog::PlayerOnPosition>(links, h->OnPlayerOnPosition, this);
+    Subscribe<&HubLog::ShowObstacles>(links, h->OnShowObstacles, this);
+    Subscribe<&HubLog::ShowTarget>(links, h->OnShowTarget, this);
+    Subscribe<&HubLog::GameScoreUpdated>(links, h->OnGameScoreUpdated, this);
+    Subscribe<&HubLog::ShotFirstTarget>(links, h->OnShotFirstTarget, this);
+    Subscribe<&HubLog::ReachFinalTarget>(links, h->OnReachFinalTarget, this);
+    Subscribe<&HubLog::GemHit>(links, h->OnGemHit, this);
+    Subscribe<&HubLog::GemRewarded>(links, h->OnGemRewarded, this);
+    Subscribe<&HubLog::GemSpent>(links, h->OnGemSpent, this);
+    Subscribe<&HubLog::WeaponChange>(links, h->OnWeaponChange, this);
+    Subscribe<&HubLog::WeaponChangeDone>(links, h->OnWeaponChangeDone, this);
+    Subscribe<&HubLog::TargetChange>(links, h->OnTargetChange, this);
+    Subscribe<&HubLog::TargetChangeDone>(links, h->OnTargetChangeDone, this);
 }
 
 }  // namespace testing_support

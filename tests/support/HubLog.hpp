@@ -14,8 +14,7 @@ public:
     std::vector<std::string>* log = nullptr;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Connect(platform::Connections& links) override;
 
 private:
     void Put(std::string s) {
@@ -44,10 +43,6 @@ private:
     void WeaponChangeDone() { Put("OnWeaponChangeDone"); }
     void TargetChange() { Put("OnTargetChange"); }
     void TargetChangeDone() { Put("OnTargetChangeDone"); }
-
-    template <auto Op, class Event>
-    void Apply(Event& e, bool on);
-    void SubscribeAll(bool on);
 };
 
 }  // namespace testing_support

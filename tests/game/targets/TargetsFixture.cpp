@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/flow/Subscribe.hpp"
 #include "game/targets/CrossWhenHit.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"
@@ -12,22 +13,14 @@
 
 namespace targets_test {
 
-void EventProbe::Subscribe(bool on) {
+void EventProbe::Connect(platform::Connections& links) {
     game::GameManager* h = game::GameManager::Instance();
     if (!h) return;
-    if (on) {
-        h->OnDestroyTarget.Subscribe<&EventProbe::DestroyTarget>(this);
-        h->OnLevelComplete.Subscribe<&EventProbe::LevelComplete>(this);
-        h->OnHitTarget.Subscribe<&EventProbe::HitTarget>(this);
-        h->OnGemHit.Subscribe<&EventProbe::GemHit>(this);
-        h->OnShowTarget.Subscribe<&EventProbe::ShowTarget>(this);
-    } else {
-        h->OnDestroyTarget.Unsubscribe<&EventProbe::DestroyTarget>(this);
-        h->OnLevelComplete.Unsubscribe<&EventProbe::LevelComplete>(this);
-        h->OnHitTarget.Unsubscribe<&EventProbe::HitTarget>(this);
-        h->OnGemHit.Unsubscribe<&EventProbe::GemHit>(this);
-        h->OnShowTarget.Unsubscribe<&EventProbe::ShowTarget>(this);
-    }
+    game::Subscribe<&EventProbe::DestroyTarget>(links, h->OnDestroyTarget, this);
+    game::Subscribe<&EventProbe::LevelComplete>(links, h->OnLevelComplete, this);
+    game::Subscribe<&EventProbe::HitTarget>(links, h->OnHitTarget, this);
+    game::Subscribe<&EventProbe::GemHit>(links, h->OnGemHit, this);
+    game::Subscribe<&EventProbe::ShowTarget>(links, h->OnShowTarget, this);
 }
 
 void TargetsLevel::SetUp() {

@@ -41,11 +41,9 @@ public:
     std::function<void(const std::string&)> seen;
 
 protected:
-    void OnEnable() override { Subscribe(true); }
-    void OnDisable() override { Subscribe(false); }
+    void Connect(platform::Connections& links) override;
 
 private:
-    void Subscribe(bool on);
     void Tell(const char* name) {
         if (seen) seen(name);
     }
