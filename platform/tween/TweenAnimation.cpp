@@ -1,5 +1,5 @@
 // TweenAnimation: builds its one tween from the designer fields on first use and forwards the
-// controls to it. The tween is owned by this component's lifetime token.
+// controls to it. The tween is owned by this component and dies with it.
 #include "platform/tween/TweenAnimation.hpp"
 
 #include <spdlog/spdlog.h>
