@@ -42,7 +42,7 @@ BENCHMARK(BM_StepFloatTweens)->Arg(1000)->Arg(10000);
 void BM_StepOwnedVec3Tweens(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     platform::TweenManager tweens;
-    auto owner = std::make_shared<int>(0);
+    auto owner = std::make_unique<platform::Object>();
     std::vector<glm::vec3> values(n, glm::vec3(1.0f));
     int steps = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -51,7 +51,7 @@ void BM_StepOwnedVec3Tweens(benchmark::State& state) {
                              {.duration = 1.0f,
                               .ease = static_cast<Ease>(i % platform::kEaseCount),
                               .loops = -1,
-                              .owner = owner,
+                              .owner = owner.get(),
                               .onStep = [&steps] { ++steps; }});
     }
     for (auto _ : state) {

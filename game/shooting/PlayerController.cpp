@@ -151,7 +151,7 @@ void PlayerController::MoveForward(int currentTargetID) {
         s.duration = forwardSpeed;
         s.delay = forwardDelay;
     }
-    s.owner = LifeToken();
+    s.owner = identity();
     s.onComplete = [] {
         if (GameManager* hub = GameManager::Instance()) hub->PlayerOnPosition();
     };
@@ -168,7 +168,7 @@ void PlayerController::FireAvailable() {
     if (platform::GameObject* holder = WeaponHolder())
         platform::TweenLocalRotation(
             *platform::TweenManager::Of(world()), holder->transform(), kHolderUp,
-            {.duration = kHolderTurn, .ease = platform::Ease::InOutBack, .owner = holder->LifeToken()});
+            {.duration = kHolderTurn, .ease = platform::Ease::InOutBack, .owner = holder->identity()});
 }
 
 void PlayerController::FireUnAvailable() {
@@ -176,7 +176,7 @@ void PlayerController::FireUnAvailable() {
     if (platform::GameObject* holder = WeaponHolder())
         platform::TweenLocalRotation(
             *platform::TweenManager::Of(world()), holder->transform(), kHolderAway,
-            {.duration = kHolderTurn, .delay = kHolderAwayDelay, .owner = holder->LifeToken()});
+            {.duration = kHolderTurn, .delay = kHolderAwayDelay, .owner = holder->identity()});
 }
 
 // ---- the weapon --------------------------------------------------------------------

@@ -21,7 +21,7 @@ void TargetShape::HitToScale(float scaleFactor) {
                                         .loops = 2,
                                         .loopType = platform::LoopType::Yoyo,
                                         .relative = true,
-                                        .owner = LifeToken()});
+                                        .owner = identity()});
 }
 
 }  // namespace game

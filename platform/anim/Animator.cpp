@@ -12,14 +12,6 @@
 
 namespace platform {
 
-namespace {
-// True for a default-constructed weak_ptr (never owned anything), as opposed to an expired one.
-bool IsEmpty(const std::weak_ptr<const void>& w) {
-    const std::weak_ptr<const void> none;
-    return !w.owner_before(none) && !none.owner_before(w);
-}
-}  // namespace
-
 void AnimatorTransition::Fields(FieldVisitor& v) {
     v("trigger", trigger);
     v("to", to);
@@ -42,13 +34,12 @@ void Animator::Fields(FieldVisitor& v) {
 
 // --- callbacks ---------------------------------------------------------------------
 
-int Animator::OnStateEnter(StateCallback fn, std::weak_ptr<const void> owner) {
-    return OnStateEnter(std::string{}, std::move(fn), std::move(owner));
+int Animator::OnStateEnter(StateCallback fn, ObjectHandle owner) {
+    return OnStateEnter(std::string{}, std::move(fn), owner);
 }
 
-int Animator::OnStateEnter(std::string state, StateCallback fn, std::weak_ptr<const void> owner) {
-    const bool owned = !IsEmpty(owner);
-    callbacks_.push_back({nextCallbackId_, std::move(state), std::move(fn), std::move(owner), owned});
+int Animator::OnStateEnter(std::string state, StateCallback fn, ObjectHandle owner) {
+    callbacks_.push_back({nextCallbackId_, std::move(state), std::move(fn), owner});
     return nextCallbackId_++;
 }
 
@@ -65,7 +56,7 @@ void Animator::Notify(const std::string& state) {
     for (std::size_t i = 0; i < count; ++i) {
         Callback& c = callbacks_[i];
         if (c.removed) continue;
-        if (c.owned && c.owner.expired()) {
+        if (!c.owner.IsEmpty() && !c.owner.IsValid()) {
             c.removed = true;
             continue;
         }

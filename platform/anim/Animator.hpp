@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +40,10 @@ public:
     void Fields(FieldVisitor& v) override;
 
     using StateCallback = std::function<void(const std::string& state)>;
-    // Called on every state entry; with an `owner`, dropped once that token expires (pass LifeToken()).
-    int OnStateEnter(StateCallback fn, std::weak_ptr<const void> owner = {});
+    // Called on every state entry; with an `owner`, dropped once that object is gone (pass identity()).
+    int OnStateEnter(StateCallback fn, ObjectHandle owner = {});
     // Called on entries into `state` only.
-    int OnStateEnter(std::string state, StateCallback fn, std::weak_ptr<const void> owner = {});
+    int OnStateEnter(std::string state, StateCallback fn, ObjectHandle owner = {});
     void RemoveStateCallback(int id);
 
     // Ignored while the animator is disabled or inactive; a trigger stays armed until a transition uses it.
@@ -71,8 +70,7 @@ private:
         int id;
         std::string state;  // empty: every state
         StateCallback fn;
-        std::weak_ptr<const void> owner;
-        bool owned;
+        ObjectHandle owner;  // empty: kept until removed
         bool removed = false;
     };
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }

@@ -14,14 +14,14 @@ namespace platform {
 
 namespace {
 
-TweenSettings Timing(const Transition& t, std::weak_ptr<const void> owner, bool relative = false) {
+TweenSettings Timing(const Transition& t, ObjectHandle owner, bool relative = false) {
     return {.duration = t.duration,
             .delay = t.delay,
             .ease = t.ease,
             .loops = t.loops,
             .loopType = t.yoyo ? LoopType::Yoyo : LoopType::Restart,
             .relative = relative,
-            .owner = std::move(owner)};
+            .owner = owner};
 }
 
 }  // namespace
@@ -109,35 +109,35 @@ TweenHandle TransitionSet::StartTween(const Transition& t, GameObject& target) {
                 [ref](const glm::vec3& s) {
                     if (ref) ref->transform().SetLocalScale(s);
                 },
-                t.from, t.to, Timing(t, LifeToken()));
+                t.from, t.to, Timing(t, identity()));
         case TransitionKind::MoveBy:
             return tweens.To<glm::vec3>(
                 [ref] { return ref ? ref->transform().localPosition() : glm::vec3(0.0f); },
                 [ref](const glm::vec3& p) {
                     if (ref) ref->transform().SetLocalPosition(p);
                 },
-                t.amount, Timing(t, LifeToken(), true));
+                t.amount, Timing(t, identity(), true));
         case TransitionKind::Rotate:
             return tweens.RotateEuler(
                 [ref] { return ref ? ref->transform().localRotation() : glm::quat(1, 0, 0, 0); },
                 [ref](const glm::quat& q) {
                     if (ref) ref->transform().SetLocalRotation(q);
                 },
-                t.amount, Timing(t, LifeToken(), true), RotateMode::Beyond360);
+                t.amount, Timing(t, identity(), true), RotateMode::Beyond360);
         case TransitionKind::Fade:
             // Always from alphaFrom, so the start value need not be read back (a Fadeable cannot be).
             return tweens.FromTo<float>([from = t.alphaFrom] { return from; },
                                         [ref](const float& alpha) {
                                             if (ref) SetAlphaUnder(*ref, alpha);
                                         },
-                                        t.alphaFrom, t.alphaTo, Timing(t, LifeToken()));
+                                        t.alphaFrom, t.alphaTo, Timing(t, identity()));
         default:
             return {};
     }
 }
 
 TweenHandle TransitionSet::AtDelay(const Transition& t, std::function<void()> action) {
-    SequenceHandle s = TweenManager::Of(world())->Sequence({.owner = LifeToken()});
+    SequenceHandle s = TweenManager::Of(world())->Sequence({.owner = identity()});
     s.AppendInterval(t.delay).AppendCallback(std::move(action));
     return s;
 }

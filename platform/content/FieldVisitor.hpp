@@ -29,7 +29,7 @@ public:
     virtual void Field(std::string_view name, glm::vec3& v) = 0;
     virtual void Field(std::string_view name, glm::vec4& v) = 0;
     // An object or component reference, written as a path in files.
-    virtual void Field(std::string_view name, RefBase& ref) = 0;
+    virtual void Field(std::string_view name, RefField ref) = 0;
     // A named enum: stored as one of `names` (index = value).
     virtual void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) = 0;
 
@@ -44,8 +44,8 @@ public:
     void operator()(std::string_view name, T& value) {
         if constexpr (std::is_enum_v<T>) {
             static_assert(sizeof(T) == 0, "use Enum() with the value names for enums");
-        } else if constexpr (std::is_base_of_v<RefBase, T>) {
-            Field(name, static_cast<RefBase&>(value));
+        } else if constexpr (kIsRef<T>) {
+            Field(name, RefField(value));
         } else if constexpr (requires { value.Fields(*this); }) {
             Record(name, [&value](FieldVisitor& v) { value.Fields(v); });
         } else {

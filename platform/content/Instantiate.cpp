@@ -77,7 +77,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, Scene* s
         PendingRef& p = st.refs[i];
         Object* target = st.tables[st.refTableOf[i]][p.copySlot];
         if (auto it = st.map.find(target); it != st.map.end()) target = it->second;
-        p.ref->Assign(target);
+        p.ref.Assign(target);
     }
     for (const auto& e : st.errors) spdlog::error("copy: {}", e.ToString());
     if (parent)

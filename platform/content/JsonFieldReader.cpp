@@ -120,17 +120,14 @@ void JsonFieldReader::Field(std::string_view name, glm::vec4& v) {
     if (j && !ReadVector(*j, &v.x, 4)) Error(name, "expected [r, g, b, a] or \"#rrggbbaa\", found " + j->dump());
 }
 
-void JsonFieldReader::Field(std::string_view name, RefBase& ref) {
+void JsonFieldReader::Field(std::string_view name, RefField ref) {
     const json* j = Lookup(name);
     if (!j) return;
     if (j->is_null()) {
         ref.Assign(nullptr);
         return;
     }
-    PendingRef pending;
-    pending.ref = &ref;
-    pending.owner = ctx_.owner;
-    pending.where = ctx_.where;
+    PendingRef pending{.ref = ref, .owner = ctx_.owner, .path = {}, .copySlot = -1, .where = ctx_.where};
     pending.where.field = FieldName(name);
     if (j->is_string()) {
         pending.path = j->get<std::string>();
@@ -164,7 +161,7 @@ namespace {
 // list replaced by an override) first drops the references still waiting to be written into them.
 class RefFinder final : public FieldVisitor {
 public:
-    std::vector<const RefBase*> found;
+    std::vector<const void*> found;
 
     void Field(std::string_view, bool&) override {}
     void Field(std::string_view, int&) override {}
@@ -173,7 +170,7 @@ public:
     void Field(std::string_view, glm::vec2&) override {}
     void Field(std::string_view, glm::vec3&) override {}
     void Field(std::string_view, glm::vec4&) override {}
-    void Field(std::string_view, RefBase& ref) override { found.push_back(&ref); }
+    void Field(std::string_view, RefField ref) override { found.push_back(ref.address()); }
     void Enum(std::string_view, int&, const std::vector<std::string_view>&) override {}
     void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {
@@ -194,7 +191,7 @@ void JsonFieldReader::List(std::string_view name, std::size_t size, const std::f
         RefFinder finder;
         for (std::size_t i = 0; i < size; ++i) element(finder, i);
         std::erase_if(*ctx_.refs, [&finder](const PendingRef& p) {
-            return std::find(finder.found.begin(), finder.found.end(), p.ref) != finder.found.end();
+            return std::find(finder.found.begin(), finder.found.end(), p.ref.address()) != finder.found.end();
         });
     }
     resize(j->size());

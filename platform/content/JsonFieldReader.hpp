@@ -16,7 +16,7 @@ namespace platform {
 class GameObject;
 
 struct PendingRef {
-    RefBase* ref = nullptr;
+    RefField ref;                 // the handle field to fill, inside a component being built
     GameObject* owner = nullptr;  // the object whose component holds the reference
     std::string path;             // scene files: a path; copies: unused
     int copySlot = -1;            // copies: index into the copy's reference table
@@ -45,7 +45,7 @@ public:
     void Field(std::string_view name, glm::vec2& v) override;
     void Field(std::string_view name, glm::vec3& v) override;
     void Field(std::string_view name, glm::vec4& v) override;
-    void Field(std::string_view name, RefBase& ref) override;
+    void Field(std::string_view name, RefField ref) override;
     void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) override;
     void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override;

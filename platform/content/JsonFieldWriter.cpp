@@ -11,7 +11,7 @@ void JsonFieldWriter::Put(std::string_view name, json value) {
         out_[std::string(name)] = std::move(value);
 }
 
-void JsonFieldWriter::Field(std::string_view name, RefBase& ref) {
+void JsonFieldWriter::Field(std::string_view name, RefField ref) {
     Object* target = ref.RawObject();
     if (!target) return Put(name, nullptr);
     refs_.push_back(target);

@@ -26,7 +26,7 @@ public:
     void Field(std::string_view name, glm::vec4& v) override {
         Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
     }
-    void Field(std::string_view name, RefBase& ref) override;
+    void Field(std::string_view name, RefField ref) override;
     void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) override;
     void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override;

@@ -341,18 +341,18 @@ private:
                 errors_.push_back(std::move(e));
                 continue;
             }
-            if (p.ref->TargetsGameObject()) {
-                p.ref->Assign(target);
+            if (p.ref.TargetsGameObject()) {
+                p.ref.Assign(target);
                 continue;
             }
             bool found = false;
             for (std::size_t i = 0; i < target->componentCount() && !found; ++i)
-                found = p.ref->Assign(target->GetComponentAt(i));
+                found = p.ref.Assign(target->GetComponentAt(i));
             if (!found) {
                 refFailed_.push_back(p.owner);
                 ContentError e = p.where;
                 if (e.objectPath.empty()) e.objectPath = p.owner->Path();
-                e.message = "object '" + target->Path() + "' has no " + Demangle(p.ref->TargetTypeName()) +
+                e.message = "object '" + target->Path() + "' has no " + Demangle(p.ref.TargetTypeName()) +
                             " component for reference '" + p.path + "'";
                 errors_.push_back(std::move(e));
             }

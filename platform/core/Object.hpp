@@ -1,30 +1,40 @@
-// Base of everything a scene owns (objects and components): a lifetime token that handles watch,
-// and the deferred-destroy mark. Main thread only.
+// Base of everything a scene owns (objects and components): a slot in the identity table that
+// handles watch, and the deferred-destroy mark. Main thread only.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+
+#include "platform/core/ObjectTable.hpp"
 
 namespace platform {
 
+template <class T>
+class Ref;
+
 class Object {
 public:
-    Object() = default;
-    // A copy is a new object: it never shares the original's lifetime.
-    Object(const Object&) : life_(std::make_shared<const bool>(true)) {}
+    Object() : slot_(ObjectTable::Acquire(this)) {}
+    // A copy is a new object: it takes a slot of its own and never shares the original's identity.
+    Object(const Object&) : slot_(ObjectTable::Acquire(this)) {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() = default;
+    // Frees the slot when the object is really deleted (end of the frame it was destroyed in), so
+    // every handle to it reads null from then on.
+    virtual ~Object() { ObjectTable::Release(slot_); }
 
-    // Expires when the object is really deleted (end of the frame it was destroyed in).
-    std::weak_ptr<const void> LifeToken() const { return life_; }
+    // A handle to this object, for owners of tweens, routines and callbacks (defined in Ref.hpp).
+    Ref<Object> identity() const;
     // True from the moment Destroy was called; the object still exists until the frame ends.
     bool IsDestroyPending() const { return destroyPending_; }
 
+private:
+    template <class T>
+    friend class Ref;
+    std::uint32_t slot_;
+
 protected:
     friend class World;
+    // Sits in the tail after the slot, so an Object is two words.
     bool destroyPending_ = false;
-
-private:
-    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace platform

@@ -1,74 +1,117 @@
-// Safe handles to objects and components: a Ref reports null once its target is deleted,
-// so nothing keeps a raw pointer across frames. RefBase is the type-erased side used by the scene loader.
+// Handles to objects and components: a slot index plus a generation in the identity table
+// (ObjectTable), 8 bytes and no allocation, that read null once their target is deleted, so nothing
+// keeps a raw pointer across frames. RefField is the type-erased side the field visitors use.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
 #include "platform/core/Object.hpp"
+#include "platform/core/ObjectTable.hpp"
 
 namespace platform {
 
 class GameObject;
 
-class RefBase {
-public:
-    virtual ~RefBase() = default;
-    // Points the handle at `target` when it has the handle's type; false when the type does not match.
-    virtual bool Assign(Object* target) = 0;
-    virtual Object* RawObject() const = 0;
-    virtual const char* TargetTypeName() const = 0;
-    // True when the handle's target type is GameObject (paths then name an object, not a component).
-    virtual bool TargetsGameObject() const = 0;
-};
-
 template <class T>
-class Ref final : public RefBase {
+class Ref {
 public:
-    Ref() = default;
+    constexpr Ref() = default;
     Ref(T* target) { Set(target); }  // NOLINT: implicit on purpose, handles read like pointers
-    Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) {}
-    Ref& operator=(const Ref& o) {
-        ptr_ = o.ptr_;
-        life_ = o.life_;
-        return *this;
-    }
+    // A handle to a derived type reads as a handle to its base: same slot, same generation.
+    template <class U>
+        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
+    Ref(const Ref<U>& o) : index_(o.index_), generation_(o.generation_) {}  // NOLINT: like a pointer upcast
 
     void Set(T* target) {
-        ptr_ = target;
-        life_ = target ? static_cast<const Object*>(target)->LifeToken() : std::weak_ptr<const void>{};
+        if (!target) {
+            index_ = generation_ = 0;
+            return;
+        }
+        const Object* object = target;
+        index_ = object->slot_;
+        generation_ = ObjectTable::GenerationOf(index_);
     }
-    T* Get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
-    bool IsValid() const { return Get() != nullptr; }
+    T* Get() const {
+        Object* object = ObjectTable::Lookup(index_, generation_);
+        return object ? static_cast<T*>(object) : nullptr;
+    }
+    bool IsValid() const { return ObjectTable::Lookup(index_, generation_) != nullptr; }
     explicit operator bool() const { return IsValid(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-
-    bool Assign(Object* target) override {
-        if (!target) {
-            Set(nullptr);
-            return true;
-        }
-        T* typed = dynamic_cast<T*>(target);
-        if (!typed) return false;
-        Set(typed);
-        return true;
-    }
-    Object* RawObject() const override { return Get(); }
-    const char* TargetTypeName() const override { return typeid(T).name(); }
-    bool TargetsGameObject() const override;
+    // True for a handle that never named anything, as opposed to one whose target is gone.
+    bool IsEmpty() const { return generation_ == 0; }
 
 private:
-    T* ptr_ = nullptr;
-    std::weak_ptr<const void> life_;
+    template <class U>
+    friend class Ref;
+
+    std::uint32_t index_ = 0;  // slot 0 is never used, so the all-zero handle is null
+    std::uint32_t generation_ = 0;
 };
 
-template <class T>
-bool Ref<T>::TargetsGameObject() const {
-    return std::is_same_v<T, GameObject>;
+// The untyped handle: what owners of tweens, routines and callbacks are held by.
+using ObjectHandle = Ref<Object>;
+
+inline Ref<Object> Object::identity() const {
+    return Ref<Object>(const_cast<Object*>(this));
 }
+
+static_assert(sizeof(Ref<GameObject>) == 8, "a handle is a 32-bit slot index and a 32-bit generation");
+static_assert(std::is_trivially_copyable_v<Ref<GameObject>>);
+
+template <class T>
+inline constexpr bool kIsRef = false;
+template <class T>
+inline constexpr bool kIsRef<Ref<T>> = true;
+
+// What a field visitor needs to know of one handle type, built once per T, so that handles carry no
+// vtable of their own.
+struct RefTarget {
+    // Points the handle at `target` when it has the handle's type (null always fits); false otherwise.
+    bool (*assign)(void* ref, Object* target);
+    Object* (*get)(const void* ref);
+    const char* (*typeName)();
+    // Paths then name an object, not a component on it.
+    bool isGameObject;
+};
+
+namespace detail {
+template <class T>
+struct RefTargetOf {
+    static bool Assign(void* ref, Object* target) {
+        T* typed = target ? dynamic_cast<T*>(target) : nullptr;
+        if (target && !typed) return false;
+        static_cast<Ref<T>*>(ref)->Set(typed);
+        return true;
+    }
+    static Object* Get(const void* ref) { return static_cast<const Ref<T>*>(ref)->Get(); }
+    static const char* TypeName() { return typeid(T).name(); }
+    static constexpr RefTarget kTarget{&Assign, &Get, &TypeName, std::is_same_v<T, GameObject>};
+};
+}  // namespace detail
+
+// A handle field as a visitor sees it: the handle's address and its target type. Does not own the
+// handle, so it is valid only while the handle is.
+class RefField {
+public:
+    template <class T>
+    explicit RefField(Ref<T>& ref) : ref_(&ref), target_(&detail::RefTargetOf<T>::kTarget) {}
+
+    bool Assign(Object* target) const { return target_->assign(ref_, target); }
+    Object* RawObject() const { return target_->get(ref_); }
+    const char* TargetTypeName() const { return target_->typeName(); }
+    bool TargetsGameObject() const { return target_->isGameObject; }
+    // Two fields are the same field when they name the same handle.
+    const void* address() const { return ref_; }
+
+private:
+    void* ref_;
+    const RefTarget* target_;
+};
 
 }  // namespace platform

@@ -1,11 +1,9 @@
 #include "platform/core/Routines.hpp"
 
-#include "platform/core/Object.hpp"
-
 namespace platform {
 
 void Routines::Start(const Object& owner, double dueTime, std::function<void()> fn) {
-    queue_.push({dueTime, nextSeq_++, owner.LifeToken(), &owner, std::move(fn)});
+    queue_.push({dueTime, nextSeq_++, owner.identity(), std::move(fn)});
 }
 
 void Routines::RunDue(double now) {
@@ -13,7 +11,7 @@ void Routines::RunDue(double now) {
         Entry e = queue_.top();
         queue_.pop();
         // An owner that is being destroyed this frame runs nothing more.
-        if (!e.life.expired() && !e.owner->IsDestroyPending()) e.fn();
+        if (const Object* owner = e.owner.Get(); owner && !owner->IsDestroyPending()) e.fn();
     }
 }
 

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <queue>
 #include <vector>
 
-namespace platform {
+#include "platform/core/Ref.hpp"
 
-class Object;
+namespace platform {
 
 class Routines {
 public:
@@ -23,8 +22,7 @@ private:
     struct Entry {
         double due;
         std::uint64_t seq;
-        std::weak_ptr<const void> life;
-        const Object* owner;  // read only while `life` holds
+        ObjectHandle owner;
         std::function<void()> fn;
     };
     struct Later {

@@ -1,7 +1,5 @@
-// Transform tweens: getter/setter pairs over one Transform, guarded by its object's lifetime token.
+// Transform tweens: getter/setter pairs over one Transform, guarded by a handle to its object.
 #include "platform/tween/TransformTweens.hpp"
-
-#include <memory>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
@@ -11,22 +9,17 @@ namespace platform {
 
 namespace {
 
-bool IsEmpty(const std::weak_ptr<const void>& w) {
-    const std::weak_ptr<const void> none;
-    return !w.owner_before(none) && !none.owner_before(w);
-}
-
 // The transform lives inside its object; once the object is gone the pointer must not be used.
 struct Target {
     Transform* t;
-    std::weak_ptr<const void> life;
-    bool Gone() const { return life.expired(); }
+    ObjectHandle life;
+    bool Gone() const { return !life.IsValid(); }
 };
 
 Target Guard(Transform& t, TweenSettings& s) {
-    std::weak_ptr<const void> life = t.gameObject().LifeToken();
-    if (IsEmpty(s.owner)) s.owner = life;
-    return {&t, std::move(life)};
+    const ObjectHandle life = t.gameObject().identity();
+    if (s.owner.IsEmpty()) s.owner = life;
+    return {&t, life};
 }
 
 int Index(Axis a) {

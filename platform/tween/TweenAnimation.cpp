@@ -1,5 +1,5 @@
 // TweenAnimation: builds its one tween from the designer fields on first use and forwards the
-// controls to it. The tween is owned by this component's lifetime token.
+// controls to it. The tween is owned by this component and dies with it.
 #include "platform/tween/TweenAnimation.hpp"
 
 #include <spdlog/spdlog.h>
@@ -86,7 +86,7 @@ bool TweenAnimation::EnsureTween() {
                           .relative = relative,
                           .autoKill = false,
                           .paused = true,
-                          .owner = LifeToken()};
+                          .owner = identity()};
     handle_ = CreateTween(s);
     failed_ = !handle_.IsActive();
     return !failed_;
@@ -137,14 +137,14 @@ TweenHandle TweenAnimation::CreateFade(const TweenSettings& s) {
 TweenHandle TweenAnimation::FadeColor(Tintable& tint, const TweenSettings& s) {
     // The colour component may be destroyed on its own; the tween then stops touching it.
     auto* object = dynamic_cast<Object*>(&tint);
-    std::weak_ptr<const void> life = object ? object->LifeToken() : std::weak_ptr<const void>{};
+    const ObjectHandle life = object ? object->identity() : ObjectHandle{};
     Tintable* t = &tint;
     const bool fixed = useFrom;
     const float start = fromAlpha;
     return TweenManager::Of(world())->To<float>(
-        [t, life, fixed, start] { return fixed || life.expired() ? start : t->TweenColor().a; },
+        [t, life, fixed, start] { return fixed || !life.IsValid() ? start : t->TweenColor().a; },
         [t, life](const float& a) {
-            if (life.expired()) return;
+            if (!life.IsValid()) return;
             glm::vec4 c = t->TweenColor();
             c.a = a;
             t->SetTweenColor(c);
@@ -155,14 +155,14 @@ TweenHandle TweenAnimation::FadeColor(Tintable& tint, const TweenSettings& s) {
 // A Fadeable cannot be read back, so the alpha it was last given is kept here (1 = as authored).
 TweenHandle TweenAnimation::FadeAlpha(Fadeable& fade, const TweenSettings& s) {
     auto* object = dynamic_cast<Object*>(&fade);
-    std::weak_ptr<const void> life = object ? object->LifeToken() : std::weak_ptr<const void>{};
+    const ObjectHandle life = object ? object->identity() : ObjectHandle{};
     Fadeable* f = &fade;
     const bool fixed = useFrom;
     const float start = fromAlpha;
     return TweenManager::Of(world())->To<float>([this, fixed, start] { return fixed ? start : fadeAlpha_; },
                                        [this, f, life](const float& a) {
                                            fadeAlpha_ = a;
-                                           if (!life.expired()) f->SetAlpha(a);
+                                           if (life.IsValid()) f->SetAlpha(a);
                                        },
                                        toAlpha, s);
 }

@@ -11,11 +11,6 @@ namespace platform {
 
 namespace {
 
-bool IsEmpty(const std::weak_ptr<const void>& w) {
-    const std::weak_ptr<const void> none;
-    return !w.owner_before(none) && !none.owner_before(w);
-}
-
 double NonNegative(float v) {
     return v > 0.0f && std::isfinite(v) ? static_cast<double>(v) : 0.0;
 }
@@ -62,8 +57,7 @@ TweenHandle TweenManager::Create(detail::Track track, TweenSettings s) {
     detail::TweenRecord& t = At(i);
     t.phase = detail::Phase::Live;
     t.playing = !s.paused;
-    t.hasOwner = !IsEmpty(s.owner);
-    t.owner = std::move(s.owner);
+    t.owner = s.owner;
     t.autoKill = s.autoKill;
     t.isSequence = std::holds_alternative<detail::SequenceTrack>(track);
     t.loopType = s.loopType;

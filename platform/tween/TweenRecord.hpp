@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <variant>
 #include <vector>
 
@@ -79,7 +78,6 @@ struct TweenRecord {
     bool complete = false;
     bool started = false;  // start value captured
     bool nested = false;   // driven by a sequence, not by Step
-    bool hasOwner = false;
     bool autoKill = true;
     bool isSequence = false;
     bool relative = false;
@@ -91,13 +89,13 @@ struct TweenRecord {
     double elapsed = 0.0;  // since the (re)start, delay included
     std::uint32_t parentIndex = 0;
     std::uint32_t parentGeneration = 0;
-    std::weak_ptr<const void> owner;
+    ObjectHandle owner;  // empty: unowned
     std::function<void()> onComplete;
     std::function<void()> onStep;
     std::function<void()> onKill;
     Track track;
 
-    bool OwnerGone() const { return hasOwner && owner.expired(); }
+    bool OwnerGone() const { return !owner.IsEmpty() && !owner.IsValid(); }
     bool Infinite() const { return loops < 0; }
     // Length of the whole timeline; only meaningful for finite loops.
     double Span() const { return delay + duration * (loops < 1 ? 1 : loops); }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/Ref.hpp"
 #include "platform/tween/Ease.hpp"
 
 namespace platform {
@@ -32,8 +32,9 @@ struct TweenSettings {
     bool relative = false;  // the end value is start + the given amount
     bool autoKill = true;   // false keeps a completed tween alive so it can be restarted
     bool paused = false;    // created paused; Play() starts it
-    // The tween dies silently, without touching the property again, once this expires; empty = unowned.
-    std::weak_ptr<const void> owner{};
+    // The tween dies silently, without touching the property again, once this object is gone
+    // (e.g. `.owner = identity()` in a component); empty = unowned.
+    ObjectHandle owner{};
     std::function<void()> onComplete{};
     std::function<void()> onStep{};  // after every applied value
     std::function<void()>

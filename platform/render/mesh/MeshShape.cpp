@@ -31,7 +31,7 @@ public:
     void Field(std::string_view, glm::vec2& v) override { Put(v); }
     void Field(std::string_view, glm::vec3& v) override { Put(v); }
     void Field(std::string_view, glm::vec4& v) override { Put(v); }
-    void Field(std::string_view, RefBase&) override {}
+    void Field(std::string_view, RefField) override {}
     void Enum(std::string_view, int& v, const std::vector<std::string_view>&) override { Put(v); }
     void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {

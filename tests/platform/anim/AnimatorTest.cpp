@@ -106,7 +106,7 @@ TEST_F(AnimatorTest, PerStateCallbacksAndOwnersThatDied) {
     int fires = 0, owned = 0;
     anim->OnStateEnter("Fire", [&](const std::string&) { ++fires; });
     auto* owner = Make("Listener")->AddComponent<enginetest::Tinted>();
-    anim->OnStateEnter([&](const std::string&) { ++owned; }, owner->LifeToken());
+    anim->OnStateEnter([&](const std::string&) { ++owned; }, owner->identity());
     engine.Step(enginetest::kDt);
     EXPECT_EQ(owned, 1);
     engine.world().Destroy(&owner->gameObject());

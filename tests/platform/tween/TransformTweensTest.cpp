@@ -127,11 +127,11 @@ TEST_F(TransformTweens, DestroyedObjectEndsItsTweenSilently) {
 
 // With an owner of its own the tween outlives the object, but still never writes into it.
 TEST_F(TransformTweens, ExplicitOwnerKeepsTheTweenButNotTheObject) {
-    auto owner = std::make_shared<int>(0);
+    auto owner = std::make_unique<platform::Object>();
     int completions = 0;
-    TweenHandle h =
-        TweenLocalPositionAxis(tweens, object->transform(), Axis::Y, 5.0f,
-                               {.duration = 1.0f, .owner = owner, .onComplete = [&] { ++completions; }});
+    TweenHandle h = TweenLocalPositionAxis(
+        tweens, object->transform(), Axis::Y, 5.0f,
+        {.duration = 1.0f, .owner = owner.get(), .onComplete = [&] { ++completions; }});
     Run(0.25f);
     world.Destroy(object);
     Run(2.0f);

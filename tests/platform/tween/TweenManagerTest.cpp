@@ -312,7 +312,7 @@ TEST_F(TweenFixture, ColourTweensAllFourChannels) {
 }
 
 TEST_F(TweenFixture, OwnerGoneStopsTheTweenWithoutTouchingTheValue) {
-    auto owner = std::make_shared<int>(0);
+    auto owner = std::make_unique<platform::Object>();
     int writes = 0;
     TweenHandle h = tweens.To<float>(
         [this] { return value; },
@@ -320,7 +320,8 @@ TEST_F(TweenFixture, OwnerGoneStopsTheTweenWithoutTouchingTheValue) {
             ++writes;
             value = v;
         },
-        10.0f, {.duration = 1.0f, .owner = owner, .onComplete = Note("complete"), .onKill = Note("kill")});
+        10.0f,
+        {.duration = 1.0f, .owner = owner.get(), .onComplete = Note("complete"), .onKill = Note("kill")});
     Run(0.25f);
     const int writesBefore = writes;
     const float valueBefore = value;
@@ -336,8 +337,8 @@ TEST_F(TweenFixture, OwnerGoneStopsTheTweenWithoutTouchingTheValue) {
 }
 
 TEST_F(TweenFixture, PausedTweenOfAGoneOwnerIsReclaimed) {
-    auto owner = std::make_shared<int>(0);
-    FloatTo(1.0f, {.duration = 1.0f, .paused = true, .owner = owner});
+    auto owner = std::make_unique<platform::Object>();
+    FloatTo(1.0f, {.duration = 1.0f, .paused = true, .owner = owner.get()});
     EXPECT_EQ(tweens.ActiveCount(), 1u);
     owner.reset();
     tweens.Step(kDt);

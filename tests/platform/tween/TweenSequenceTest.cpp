@@ -189,11 +189,11 @@ TEST_F(SequenceTest, ChildrenAreAddedOnlyBeforeTheSequencePlays) {
 }
 
 TEST_F(SequenceTest, ChildWhoseOwnerIsGoneIsSkipped) {
-    auto owner = std::make_shared<int>(0);
+    auto owner = std::make_unique<platform::Object>();
     int writes = 0;
     SequenceHandle seq = tweens.Sequence({.onComplete = Note("seq")});
     seq.Append(tweens.To<float>([] { return 0.0f; }, [&](const float&) { ++writes; }, 1.0f,
-                                {.duration = 1.0f, .owner = owner}))
+                                {.duration = 1.0f, .owner = owner.get()}))
         .Append(OtherTo(1.0f, {.duration = 1.0f}));
     Run(0.5f);
     const int before = writes;
