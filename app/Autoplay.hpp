@@ -61,7 +61,8 @@ private:
     bool temporary_ = false;
 };
 
-class Autoplay {
+// An object so the hub holds it by handle, as it holds components.
+class Autoplay : public platform::Object {
 public:
     Autoplay(platform::Engine& engine, AutoplayOptions options);
     ~Autoplay();

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Counter {
+struct Counter : platform::Object {
     int hits = 0;
     void Hit() { benchmark::DoNotOptimize(++hits); }
 };

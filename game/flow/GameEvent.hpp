@@ -3,19 +3,22 @@
 // raise walks the snapshot taken when it began: handlers added meanwhile wait for the next raise,
 // handlers removed meanwhile still run in this one. Every event starts with one empty handler.
 // Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`.
-// A life token lets a subscriber that outlives the event see that there is nothing left to leave.
+// A handler holds its subscriber by handle, so one deleted without unsubscribing is skipped, never
+// called; the event is an object too, so a subscriber that outlives it sees there is nothing to leave.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Ref.hpp"
+
 namespace game {
 
 template <class... Args>
-class GameEvent {
+class GameEvent : public platform::Object {
 public:
-    GameEvent() : list_(std::make_shared<const List>(List{Handler{nullptr, &Nothing}})) {}
+    GameEvent() : list_(std::make_shared<const List>(List{Handler{{}, &Nothing}})) {}
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
 
@@ -45,28 +48,26 @@ public:
 
     void Raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
-        for (const Handler& h : *snapshot) h.call(h.object, args...);
+        for (const Handler& h : *snapshot)
+            if (platform::Object* o = h.object.Get()) h.call(o, args...);
     }
 
     std::size_t handlerCount() const { return list_.load()->size(); }
 
-    // Expires when this event is destroyed.
-    std::weak_ptr<const void> LifeToken() const { return life_; }
-
 private:
-    using Thunk = void (*)(void*, Args...);
+    using Thunk = void (*)(platform::Object*, Args...);
 
     // One thunk per (class, operation): its address is the operation's identity.
     template <auto Op, class C>
-    static void Call(void* object, Args... args) {
+    static void Call(platform::Object* object, Args... args) {
         (static_cast<C*>(object)->*Op)(args...);
     }
-    static void Nothing(void*, Args...) {}
+    static void Nothing(platform::Object*, Args...) {}
 
     struct Handler {
-        void* object;
+        platform::ObjectHandle object;  // empty for the initial handler, which calls nothing
         Thunk call;
-        bool operator==(const Handler&) const = default;
+        bool operator==(const Handler& o) const { return call == o.call && object == o.object; }
     };
     using List = std::vector<Handler>;
 
@@ -83,7 +84,6 @@ private:
     }
 
     std::atomic<std::shared_ptr<const List>> list_;
-    std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace game

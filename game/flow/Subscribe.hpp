@@ -10,7 +10,7 @@ namespace game {
 
 namespace detail {
 template <auto Op, class C, class... Args>
-void Unsubscribe(void* event, void* subscriber) {
+void Unsubscribe(platform::Object* event, void* subscriber) {
     static_cast<GameEvent<Args...>*>(event)->template Unsubscribe<Op>(static_cast<C*>(subscriber));
 }
 }  // namespace detail
@@ -19,7 +19,7 @@ void Unsubscribe(void* event, void* subscriber) {
 template <auto Op, class C, class... Args>
 void Subscribe(platform::Connections& links, GameEvent<Args...>& event, C* subscriber) {
     event.template Subscribe<Op>(subscriber);
-    links.Add(event.LifeToken(), &event, subscriber, &detail::Unsubscribe<Op, C, Args...>);
+    links.Add(event, subscriber, &detail::Unsubscribe<Op, C, Args...>);
 }
 
 }  // namespace game

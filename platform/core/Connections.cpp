@@ -7,7 +7,7 @@ void Connections::CutAll() {
     std::vector<Link> links;
     links.swap(links_);
     for (const Link& l : links)
-        if (!l.targetLife.expired()) l.cut(l.target, l.subscriber);
+        if (Object* target = l.target.Get()) l.cut(target, l.subscriber);
 }
 
 }  // namespace platform

@@ -4,16 +4,17 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Ref.hpp"
 
 namespace platform {
 
 class Connections {
 public:
     // Undoes one link, given what Add was given.
-    using Cut = void (*)(void* target, void* subscriber);
+    using Cut = void (*)(Object* target, void* subscriber);
 
     Connections() = default;
     // A move leaves the source empty; assigning over held links would drop them uncut, so it is not offered.
@@ -24,11 +25,9 @@ public:
     // Links still held when the set goes are cut then, so none outlives its holder.
     ~Connections() { CutAll(); }
 
-    // Records a link already made. `targetLife` expires with the target: a target that went first takes
-    // its side of the link with it, so there is nothing left to cut.
-    void Add(std::weak_ptr<const void> targetLife, void* target, void* subscriber, Cut cut) {
-        links_.push_back({std::move(targetLife), target, subscriber, cut});
-    }
+    // Records a link already made into `target`. A target that went first takes its side of the link
+    // with it, so there is nothing left to cut: the handle then reads null.
+    void Add(Object& target, void* subscriber, Cut cut) { links_.push_back({&target, subscriber, cut}); }
 
     // Cuts every link whose target still lives, in the order they were made, and forgets them all.
     void CutAll();
@@ -38,8 +37,7 @@ public:
 
 private:
     struct Link {
-        std::weak_ptr<const void> targetLife;
-        void* target;
+        ObjectHandle target;
         void* subscriber;
         Cut cut;
     };

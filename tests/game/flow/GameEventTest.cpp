@@ -2,14 +2,18 @@
 // snapshot a raise walks while handlers change the list or raise further events.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/flow/GameEvent.hpp"
 
 namespace {
 
-struct Listener {
+// Subscribers are objects: the event holds them by handle.
+struct Listener : platform::Object {
+    Listener(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
     std::string name;
     std::vector<std::string>* log;
     void A() { log->push_back(name + ".A"); }
@@ -33,12 +37,18 @@ TEST(GameEvent, SubscriptionTable) {
         {"only the empty handler", {{0, Op::Raise}}, {}},
         {"order of subscription", {{1, Op::SubA}, {0, Op::SubA}, {0, Op::Raise}}, {"y.A", "x.A"}},
         {"same handler twice runs twice", {{0, Op::SubA}, {0, Op::SubA}, {0, Op::Raise}}, {"x.A", "x.A"}},
-        {"one unsubscribe leaves one", {{0, Op::SubA}, {0, Op::SubA}, {0, Op::UnsubA}, {0, Op::Raise}}, {"x.A"}},
-        {"unknown unsubscribe changes nothing", {{0, Op::SubA}, {0, Op::UnsubB}, {1, Op::UnsubA}, {0, Op::Raise}}, {"x.A"}},
+        {"one unsubscribe leaves one",
+         {{0, Op::SubA}, {0, Op::SubA}, {0, Op::UnsubA}, {0, Op::Raise}},
+         {"x.A"}},
+        {"unknown unsubscribe changes nothing",
+         {{0, Op::SubA}, {0, Op::UnsubB}, {1, Op::UnsubA}, {0, Op::Raise}},
+         {"x.A"}},
         {"removes the last equal entry",
          {{0, Op::SubA}, {1, Op::SubA}, {0, Op::SubA}, {0, Op::UnsubA}, {0, Op::Raise}},
          {"x.A", "y.A"}},
-        {"operation is part of the identity", {{0, Op::SubA}, {0, Op::SubB}, {0, Op::UnsubA}, {0, Op::Raise}}, {"x.B"}},
+        {"operation is part of the identity",
+         {{0, Op::SubA}, {0, Op::SubB}, {0, Op::UnsubA}, {0, Op::Raise}},
+         {"x.B"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> log;
@@ -47,11 +57,21 @@ TEST(GameEvent, SubscriptionTable) {
         for (const auto& s : c.steps) {
             Listener* l = &who[s.who];
             switch (s.op) {
-                case Op::SubA: e.Subscribe<&Listener::A>(l); break;
-                case Op::SubB: e.Subscribe<&Listener::B>(l); break;
-                case Op::UnsubA: e.Unsubscribe<&Listener::A>(l); break;
-                case Op::UnsubB: e.Unsubscribe<&Listener::B>(l); break;
-                case Op::Raise: e.Raise(); break;
+                case Op::SubA:
+                    e.Subscribe<&Listener::A>(l);
+                    break;
+                case Op::SubB:
+                    e.Subscribe<&Listener::B>(l);
+                    break;
+                case Op::UnsubA:
+                    e.Unsubscribe<&Listener::A>(l);
+                    break;
+                case Op::UnsubB:
+                    e.Unsubscribe<&Listener::B>(l);
+                    break;
+                case Op::Raise:
+                    e.Raise();
+                    break;
             }
         }
         EXPECT_EQ(log, c.expected) << c.name;
@@ -59,7 +79,20 @@ TEST(GameEvent, SubscriptionTable) {
     }
 }
 
-struct Mutator {
+TEST(GameEvent, ASubscriberDeletedWithoutLeavingIsSkipped) {
+    std::vector<std::string> log;
+    game::GameEvent<> e;
+    auto gone = std::make_unique<Listener>("gone", &log);
+    Listener stays{"stays", &log};
+    e.Subscribe<&Listener::A>(gone.get());
+    e.Subscribe<&Listener::A>(&stays);
+    gone.reset();
+    e.Raise();
+    EXPECT_EQ(log, std::vector<std::string>{"stays.A"});
+}
+
+struct Mutator : platform::Object {
+    Mutator(game::GameEvent<int>* e, Listener* o, std::vector<std::string>* l) : event(e), other(o), log(l) {}
     game::GameEvent<int>* event;
     Listener* other;
     std::vector<std::string>* log;

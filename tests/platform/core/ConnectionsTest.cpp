@@ -18,11 +18,11 @@ namespace {
 
 constexpr float kDt = 1.0f / 64.0f;
 
-// Something outside the component that counts who is linked to it.
-struct Board {
-    std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
-    int connected = 0;
-    static void Cut(void* board, void*) { --static_cast<Board*>(board)->connected; }
+// Something outside the component that counts who is linked to it; the count outlives it.
+struct Board : platform::Object {
+    explicit Board(int& count) : connected(&count) {}
+    int* connected;
+    static void Cut(platform::Object* board, void*) { --*static_cast<Board*>(board)->connected; }
 };
 
 class Linked : public platform::Component {
@@ -34,8 +34,8 @@ public:
 
 protected:
     void Connect(platform::Connections& links) override {
-        ++board->connected;
-        links.Add(board->life, board, this, &Board::Cut);
+        ++*board->connected;
+        links.Add(*board, this, &Board::Cut);
     }
     void OnEnable() override {
         ++enables;
@@ -49,7 +49,8 @@ protected:
 
 // A parent, its child object and a Linked component on the child, live after one frame.
 struct Rig {
-    Board board;
+    int connected = 0;
+    std::unique_ptr<Board> board = std::make_unique<Board>(connected);
     World world;
     GameObject* parent = world.CreateScene("S")->CreateRoot("Parent");
     GameObject* object = world.CreateObject("Object", parent);
@@ -59,7 +60,7 @@ struct Rig {
         // Added to an inactive object so the board is set before the first Connect.
         object->SetActive(false);
         Linked* l = object->AddComponent<Linked>();
-        l->board = &board;
+        l->board = board.get();
         linked = l;
         object->SetActive(true);
         world.Step(kDt);
@@ -99,11 +100,11 @@ TEST(Connections, HeldExactlyWhileLiveWhicheverEdgeEndsIt) {
     };
     for (const Case& c : cases) {
         Rig r;
-        ASSERT_EQ(r.board.connected, 1) << c.name;
+        ASSERT_EQ(r.connected, 1) << c.name;
         for (std::size_t i = 0; i < c.acts.size(); ++i) {
             c.acts[i](r);
             r.world.Step(kDt);
-            EXPECT_EQ(r.board.connected, r.Expected()) << c.name << ", after step " << i;
+            EXPECT_EQ(r.connected, r.Expected()) << c.name << ", after step " << i;
         }
     }
 }
@@ -127,7 +128,7 @@ TEST(Connections, SwitchingItselfInsideItsOwnCallsKeepsTheLastState) {
         c.arm(r);
         r.linked->SetEnabled(c.turnOn);
         r.world.Step(kDt);
-        EXPECT_EQ(r.board.connected, r.Expected()) << c.name;
+        EXPECT_EQ(r.connected, r.Expected()) << c.name;
         EXPECT_EQ(r.linked->isActiveAndEnabled(), !c.turnOn) << c.name;
         EXPECT_EQ(r.linked->enables - r.linked->disables, r.Expected())
             << c.name << ": OnEnable/OnDisable pairing";
@@ -136,9 +137,9 @@ TEST(Connections, SwitchingItselfInsideItsOwnCallsKeepsTheLastState) {
 
 TEST(Connections, ALinkWhoseTargetWentFirstIsNotCut) {
     Rig r;
-    r.board.life.reset();  // the target is gone; its side of the link went with it
+    r.board.reset();  // the target is gone; its side of the link went with it
     r.linked->SetEnabled(false);
-    EXPECT_EQ(r.board.connected, 1) << "the cut reached a target that no longer exists";
+    EXPECT_EQ(r.connected, 1) << "the cut reached a target that no longer exists";
 }
 
 }  // namespace
