@@ -24,6 +24,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     physics_ = std::make_unique<PhysicsWorld>();
     input_ = std::make_unique<Input>();
     world_ = std::make_unique<World>();
+    // What the UI and the systems set up may already reach components of this world.
+    World::Stepping guard(*world_);
     ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] {
         return glm::vec2(static_cast<float>(screenWidth()), static_cast<float>(screenHeight()));
     });
@@ -50,6 +52,8 @@ int Engine::screenWidth() const { return window_ ? window_->width() : config_.wi
 int Engine::screenHeight() const { return window_ ? window_->height() : config_.height; }
 
 void Engine::Step(float deltaTime) {
+    // The systems between the world's phases call into its components too.
+    World::Stepping guard(*world_);
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
     input_->Dispatch(world_->time().time);  // taps reach UI controls first, the world only when none took them
     physics_->Step(deltaTime);
@@ -64,12 +68,17 @@ void Engine::Step(float deltaTime) {
 
 void Engine::Render() {
     if (!window_) return;
+    World::Stepping guard(*world_);
     Renderer& r = window_->renderer();
     r.DrawWorld(*world_);
     ui_->Draw(r);
     window_->Present();
 }
 
-bool Engine::PollEvents() { return window_ ? window_->PollEvents(*this) : true; }
+bool Engine::PollEvents() {
+    if (!window_) return true;
+    World::Stepping guard(*world_);
+    return window_->PollEvents(*this);
+}
 
 }  // namespace platform
