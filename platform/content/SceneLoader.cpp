@@ -203,7 +203,7 @@ private:
                 continue;
             }
             const std::string type = entry["type"].get<std::string>();
-            auto component = ComponentRegistry::Get().Create(type);
+            auto component = ComponentRegistry::Get().Create(type, o.world());
             if (!component) {
                 Fail(file, "unknown component type '" + type + "'", o.Path(), type);
                 continue;

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class ComponentPool;
 class FieldVisitor;
 struct ContentError;
 class GameObject;
@@ -28,8 +29,10 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
-    // Components live in size-classed slabs (see ComponentPool) so the frame walk stays in cache.
-    static void* operator new(std::size_t size);
+    // Components live in their world's size-classed slabs (see ComponentPool) so the frame walk stays in
+    // cache: `new (pool) T` draws from a pool, and a plain `new T`, which names no world, does not compile.
+    static void* operator new(std::size_t size, ComponentPool& pool);
+    static void operator delete(void* p, ComponentPool& pool) noexcept;  // when a constructor throws
     static void operator delete(void* p, std::size_t size) noexcept;
 
     // Designer fields, declared once: the scene loader, the validator, copies and tests all visit them.

@@ -1,7 +1,7 @@
 // The object world of one engine context: scenes and their objects, the component lifecycle,
-// the frame clock, delayed routines, deferred destroy and scene load/unload requests, and the
-// subsystems registered to serve it. Several worlds may exist in one process; World::Current() names
-// the one whose code is running. Main thread only.
+// the frame clock, delayed routines, deferred destroy and scene load/unload requests, the pool its
+// components live in, and the subsystems registered to serve it. Several worlds may exist in one
+// process; World::Current() names the one whose code is running. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentPool.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Routines.hpp"
 #include "platform/core/Systems.hpp"
@@ -67,6 +68,8 @@ public:
     // The subsystems serving this world, registered by type (see Systems).
     Systems& systems() { return systems_; }
     const Systems& systems() const { return systems_; }
+    // Where this world's components are drawn from (see ComponentPool).
+    ComponentPool& componentPool() { return pool_; }
     const Time& time() const { return time_; }
     // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
     // systems that mirror poses (physics skips its sync when it has not).
@@ -135,7 +138,9 @@ private:
     void JoinFrameWalks(Component& c);
     Scene* NewScene(std::string name);
 
-    // First, so it goes last: teardown callbacks still find the world's systems and state.
+    // First, so they go last: every component is gone before its pool, and teardown callbacks still
+    // find the world's systems and state.
+    ComponentPool pool_;
     Systems systems_;
     Time time_;
     std::uint64_t transformChanges_ = 0;
