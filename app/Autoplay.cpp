@@ -74,6 +74,7 @@ glm::vec2 ToWindow(const platform::Engine& engine, glm::vec2 uiPoint) {
 Autoplay::Autoplay(platform::Engine& engine, AutoplayOptions options) : engine_(engine), options_(options) {}
 
 Autoplay::~Autoplay() {
+    platform::World::Stepping guard(engine_.world());
     Detach();
 }
 
@@ -159,6 +160,8 @@ void Autoplay::Finish(int code, const std::string& why) {
 
 void Autoplay::AfterStep() {
     if (finished_) return;
+    // The bot reads its own engine's managers, whichever other engine lives beside it.
+    platform::World::Stepping guard(engine_.world());
     if (!attached_) Attach();
     if (!attached_) return;
     switch (phase_) {

@@ -1,10 +1,11 @@
 // Engine core hot paths: the per-frame component walk against a plain loop of the same virtual calls,
-// and building a 2,000-object scene from its JSON file.
+// and building a 2,000-object scene from its JSON file (again in one world, and first in a new one).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -88,8 +89,8 @@ void BM_FrameLoopSameComponentsPlainVector(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLoopSameComponentsPlainVector);
 
-void BM_BuildSceneOf2000Objects(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-scene";
+// A 2,000-object scene file (200 roots of 9 children, one component each); returns its path.
+std::string WriteBigScene(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / "Scenes");
     nlohmann::json objects = nlohmann::json::array();
     for (int r = 0; r < 200; ++r) {
@@ -101,7 +102,27 @@ void BM_BuildSceneOf2000Objects(benchmark::State& state) {
         objects.push_back({{"name", "Root" + std::to_string(r)}, {"children", children}});
     }
     std::ofstream(dir / "Scenes/Big.scene.json") << nlohmann::json{{"objects", objects}}.dump();
-    const std::string file = (dir / "Scenes/Big.scene.json").string();
+    return (dir / "Scenes/Big.scene.json").string();
+}
+
+// Built again in one world, as a level is on every replay: the world keeps the parsed file.
+void BM_BuildSceneOf2000Objects(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-scene";
+    const std::string file = WriteBigScene(dir);
+    platform::World world;
+    for (auto _ : state) {
+        auto staging = platform::Scene::MakeStaging(world);
+        auto errors = platform::BuildSceneFile(*staging, file, dir.string());
+        benchmark::DoNotOptimize(errors);
+    }
+    state.SetLabel("2000 objects");
+}
+BENCHMARK(BM_BuildSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+
+// The first build in a new world: the file is parsed too.
+void BM_BuildSceneOf2000ObjectsInANewWorld(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "rangeline-bench-scene";
+    const std::string file = WriteBigScene(dir);
     for (auto _ : state) {
         platform::World world;
         auto staging = platform::Scene::MakeStaging(world);
@@ -110,7 +131,7 @@ void BM_BuildSceneOf2000Objects(benchmark::State& state) {
     }
     state.SetLabel("2000 objects");
 }
-BENCHMARK(BM_BuildSceneOf2000Objects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSceneOf2000ObjectsInANewWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

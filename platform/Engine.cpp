@@ -45,6 +45,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     physics_ = std::make_unique<PhysicsWorld>();
     input_ = std::make_unique<Input>();
     world_ = std::make_unique<World>();
+    // What the UI and the systems set up may already reach components of this world.
+    World::Stepping guard(*world_);
     ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] {
         return glm::vec2(static_cast<float>(screenWidth()), static_cast<float>(screenHeight()));
     });
@@ -73,6 +75,8 @@ int Engine::screenHeight() const {
 }
 
 void Engine::Step(float deltaTime) {
+    // The systems between the world's phases call into its components too.
+    World::Stepping guard(*world_);
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
     input_->Dispatch(world_->time().time);  // taps reach UI controls first, the world only when none took them
     physics_->Step(deltaTime);
@@ -87,6 +91,7 @@ void Engine::Step(float deltaTime) {
 
 void Engine::Render() {
     if (!window_) return;
+    World::Stepping guard(*world_);
     renderer_->SetDrawableSize(window_->drawableWidth(), window_->drawableHeight());
     renderer_->DrawWorld(*world_);
     if (UiPainter* painter = renderer_->uiPainter()) ui_->Paint(*painter);
@@ -94,7 +99,9 @@ void Engine::Render() {
 }
 
 bool Engine::PollEvents() {
-    return window_ ? window_->PollEvents(*input_) : true;
+    if (!window_) return true;
+    World::Stepping guard(*world_);
+    return window_->PollEvents(*input_);
 }
 
 }  // namespace platform

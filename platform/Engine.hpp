@@ -1,8 +1,10 @@
 // The top-level assembly of one engine context: the object world plus every subsystem serving it
 // (tweens, physics, input, UI, audio, window and renderer, run context), each registered in the world
 // by type so components reach them through their world, never through this class. Included by app/,
-// tests and benches only; two may exist in one process. The frame order is written out in Step().
-// The renderer always exists: over GL when a window opened, over the null backend otherwise.
+// tests and benches only; two may exist in one process, each with its own world, component pool and
+// manager slots: Step, Render and PollEvents make their world the current one (World::Stepping) while
+// they run. The frame order is written out in Step(). The renderer always exists: over GL when a window
+// opened, over the null backend otherwise.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/World.hpp"
+
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Get() {
@@ -22,9 +24,9 @@ const ComponentRegistry::Entry* ComponentRegistry::FindByName(std::string_view n
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, World& world) const {
     const Entry* e = FindByName(name);
-    return e ? e->factory() : nullptr;
+    return e ? e->factory(world.componentPool()) : nullptr;
 }
 
 bool ComponentRegistry::Has(std::string_view name) const { return FindByName(name) != nullptr; }

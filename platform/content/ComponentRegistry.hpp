@@ -15,14 +15,19 @@
 
 namespace platform {
 
+class ComponentPool;
+class World;
+
 class ComponentRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<Component>()>;
+    // Makes a component of one type in the given pool (its world's).
+    using Factory = std::function<std::unique_ptr<Component>(ComponentPool&)>;
 
     static ComponentRegistry& Get();
 
     void Register(std::string name, std::type_index type, Factory factory);
-    std::unique_ptr<Component> Create(std::string_view name) const;
+    // A new component of the named type, drawn from `world`'s pool; nullptr for an unknown name.
+    std::unique_ptr<Component> Create(std::string_view name, World& world) const;
     bool Has(std::string_view name) const;
     // Registered name of a component's dynamic type; empty when the type was never registered.
     std::string_view NameOf(const Component& c) const;
@@ -48,8 +53,8 @@ namespace detail {
 template <class T>
 struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
-        ComponentRegistry::Get().Register(name, typeid(T), [] {
-            auto c = std::make_unique<T>();
+        ComponentRegistry::Get().Register(name, typeid(T), [](ComponentPool& pool) {
+            std::unique_ptr<T> c(new (pool) T());
             Component::DescribeCallbacks<T>(*c);
             return c;
         });

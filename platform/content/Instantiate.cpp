@@ -37,7 +37,7 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, 
         Component* from = src.GetComponentAt(i);
         if (from->IsDestroyPending()) continue;
         const std::string type(TypeNameOf(*from));
-        auto fresh = ComponentRegistry::Get().Create(type);
+        auto fresh = ComponentRegistry::Get().Create(type, world);
         if (!fresh) {
             spdlog::warn("copy: component of '{}' has no registered type; left out of the copy", src.Path());
             continue;

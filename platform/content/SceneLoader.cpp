@@ -55,20 +55,17 @@ struct ParsedEntry {
     std::string text;
     std::shared_ptr<const json> doc;
 };
-using ParsedCache = std::map<std::string, ParsedEntry>;
-
-// Main thread only, like every scene load.
-ParsedCache& Parsed() {
-    static ParsedCache cache;
-    return cache;
-}
+// The files a world has parsed, kept with the world (and gone with it) rather than for the process.
+struct ParsedCache {
+    std::map<std::string, ParsedEntry> files;
+};
 
 class Builder {
 public:
     Builder(Scene& scene, std::string contentDir) : scene_(scene), contentDir_(std::move(contentDir)) {}
 
-    // The parsed file, shared with earlier loads while its text is the same: the level scene is built
-    // afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
+    // The parsed file, shared with the world's earlier loads while its text is the same: the level scene is
+    // built afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
     std::shared_ptr<const json> ReadFile(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -78,7 +75,7 @@ public:
         std::stringstream buf;
         buf << in.rdbuf();
         std::string text = buf.str();
-        ParsedCache& cache = Parsed();
+        auto& cache = scene_.world().systems().Own<ParsedCache>().files;
         if (auto it = cache.find(file); it != cache.end() && it->second.text == text) return it->second.doc;
         std::shared_ptr<const json> doc;
         try {
@@ -203,7 +200,7 @@ private:
                 continue;
             }
             const std::string type = entry["type"].get<std::string>();
-            auto component = ComponentRegistry::Get().Create(type);
+            auto component = ComponentRegistry::Get().Create(type, o.world());
             if (!component) {
                 Fail(file, "unknown component type '" + type + "'", o.Path(), type);
                 continue;

@@ -6,8 +6,15 @@
 
 namespace platform {
 
-void* Component::operator new(std::size_t size) { return AllocateComponent(size); }
-void Component::operator delete(void* p, std::size_t size) noexcept { FreeComponent(p, size); }
+void* Component::operator new(std::size_t size, ComponentPool& pool) {
+    return pool.Allocate(size);
+}
+void Component::operator delete(void* p, ComponentPool& pool) noexcept {
+    pool.Abandon(p);
+}
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    ComponentPool::Free(p, size);
+}
 
 Component::~Component() {
     if (connected_) owner_->world().DisconnectComponent(*this);

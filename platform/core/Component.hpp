@@ -16,6 +16,7 @@
 namespace platform {
 
 class Connections;
+class ComponentPool;
 class FieldVisitor;
 struct ContentError;
 class GameObject;
@@ -31,8 +32,10 @@ public:
     // Cuts links still held, for a component deleted without passing its disable edge.
     ~Component() override;
 
-    // Components live in size-classed slabs (see ComponentPool) so the frame walk stays in cache.
-    static void* operator new(std::size_t size);
+    // Components live in their world's size-classed slabs (see ComponentPool) so the frame walk stays in
+    // cache: `new (pool) T` draws from a pool, and a plain `new T`, which names no world, does not compile.
+    static void* operator new(std::size_t size, ComponentPool& pool);
+    static void operator delete(void* p, ComponentPool& pool) noexcept;  // when a constructor throws
     static void operator delete(void* p, std::size_t size) noexcept;
 
     // Designer fields, declared once: the scene loader, the validator, copies and tests all visit them.

@@ -16,6 +16,10 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+ComponentPool& GameObject::componentPool() const {
+    return world_->componentPool();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class ComponentPool;
 class Scene;
 class World;
 
@@ -58,7 +59,7 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        std::unique_ptr<T> c(new (componentPool()) T(std::forward<Args>(args)...));
         Component::DescribeCallbacks<T>(*c);
         T* raw = c.get();
         Attach(std::move(c));
@@ -106,6 +107,8 @@ private:
             if (firstOnly && !out.empty()) return;
         }
     }
+    // The pool of this object's world: components are drawn from it when added.
+    ComponentPool& componentPool() const;
     void SetSceneRecursive(Scene* s);
     void RefreshActiveInHierarchy();
 

@@ -10,17 +10,50 @@
 
 namespace platform {
 
-World::World() { persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0); }
+namespace {
+// Which world runs, per thread: a world stepped on another thread never answers for this one. These
+// name worlds only; everything a world holds lives in the world.
+thread_local World* tRunning = nullptr;  // innermost open guard
+thread_local World* tLastEntered = nullptr;
+thread_local int tAlive = 0;
+}  // namespace
+
+World* World::Current() {
+    if (tRunning) return tRunning;
+    return tAlive == 1 ? tLastEntered : nullptr;
+}
+
+World::Stepping::Stepping(World& world) : previous_(tRunning) {
+    tRunning = &world;
+    tLastEntered = &world;
+}
+
+World::Stepping::~Stepping() {
+    tRunning = previous_;
+}
+
+World::World() {
+    ++tAlive;
+    if (!tLastEntered) tLastEntered = this;
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", 0);
+}
 
 World::~World() {
-    // Tear down like a closing application: newest scenes first, the persistent one last, each with
-    // its OnDisable and OnDestroy calls so components can let go of what they hold.
-    while (!scenes_.empty()) {
-        Scene& s = *scenes_.back();
-        while (s.rootCount() > 0) DestroyNow(*s.GetRoot(s.rootCount() - 1));
-        scenes_.pop_back();
+    // Going away is no reason to become the world read between frames.
+    World* const last = tLastEntered;
+    {
+        Stepping guard(*this);
+        // Tear down like a closing application: newest scenes first, the persistent one last, each
+        // with its OnDisable and OnDestroy calls so components can let go of what they hold.
+        while (!scenes_.empty()) {
+            Scene& s = *scenes_.back();
+            while (s.rootCount() > 0) DestroyNow(*s.GetRoot(s.rootCount() - 1));
+            scenes_.pop_back();
+        }
+        while (persistent_->rootCount() > 0) DestroyNow(*persistent_->GetRoot(persistent_->rootCount() - 1));
     }
-    while (persistent_->rootCount() > 0) DestroyNow(*persistent_->GetRoot(persistent_->rootCount() - 1));
+    tLastEntered = last == this ? nullptr : last;
+    --tAlive;
 }
 
 // --- scenes ----------------------------------------------------------------------
@@ -37,6 +70,7 @@ Scene* World::LoadSceneNow(std::string name) {
         spdlog::error("scene: no scene builder set, cannot load '{}'", name);
         return nullptr;
     }
+    Stepping guard(*this);
     Scene* scene = NewScene(std::move(name));
     scene->building_ = true;
     if (!builder_(*scene)) {
@@ -148,7 +182,10 @@ void World::Destroy(Component* component) {
     destroyComponentRefs_.emplace_back(component);
 }
 
-void World::EndFrame() { FlushDestroyed(); }
+void World::EndFrame() {
+    Stepping guard(*this);
+    FlushDestroyed();
+}
 
 void World::FlushDestroyed() {
     // Destroy callbacks may destroy more; keep going until nothing is queued.
@@ -213,6 +250,7 @@ void World::DestroyNow(GameObject& object) {
 // --- lifecycle -------------------------------------------------------------------
 
 void World::Activate(GameObject& object) {
+    Stepping guard(*this);
     object.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         if (!object.activeInHierarchy_) return;  // a callback switched the object off again
@@ -232,6 +270,7 @@ void World::Activate(GameObject& object) {
 }
 
 void World::Deactivate(GameObject& object) {
+    Stepping guard(*this);
     object.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -244,6 +283,7 @@ void World::Deactivate(GameObject& object) {
 }
 
 void World::AwakeAndEnable(Component& c) {
+    Stepping guard(*this);
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -254,6 +294,7 @@ void World::AwakeAndEnable(Component& c) {
 
 void World::EnableComponent(Component& c) {
     if (c.live_ || c.destroyPending_) return;
+    Stepping guard(*this);
     c.live_ = true;
     if (!c.started_) {
         c.startSlot_ = static_cast<int>(startList_.size());
@@ -267,6 +308,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     if (!c.live_) return;
+    Stepping guard(*this);
     c.live_ = false;
     if (c.startSlot_ >= 0) {
         startList_[c.startSlot_] = nullptr;
@@ -329,6 +371,7 @@ void World::JoinFrameWalks(Component& c) {
 // --- frame -----------------------------------------------------------------------
 
 void World::BeginFrame(float deltaTime) {
+    Stepping guard(*this);
     time_.deltaTime = deltaTime;
     time_.time += deltaTime;
     ++time_.frameCount;
@@ -352,24 +395,30 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
+    Stepping guard(*this);
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (Component* c = updateList_[i]; c && !c->destroyPending_) c->Update();
 }
 
 void World::RunLateUpdates() {
+    Stepping guard(*this);
     const std::size_t n = lateList_.size();
     for (std::size_t i = 0; i < n; ++i)
         if (Component* c = lateList_[i]; c && !c->destroyPending_) c->LateUpdate();
 }
 
-void World::RunRoutines() { routines_.RunDue(time_.time); }
+void World::RunRoutines() {
+    Stepping guard(*this);
+    routines_.RunDue(time_.time);
+}
 
 void World::Invoke(Component& owner, float seconds, std::function<void()> fn) {
     routines_.Start(owner, time_.time + seconds, std::move(fn));
 }
 
 void World::Step(float deltaTime) {
+    Stepping guard(*this);
     BeginFrame(deltaTime);
     RunUpdates();
     RunRoutines();

@@ -1,6 +1,7 @@
 // The object world of one engine context: scenes and their objects, the component lifecycle,
-// the frame clock, delayed routines, deferred destroy and scene load/unload requests, and the
-// subsystems registered to serve it. Several worlds may exist in one process. Main thread only.
+// the frame clock, delayed routines, deferred destroy and scene load/unload requests, the pool its
+// components live in, and the subsystems registered to serve it. Several worlds may exist in one
+// process; World::Current() names the one whose code is running. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ComponentPool.hpp"
 #include "platform/core/Connections.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Routines.hpp"
@@ -40,9 +42,36 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // --- the world running now -----------------------------------------------------
+    // The world whose component code runs on this thread: set by a Stepping guard, which the world
+    // opens around everything that calls into components (each frame phase, scene loads, activation,
+    // enabling, adding and destroying components, its own teardown) and the engine around its whole
+    // frame, its drawing and its construction. Code with no world of its own reads it: the game
+    // managers' static Instance().
+    // Between guards (tests and tools reading managers between frames) it is the world last entered
+    // (a world made while none is known counts as entered), but only while it is the one world alive
+    // on this thread: with two alive and none running nothing is guessed and it is null, so a read
+    // that names no world fails loudly instead of reading the wrong one. Open a guard, or ask the
+    // world itself (Singleton<T>::In(world)).
+    static World* Current();
+    // Makes `world` the current one for the guard's scope; the one before it comes back after, so
+    // guards nest (a world stepped from inside another's callback).
+    class Stepping {
+    public:
+        explicit Stepping(World& world);
+        ~Stepping();
+        Stepping(const Stepping&) = delete;
+        Stepping& operator=(const Stepping&) = delete;
+
+    private:
+        World* previous_;
+    };
+
     // The subsystems serving this world, registered by type (see Systems).
     Systems& systems() { return systems_; }
     const Systems& systems() const { return systems_; }
+    // Where this world's components are drawn from (see ComponentPool).
+    ComponentPool& componentPool() { return pool_; }
     const Time& time() const { return time_; }
     // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
     // systems that mirror poses (physics skips its sync when it has not).
@@ -113,6 +142,9 @@ private:
     void JoinFrameWalks(Component& c);
     Scene* NewScene(std::string name);
 
+    // First, so they go last: every component is gone before its pool, and teardown callbacks still
+    // find the world's systems and state.
+    ComponentPool pool_;
     Systems systems_;
     Time time_;
     std::uint64_t transformChanges_ = 0;

@@ -1,12 +1,14 @@
 #include "platform/render/Camera.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/render/SceneWalk.hpp"
 
 namespace platform {
@@ -42,20 +44,26 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, view.z};
 }
 
-void Camera::OnEnable() { live_.push_back(this); }
+namespace {
+// The cameras live now in one world; with just one, main() need not walk the scene for it.
+struct LiveCameras {
+    std::vector<Camera*> list;
+};
+}  // namespace
 
-void Camera::OnDisable() { std::erase(live_, this); }
+void Camera::OnEnable() {
+    world().systems().Own<LiveCameras>().list.push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(world().systems().Own<LiveCameras>().list, this);
+}
 
 Camera* Camera::main(World& world) {
     // The usual case, one camera: no walk (the shot ray asks for the main camera at every shot).
-    Camera* only = nullptr;
-    int inWorld = 0;
-    for (Camera* c : live_)
-        if (&c->world() == &world) {
-            only = c;
-            ++inWorld;
-        }
-    if (inWorld <= 1) return only;
+    const LiveCameras* live = world.systems().FindOwn<LiveCameras>();
+    if (!live || live->list.empty()) return nullptr;
+    if (live->list.size() == 1) return live->list.front();
     Camera* first = nullptr;
     Camera* marked = nullptr;
     ForEachActiveObject(world, [&](GameObject& o) {

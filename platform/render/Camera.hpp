@@ -2,8 +2,6 @@
 // axis (+z with no rotation), y up and x to the right, as the whole game expects. Main thread only.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.hpp"
@@ -38,10 +36,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    // Cameras live now, in every world; with one in a world, main() need not walk the scene for it.
-    static inline std::vector<Camera*> live_;
 };
 
 }  // namespace platform

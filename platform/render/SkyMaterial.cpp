@@ -1,18 +1,19 @@
 #include "platform/render/SkyMaterial.hpp"
 
-#include <atomic>
-
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/SceneWalk.hpp"
 
 namespace platform {
 
 namespace {
-// Only ever compared between skies of one world, so one counter serves every world.
-std::atomic<std::uint64_t> nextOrder{1};
+// Orders are only compared between skies of one world, so each world counts its own.
+struct SkyOrders {
+    std::uint64_t next = 1;
+};
 }  // namespace
 
 void SkyMaterial::Fields(FieldVisitor& v) {
@@ -32,7 +33,7 @@ void SkyMaterial::OnEnable() {
 }
 
 void SkyMaterial::MakeCurrent() {
-    order_ = nextOrder.fetch_add(1);
+    order_ = world().systems().Own<SkyOrders>().next++;
 }
 
 SkyMaterial* SkyMaterial::Current(World& world) {
