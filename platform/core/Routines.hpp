@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <vector>
 
 namespace platform {
 
+class Hasher;
 class Object;
 
 class Routines {
@@ -18,6 +18,8 @@ public:
     // Fires every routine due at or before `now`, including ones started by routines that fire now.
     void RunDue(double now);
     std::size_t pending() const { return queue_.size(); }
+    // Due time and start order of every routine whose owner still exists, in firing order.
+    void HashState(Hasher& h) const;
 
 private:
     struct Entry {
@@ -32,7 +34,8 @@ private:
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
-    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
+    // A heap under Later (the soonest on top), kept as a plain vector so the state hash can read it.
+    std::vector<Entry> queue_;
     std::uint64_t nextSeq_ = 0;
 };
 
