@@ -1,7 +1,8 @@
 // Whole-game determinism on the shipped scenes, headless on a fixed step: the bot's taps, replayed as a
-// script through Input, give the same state hash on every frame of the start scene and two levels; a
-// different seed changes the particles and nothing else; every level played twice ends on the same
-// hashes and record; and the hash sees a one-ulp move, a flag, the record, a tween, an effect.
+// script through Input, give the same state hash on every frame of the start scene and the first level;
+// another seed changes the particles (and when the boss explosion ends) but not the game hash on any
+// frame of the boss level, nor the record; every level played twice ends on the same hashes and
+// record; and the hash sees a one-ulp move, a flag, the record, a tween, an effect, each in its scope.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +19,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/WorldHash.hpp"
 #include "platform/fx/ParticleEmitter.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -61,8 +61,8 @@ struct Played {
     std::optional<game::UserData> saved;
 };
 
-// From the start scene, the bot plays from `fromLevel` until `levels` are complete, then a second more (and
-// taps on).
+// From the start scene, the bot plays from `fromLevel` until `levels` are complete, then a second more
+// (tapping on); the hash after every frame is kept when a scope is given.
 Played PlayWithBot(std::uint32_t seed, int fromLevel, int levels, std::optional<HashScope> scope) {
     Game g(seed, fromLevel);
     std::FILE* out = std::tmpfile();
