@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/StateHash.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -142,23 +143,22 @@ void Autoplay::LevelComplete() {
 }
 
 void Autoplay::EndAttempt(const char* result) {
-    LevelSummary s{level_, levelShots_, Now() - attemptStart_, result};
-    std::fprintf(options_.out, "level %d: shots %d, time %.2f s, %s\n", s.level, s.shots, s.seconds, result);
-    std::fflush(options_.out);
-    summaries_.push_back(std::move(s));
+    summaries_.push_back({level_, levelShots_, Now() - attemptStart_, result});
 }
 
 void Autoplay::Finish(int code, const std::string& why) {
     if (finished_) return;
     finished_ = true;
     exitCode_ = code;
-    if (!why.empty()) {
-        std::fprintf(options_.out, "%s\n", why.c_str());
-        std::fflush(options_.out);
-    }
+    finishLine_ = why;
 }
 
 void Autoplay::AfterStep() {
+    Act();
+    Report();
+}
+
+void Autoplay::Act() {
     if (finished_) return;
     // The bot reads its own engine's managers, whichever other engine lives beside it.
     platform::World::Stepping guard(engine_.world());
@@ -172,6 +172,25 @@ void Autoplay::AfterStep() {
             LeavePanel();
             break;
     }
+}
+
+// Attempts end inside a frame; their lines wait for its end, so the hash they carry is taken at the
+// same point of every run, between two frames.
+void Autoplay::Report() {
+    if (reported_ == summaries_.size() && finishLine_.empty()) return;
+    for (; reported_ < summaries_.size(); ++reported_) {
+        LevelSummary& s = summaries_[reported_];
+        s.hash = StateHash(engine_, platform::HashScope::Game);
+        s.fullHash = StateHash(engine_, platform::HashScope::Full);
+        std::fprintf(options_.out, "level %d: shots %d, time %.2f s, %s, hash=%s\n", s.level, s.shots,
+                     s.seconds, s.result.c_str(), HashText(s.hash).c_str());
+    }
+    if (!finishLine_.empty()) {
+        const std::string hash = HashText(StateHash(engine_, platform::HashScope::Game));
+        std::fprintf(options_.out, "%s, hash=%s\n", finishLine_.c_str(), hash.c_str());
+        finishLine_.clear();
+    }
+    std::fflush(options_.out);
 }
 
 void Autoplay::Play() {
@@ -240,6 +259,7 @@ std::optional<glm::vec2> Autoplay::WorldTapPoint() const {
 void Autoplay::Tap(glm::vec2 windowPoint) {
     engine_.input().ScheduleTap(static_cast<float>(Now()), windowPoint);
     tapFrame_ = engine_.world().time().frameCount;
+    taps_.push_back({tapFrame_, windowPoint});
 }
 
 // The button that moves on from the failed or complete panel (never the store link).

@@ -1,7 +1,8 @@
 // The autoplay bot: plays the game through the real input path. After every frame it looks down the
 // track the way a shot would and, when the ray meets the target and no obstacle, schedules one tap into
 // Input at a screen point where no UI control lies; level-end panels are left through taps on their
-// buttons. One summary line per level attempt goes to stdout. Main thread only.
+// buttons. One summary line per level attempt goes to stdout, ending in the run's state hash (see
+// app/StateHash.hpp) so two runs compare by eye. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,15 @@ struct LevelSummary {
     int shots = 0;
     double seconds = 0;  // game time from the level start to its end
     std::string result;  // "complete", "failed" or "timeout"
+    // The run's state hash right after the attempt ended: game state only, and with the effects.
+    std::uint64_t hash = 0;
+    std::uint64_t fullHash = 0;
+};
+
+// A tap the bot scheduled into Input after the frame with this count; the list replays a run.
+struct BotTap {
+    std::int64_t afterFrame = 0;
+    glm::vec2 position{0.0f};
 };
 
 // A data directory for a run that must start from nothing: a new temporary one (removed afterwards),
@@ -69,12 +79,14 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
-    // Reads the frame that just ran and schedules the next tap, if any.
+    // Reads the frame that just ran and schedules the next tap, if any; then prints the lines of
+    // attempts that ended in it.
     void AfterStep();
     bool finished() const { return finished_; }
     // 0 when every level asked for was completed (or no limit was hit), 1 otherwise.
     int exitCode() const { return exitCode_; }
     const std::vector<LevelSummary>& summaries() const { return summaries_; }
+    const std::vector<BotTap>& taps() const { return taps_; }
     int levelsCompleted() const { return completed_; }
 
 private:
@@ -86,6 +98,8 @@ private:
     void LevelFailed();
     void LevelComplete();
 
+    void Act();
+    void Report();
     void Attach();
     void Detach();
     void Play();
@@ -120,6 +134,9 @@ private:
     double panelTapAt_ = -1;
     int completed_ = 0;
     std::vector<LevelSummary> summaries_;
+    std::vector<BotTap> taps_;
+    std::size_t reported_ = 0;  // summaries whose line is out
+    std::string finishLine_;    // the run's last line, printed with the next report
 };
 
 }  // namespace app

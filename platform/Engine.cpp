@@ -2,8 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <typeinfo>
+
 #include "platform/audio/Audio.hpp"
 #include "platform/content/SceneLoader.hpp"
+#include "platform/core/WorldHash.hpp"
+#include "platform/fx/ParticleEmitter.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/NullBackend.hpp"
@@ -30,6 +34,24 @@ std::unique_ptr<Renderer> MakeRenderer(const Window* window, const EngineConfig&
     auto renderer = std::make_unique<Renderer>(std::move(gl));
     renderer->SetDrawableSize(window->drawableWidth(), window->drawableHeight());
     return renderer;
+}
+
+bool IsEffect(const std::type_info& type) {
+    return type == typeid(ParticleEmitter);
+}
+
+void AddParticles(const Component& c, Hasher& h) {
+    if (typeid(c) != typeid(ParticleEmitter)) return;
+    const auto* emitter = static_cast<const ParticleEmitter*>(&c);
+    h.Add(static_cast<std::uint64_t>(emitter->liveCount()));
+    for (const Particle& p : emitter->particles()) {
+        for (int i = 0; i < 3; ++i) {
+            h.Add(p.position[i]);
+            h.Add(p.velocity[i]);
+        }
+        for (int i = 0; i < 4; ++i) h.Add(p.color[i]);
+        for (const float v : {p.size, p.angle, p.spin, p.age, p.lifetime, p.startAlpha}) h.Add(v);
+    }
 }
 
 }  // namespace
@@ -96,6 +118,16 @@ void Engine::Render() {
     renderer_->DrawWorld(*world_);
     if (UiPainter* painter = renderer_->uiPainter()) ui_->Paint(*painter);
     window_->Present();
+}
+
+void Engine::HashState(Hasher& h, HashScope scope) const {
+    WorldHashOptions options;
+    if (scope == HashScope::Game)
+        options.leaveOutCarriersOf = IsEffect;
+    else
+        options.component = AddParticles;
+    HashWorld(*world_, h, options);
+    tweens_->HashState(h);
 }
 
 bool Engine::PollEvents() {

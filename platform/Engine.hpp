@@ -17,6 +17,7 @@
 namespace platform {
 
 class Audio;
+class Hasher;
 class Input;
 class PhysicsWorld;
 class Renderer;
@@ -36,6 +37,12 @@ struct EngineConfig {
     // Analytics and other services read this for test-only switches (e.g. forcing a failed check).
     bool forceServiceFailure = false;
 };
+
+// What a state hash covers. Game: the world (clock, objects, routines) and the tween clocks, with effect
+// objects (those carrying a particle emitter) left out: their particles follow EngineConfig::seed, and
+// they switch themselves off when the last one dies, which is looks rather than play. Full: all of that
+// plus the effect objects and every live particle, so it changes with the seed.
+enum class HashScope : std::uint8_t { Game, Full };
 
 class Engine {
 public:
@@ -67,6 +74,9 @@ public:
     void Render();
     // Pumps window events into input; false once the window was asked to close.
     bool PollEvents();
+
+    // The engine's part of a run's state hash, read between frames; the game adds its own after it.
+    void HashState(Hasher& h, HashScope scope = HashScope::Game) const;
 
 private:
     EngineConfig config_;

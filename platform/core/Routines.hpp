@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <vector>
 
 #include "platform/core/Ref.hpp"
 
 namespace platform {
+
+class Hasher;
 
 class Routines {
 public:
@@ -17,6 +18,8 @@ public:
     // Fires every routine due at or before `now`, including ones started by routines that fire now.
     void RunDue(double now);
     std::size_t pending() const { return queue_.size(); }
+    // Due time and start order of every routine whose owner still exists, in firing order.
+    void HashState(Hasher& h) const;
 
 private:
     struct Entry {
@@ -30,7 +33,8 @@ private:
             return a.due != b.due ? a.due > b.due : a.seq > b.seq;
         }
     };
-    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
+    // A heap under Later (the soonest on top), kept as a plain vector so the state hash can read it.
+    std::vector<Entry> queue_;
     std::uint64_t nextSeq_ = 0;
 };
 

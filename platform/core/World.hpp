@@ -94,6 +94,7 @@ public:
     Scene* FindScene(std::string_view name) const;
     // Where objects that survive scene changes live.
     Scene& persistentScene() { return *persistent_; }
+    const Scene& persistentScene() const { return *persistent_; }
 
     // --- objects ------------------------------------------------------------
     // New active object under `parent`, or a root of `scene` (the first loaded scene when null).
@@ -106,6 +107,7 @@ public:
 
     // --- routines -----------------------------------------------------------
     void Invoke(Component& owner, float seconds, std::function<void()> fn);
+    const Routines& routines() const { return routines_; }
 
     // --- frame phases, called in this order by the frame loop -------------------
     void BeginFrame(float deltaTime);  // clock, finished unloads, pending loads, Start calls

@@ -151,10 +151,15 @@ glm::vec3 ParticleEmitter::RandomInCone(const glm::vec3& axis, float halfAngle) 
 Particle ParticleEmitter::Spawn() {
     Particle p;
     p.position = transform().position();
+    // One draw per statement: the order in which operands of one expression are worked out is up to
+    // the compiler, and the same seed must give the same particles whichever compiler built the game.
     // Uniform in the ball: a random way out, at a cube-root distance.
-    if (radius > 0.0f)
-        p.position += RandomInCone(glm::vec3(0, 1, 0), 180.0f) * radius * std::cbrt(rng_.Unit());
-    p.velocity = RandomInCone(EmitAxis(), spread) * rng_.Range(speed.x, speed.y);
+    if (radius > 0.0f) {
+        const float root = std::cbrt(rng_.Unit());
+        p.position += RandomInCone(glm::vec3(0, 1, 0), 180.0f) * radius * root;
+    }
+    const float pace = rng_.Range(speed.x, speed.y);
+    p.velocity = RandomInCone(EmitAxis(), spread) * pace;
     p.size = rng_.Range(size.x, size.y);
     p.lifetime = std::max(1e-3f, rng_.Range(lifetime.x, lifetime.y));
     p.spin = rng_.Range(spin.x, spin.y);

@@ -7,6 +7,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/Hasher.hpp"
+
 namespace platform {
 
 namespace {
@@ -150,6 +152,37 @@ void TweenManager::KillAll() {
     const std::vector<std::uint32_t> all = order_;
     for (const std::uint32_t i : all) KillSilently(i);
     if (!stepping_) Flush();
+}
+
+void TweenManager::HashState(Hasher& h) const {
+    std::uint64_t top = 0;
+    for (const std::uint32_t i : order_) top += At(i).phase == detail::Phase::Live && !At(i).nested;
+    h.Add(top);
+    for (const std::uint32_t i : order_)
+        if (At(i).phase == detail::Phase::Live && !At(i).nested) HashTween(i, h);
+}
+
+void TweenManager::HashTween(std::uint32_t index, Hasher& h) const {
+    const detail::TweenRecord& t = At(index);
+    h.Add(static_cast<std::uint64_t>(t.track.index()));
+    for (const bool flag : {t.playing, t.complete, t.started, t.relative, t.autoKill}) h.Add(flag);
+    h.Add(t.loopType);
+    h.Add(t.loops);
+    h.Add(t.delay);
+    h.Add(t.duration);
+    h.Add(t.elapsed);
+    const auto* q = std::get_if<detail::SequenceTrack>(&t.track);
+    if (!q) return;
+    h.Add(q->loop);
+    h.Add(q->local);
+    h.Add(static_cast<std::uint64_t>(q->items.size()));
+    for (const detail::SequenceItem& it : q->items) {
+        h.Add(it.time);
+        h.Add(it.fired);
+        const bool child = it.generation != 0 && Find(it.index, it.generation);
+        h.Add(child);
+        if (child) HashTween(it.index, h);
+    }
 }
 
 detail::TweenRecord* TweenManager::Find(std::uint32_t index, std::uint32_t generation) {

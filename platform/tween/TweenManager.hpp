@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class Hasher;
+
 // Values that tween by linear interpolation; colours are glm::vec4.
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
@@ -74,6 +76,10 @@ public:
     void KillAll();
     // Tweens alive, sequence children included.
     std::size_t ActiveCount() const { return liveCount_; }
+    // The clocks of every live tween for a state hash: top-level tweens in creation order, each
+    // sequence followed by its timeline (children and callbacks) in time order. Timing state only
+    // (elapsed, loops, flags): the values tweened show in the objects they move.
+    void HashState(Hasher& h) const;
 
 private:
     friend class TweenHandle;
@@ -129,6 +135,7 @@ private:
     void ApplyAt(detail::TweenRecord& t, std::int64_t loop, double local);
     void ReachEnd(std::uint32_t index, bool fire);
     void FinishNow(std::uint32_t index);
+    void HashTween(std::uint32_t index, Hasher& h) const;
 
     static constexpr std::uint32_t kChunkSize = 256;
     // Fixed-size chunks keep records in place while callbacks add tweens mid-step.

@@ -1,0 +1,22 @@
+#include "app/StateHash.hpp"
+
+#include <fmt/format.h>
+
+#include "game/data/RecordHash.hpp"
+#include "game/data/UserDataManager.hpp"
+#include "platform/core/Hasher.hpp"
+
+namespace app {
+
+std::uint64_t StateHash(const platform::Engine& engine, platform::HashScope scope) {
+    platform::Hasher h;
+    engine.HashState(h, scope);
+    game::HashPlayerRecord(game::UserDataManager::Instance(), h);
+    return h.value();
+}
+
+std::string HashText(std::uint64_t hash) {
+    return fmt::format("{:016x}", hash);
+}
+
+}  // namespace app
