@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/core/Component.hpp"
@@ -60,8 +61,8 @@ private:
         if (options_.component) options_.component(c, h_);
     }
 
-    // What the walk needs of a component type: its registered name as its own hash (the name is the
-    // same in every build) and whether it takes its object out. Worked out once per type and kept in
+    // What the walk needs of a component type: its mangled name as its own hash (the Itanium ABI both
+    // our compilers follow spells it the same in every build) and whether it takes its object out. Worked out once per type and kept in
     // a small direct-mapped table, so the walk does no lookups by name.
     struct TypeInfo {
         const std::type_info* type = nullptr;
@@ -74,7 +75,7 @@ private:
         TypeInfo& slot = types_[(reinterpret_cast<std::uintptr_t>(type) >> 3) % types_.size()];
         if (slot.type != type) {
             Hasher name;
-            name.Add(c.TypeName());
+            name.Add(std::string_view(type->name()));
             slot = {type, name.value(), options_.leaveOutCarriersOf && options_.leaveOutCarriersOf(*type)};
         }
         return slot;

@@ -13,7 +13,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/StateHash.hpp"
-#include "game/data/DateTime.hpp"
+#include "platform/codec/DateTime.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserData.hpp"
 #include "game/data/UserDataManager.hpp"
@@ -29,7 +29,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 using platform::HashScope;
 
-const game::DateTime kToday = game::DateTime::Local(2024, 5, 1, 12);
+const platform::DateTime kToday = platform::DateTime::Local(2024, 5, 1, 12);
 
 // One run of the game: its own data directory (a record at `level` when past the first), the local
 // clock pinned (the record keeps the day).
