@@ -14,7 +14,8 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
     if (todo.empty()) {
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(contentDir, ec))
-            if (e.is_regular_file() && e.path().string().ends_with(".scene.json")) todo.push_back(e.path().string());
+            if (e.is_regular_file() && e.path().string().ends_with(".scene.json"))
+                todo.push_back(e.path().string());
         std::sort(todo.begin(), todo.end());
     }
     std::size_t problems = 0;

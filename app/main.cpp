@@ -1,6 +1,6 @@
 // rangeline: flags, then either the game loop (window or headless) or the content validator.
-#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include "app/RunOptions.hpp"
 
@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--scene", o.scene, "Scene to start with");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")
+        ->needs(shot)
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed for anything random");
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")

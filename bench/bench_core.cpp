@@ -27,7 +27,9 @@ struct PlainBase {
 struct PlainEmpty : PlainBase {
     void Update() override;
 };
-void PlainEmpty::Update() { benchmark::ClobberMemory(); }
+void PlainEmpty::Update() {
+    benchmark::ClobberMemory();
+}
 }  // namespace bench
 using bench::PlainBase;
 using bench::PlainEmpty;
@@ -40,7 +42,6 @@ public:
     void Fields(platform::FieldVisitor& v) override { v("speed", speed); }
     void Update() override { benchmark::ClobberMemory(); }
 };
-
 
 constexpr int kObjects = 5000;
 

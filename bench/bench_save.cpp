@@ -18,7 +18,9 @@ namespace {
 using game::UserData;
 
 // The same mid-game record the save tests use: bought items, reached and claimed goals, counters.
-UserData MidGameRecord() { return savetest::PlayedRecord(); }
+UserData MidGameRecord() {
+    return savetest::PlayedRecord();
+}
 
 void BM_CodecRoundTrip(benchmark::State& state) {
     const UserData d = MidGameRecord();

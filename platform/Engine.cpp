@@ -81,7 +81,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     systems.Set(physics_.get());
     systems.Set(input_.get());
     systems.Set(ui_.get());
-    world_->SetSceneBuilder([this](Scene& scene) { return BuildSceneFromContent(scene, config_.contentDir); });
+    world_->SetSceneBuilder(
+        [this](Scene& scene) { return BuildSceneFromContent(scene, config_.contentDir); });
 }
 
 Engine::~Engine() {
@@ -100,7 +101,8 @@ void Engine::Step(float deltaTime) {
     // The systems between the world's phases call into its components too.
     World::Stepping guard(*world_);
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
-    input_->Dispatch(world_->time().time);  // taps reach UI controls first, the world only when none took them
+    input_->Dispatch(
+        world_->time().time);  // taps reach UI controls first, the world only when none took them
     physics_->Step(deltaTime);
     world_->RunUpdates();
     world_->RunRoutines();

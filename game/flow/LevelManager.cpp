@@ -14,7 +14,9 @@ void LevelManager::Fields(platform::FieldVisitor& v) {
     v("levelRoots", levelRoots);
 }
 
-void LevelManager::Awake() { ClaimInstance(this); }
+void LevelManager::Awake() {
+    ClaimInstance(this);
+}
 
 void LevelManager::OnEnable() {
     replayLastLevel = false;

@@ -9,7 +9,9 @@
 
 namespace game {
 
-void LoadingPanel::Fields(platform::FieldVisitor& v) { v("loadTime", loadTime); }
+void LoadingPanel::Fields(platform::FieldVisitor& v) {
+    v("loadTime", loadTime);
+}
 
 void LoadingPanel::Awake() {
     bar = gameObject().Find("Bar");
@@ -22,10 +24,11 @@ void LoadingPanel::OnEnable() {
     if (world().sceneCount() == 2) world().UnloadSceneAsync(kLevelScene);
     platform::GameObject* fill = bar.Get();
     fill->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
-    platform::TweenLocalScaleAxis(*platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X, 1.0f,
-                                  {.duration = loadTime, .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
-                                       if (self) self->BarFilled();
-                                   }});
+    platform::TweenLocalScaleAxis(
+        *platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X, 1.0f,
+        {.duration = loadTime, .onComplete = [self = platform::Ref<LoadingPanel>(this)] {
+             if (self) self->BarFilled();
+         }});
     world().LoadSceneAdditive(kLevelScene);
 }
 

@@ -52,7 +52,9 @@ void AnalyticsManager::InitializeLogger() {
     loggerInitialized.store(true);
 }
 
-int AnalyticsManager::PlayerLevel() const { return UserDataManager::Instance()->PlayerLevel(); }
+int AnalyticsManager::PlayerLevel() const {
+    return UserDataManager::Instance()->PlayerLevel();
+}
 
 void AnalyticsManager::StartPlay() {
     const int n = PlayerLevel();
@@ -73,7 +75,9 @@ void AnalyticsManager::UnlockItem(const std::string& itemName, const std::string
     if (loggerInitialized.load()) logger_->LogEvent("Unlock", itemName, itemId);
 }
 
-void AnalyticsManager::RewardClaimed(const std::string& rewardName) { standard_->AchievementUnlocked(rewardName); }
+void AnalyticsManager::RewardClaimed(const std::string& rewardName) {
+    standard_->AchievementUnlocked(rewardName);
+}
 
 }  // namespace game
 

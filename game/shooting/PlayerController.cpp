@@ -7,13 +7,13 @@
 #include "game/targets/Obstacle.hpp"
 #include "game/targets/Target.hpp"
 #include "platform/anim/TransitionSet.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
-#include "platform/content/Binding.hpp"
 
 namespace game {
 
@@ -156,7 +156,8 @@ void PlayerController::MoveForward(int currentTargetID) {
         if (GameManager* hub = GameManager::Instance()) hub->PlayerOnPosition();
     };
     const float z = distance * static_cast<float>(currentTargetID - 1) + playerInitialOffset;
-    platform::TweenPositionAxis(*platform::TweenManager::Of(world()), transform(), platform::Axis::Z, z, std::move(s));
+    platform::TweenPositionAxis(*platform::TweenManager::Of(world()), transform(), platform::Axis::Z, z,
+                                std::move(s));
 }
 
 platform::GameObject* PlayerController::WeaponHolder() const {

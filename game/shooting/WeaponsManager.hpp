@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/shooting/WeaponConfig.hpp"
-#include "platform/content/ContentError.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
 #include "platform/ui/TextLabel.hpp"

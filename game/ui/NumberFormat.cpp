@@ -11,10 +11,13 @@ std::string FormatTwoDecimals(double value) {
     const long long hundredths = std::llround(value * 100.0);
     const long long magnitude = std::llabs(hundredths);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", hundredths < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", hundredths < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
     return buf;
 }
 
-std::string FormatPercent(double fraction) { return FormatTwoDecimals(fraction * 100.0) + " %"; }
+std::string FormatPercent(double fraction) {
+    return FormatTwoDecimals(fraction * 100.0) + " %";
+}
 
 }  // namespace game

@@ -6,14 +6,14 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/Subscribe.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/services/OpenUrl.hpp"
 #include "platform/tween/TransformTweens.hpp"
-#include "platform/content/Binding.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "platform/tween/TweenManager.hpp"
 
 namespace game {
 
@@ -27,7 +27,9 @@ void UIManager::Fields(platform::FieldVisitor& v) {
     v("bgFX", bgFX);
 }
 
-void UIManager::Awake() { ClaimInstance(this); }
+void UIManager::Awake() {
+    ClaimInstance(this);
+}
 
 void UIManager::Start() {
     // The scene's size of "Life" is the full-life size from now on.
@@ -46,12 +48,17 @@ void UIManager::Connect(platform::Connections& links) {
     Subscribe<&UIManager::UpdateProgressBar>(links, hub->OnDestroyTarget, this);
 }
 
-platform::GameObject* UIManager::LifeRect() const { return targetLifeBar ? targetLifeBar->Find("Life") : nullptr; }
-platform::GameObject* UIManager::BarFill() const { return progressBar ? progressBar->Find("Bg/Bar") : nullptr; }
+platform::GameObject* UIManager::LifeRect() const {
+    return targetLifeBar ? targetLifeBar->Find("Life") : nullptr;
+}
+platform::GameObject* UIManager::BarFill() const {
+    return progressBar ? progressBar->Find("Bg/Bar") : nullptr;
+}
 
 static void SetLabel(platform::GameObject* holder, int value) {
     if (!holder) return;
-    if (auto* label = holder->GetComponentInChildren<platform::TextLabel>(true)) label->SetText(std::to_string(value));
+    if (auto* label = holder->GetComponentInChildren<platform::TextLabel>(true))
+        label->SetText(std::to_string(value));
 }
 
 void UIManager::ReloadScene() {
@@ -73,7 +80,8 @@ void UIManager::UpdateProgressBar() {
     // A level without a final station leaves the fill where it is instead of dividing by zero.
     if (!fill || totalSteps <= 0) return;
     const float to = static_cast<float>(currentStep) / static_cast<float>(totalSteps);
-    platform::TweenLocalScaleAxis(*platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X, to, {.duration = 0.5f});
+    platform::TweenLocalScaleAxis(*platform::TweenManager::Of(world()), fill->transform(), platform::Axis::X,
+                                  to, {.duration = 0.5f});
 }
 
 void UIManager::TargetLifeBarVisible(bool show) {
@@ -109,9 +117,13 @@ void UIManager::ShowGameComplete() {
     if (confettiFX) confettiFX->SetActive(true);
 }
 
-std::string UIManager::StoreAddress() { return std::string("market://details?id=") + RL_STORE_ID; }
+std::string UIManager::StoreAddress() {
+    return std::string("market://details?id=") + RL_STORE_ID;
+}
 
-void UIManager::OnClickRateUs() { platform::OpenUrl(StoreAddress()); }
+void UIManager::OnClickRateUs() {
+    platform::OpenUrl(StoreAddress());
+}
 
 }  // namespace game
 

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.hpp"
 
+#include "platform/audio/Audio.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
-#include "platform/audio/Audio.hpp"
 
 namespace platform {
 

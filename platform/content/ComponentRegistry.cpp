@@ -29,7 +29,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, Worl
     return e ? e->factory(world.componentPool()) : nullptr;
 }
 
-bool ComponentRegistry::Has(std::string_view name) const { return FindByName(name) != nullptr; }
+bool ComponentRegistry::Has(std::string_view name) const {
+    return FindByName(name) != nullptr;
+}
 
 std::string_view ComponentRegistry::NameOf(const Component& c) const {
     auto it = byType_.find(std::type_index(typeid(c)));

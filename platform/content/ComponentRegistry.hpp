@@ -47,7 +47,9 @@ private:
 };
 
 // What scene files call this component's type; empty when the type was never registered.
-inline std::string_view TypeNameOf(const Component& c) { return ComponentRegistry::Get().NameOf(c); }
+inline std::string_view TypeNameOf(const Component& c) {
+    return ComponentRegistry::Get().NameOf(c);
+}
 
 namespace detail {
 template <class T>
@@ -67,6 +69,5 @@ struct ComponentRegistrar {
 #define RL_COMPONENT_CONCAT2(a, b) a##b
 #define RL_COMPONENT_CONCAT(a, b) RL_COMPONENT_CONCAT2(a, b)
 // Registers component type T under its own name. Use at namespace scope in T's source file.
-#define RL_COMPONENT(T)                                                                       \
-    static const ::platform::detail::ComponentRegistrar<T> RL_COMPONENT_CONCAT(rlRegistrar_, \
-                                                                               __LINE__)(#T)
+#define RL_COMPONENT(T) \
+    static const ::platform::detail::ComponentRegistrar<T> RL_COMPONENT_CONCAT(rlRegistrar_, __LINE__)(#T)

@@ -8,7 +8,8 @@ bool IsSafeContentName(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -16,7 +17,8 @@ bool IsSafeContentName(std::string_view name) {
     return true;
 }
 
-static std::optional<std::string> ContentFile(const std::string& dir, std::string_view name, const char* suffix) {
+static std::optional<std::string> ContentFile(const std::string& dir, std::string_view name,
+                                              const char* suffix) {
     if (!IsSafeContentName(name)) return std::nullopt;
     return dir + "/" + std::string(name) + suffix;
 }

@@ -67,9 +67,8 @@ public:
             });
     }
     template <class E>
-    void Enum(std::string_view name, E& value, const std::vector<std::string_view>& names)
-        requires std::is_enum_v<E>
-    {
+    void Enum(std::string_view name, E& value,
+              const std::vector<std::string_view>& names) requires std::is_enum_v<E> {
         int i = static_cast<int>(value);
         Enum(name, i, names);
         value = static_cast<E>(i);

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/JsonFieldReader.hpp"
@@ -83,7 +83,8 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, Scene* s
     if (parent)
         copy->SetParent(parent);
     else
-        copy->MoveToScene(scene ? *scene : (original.scene() ? *original.scene() : original.world().persistentScene()));
+        copy->MoveToScene(
+            scene ? *scene : (original.scene() ? *original.scene() : original.world().persistentScene()));
     return copy;
 }
 

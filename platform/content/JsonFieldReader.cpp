@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.hpp"
 
 #include <algorithm>
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -11,7 +10,8 @@ namespace platform {
 
 using nlohmann::json;
 
-JsonFieldReader::JsonFieldReader(const json& fields, FieldReadContext ctx, std::string fieldPrefix, bool element)
+JsonFieldReader::JsonFieldReader(const json& fields, FieldReadContext ctx, std::string fieldPrefix,
+                                 bool element)
     : fields_(fields), ctx_(std::move(ctx)), prefix_(std::move(fieldPrefix)), element_(element) {}
 
 std::string JsonFieldReader::FieldName(std::string_view name) const {
@@ -117,7 +117,8 @@ void JsonFieldReader::Field(std::string_view name, glm::vec3& v) {
 
 void JsonFieldReader::Field(std::string_view name, glm::vec4& v) {
     const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 4)) Error(name, "expected [r, g, b, a] or \"#rrggbbaa\", found " + j->dump());
+    if (j && !ReadVector(*j, &v.x, 4))
+        Error(name, "expected [r, g, b, a] or \"#rrggbbaa\", found " + j->dump());
 }
 
 void JsonFieldReader::Field(std::string_view name, RefField ref) {
@@ -176,12 +177,15 @@ public:
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {
         for (std::size_t i = 0; i < size; ++i) element(*this, i);
     }
-    void Record(std::string_view, const std::function<void(FieldVisitor&)>& fields) override { fields(*this); }
+    void Record(std::string_view, const std::function<void(FieldVisitor&)>& fields) override {
+        fields(*this);
+    }
 };
 
 }  // namespace
 
-void JsonFieldReader::List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
+void JsonFieldReader::List(std::string_view name, std::size_t size,
+                           const std::function<void(std::size_t)>& resize,
                            const std::function<void(FieldVisitor&, std::size_t)>& element) {
     const json* j = Lookup(name);
     if (!j) return;

@@ -22,7 +22,9 @@ public:
     void Field(std::string_view name, float& v) override { Put(name, v); }
     void Field(std::string_view name, std::string& v) override { Put(name, v); }
     void Field(std::string_view name, glm::vec2& v) override { Put(name, nlohmann::json::array({v.x, v.y})); }
-    void Field(std::string_view name, glm::vec3& v) override { Put(name, nlohmann::json::array({v.x, v.y, v.z})); }
+    void Field(std::string_view name, glm::vec3& v) override {
+        Put(name, nlohmann::json::array({v.x, v.y, v.z}));
+    }
     void Field(std::string_view name, glm::vec4& v) override {
         Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
     }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentPaths.hpp"
@@ -116,7 +116,8 @@ public:
 private:
     bool Fail(const std::string& file, std::string message, std::string objectPath = {},
               std::string component = {}, std::string field = {}) {
-        errors_.push_back({file, std::move(objectPath), std::move(component), std::move(field), std::move(message)});
+        errors_.push_back(
+            {file, std::move(objectPath), std::move(component), std::move(field), std::move(message)});
         return false;
     }
 
@@ -146,7 +147,8 @@ private:
         Transform& t = o.transform();
         glm::vec3 v;
         if (auto it = node.find("position"); it != node.end()) {
-            if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "position must be [x, y, z]", o.Path());
+            if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
+                return Fail(file, "position must be [x, y, z]", o.Path());
             t.SetLocalPosition(v);
         }
         if (auto it = node.find("rotation"); it != node.end()) {
@@ -158,7 +160,8 @@ private:
             if (it->is_number()) {
                 t.SetLocalScale(glm::vec3(it->get<float>()));
             } else {
-                if (!JsonFieldReader::ReadVector(*it, &v.x, 3)) return Fail(file, "scale must be [x, y, z] or a number", o.Path());
+                if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
+                    return Fail(file, "scale must be [x, y, z] or a number", o.Path());
                 t.SetLocalScale(v);
             }
         }
@@ -179,7 +182,8 @@ private:
         return ctx;
     }
 
-    void ReadFields(Component& c, const json& fields, GameObject& o, const std::string& file, const std::string& type) {
+    void ReadFields(Component& c, const json& fields, GameObject& o, const std::string& file,
+                    const std::string& type) {
         if (!fields.is_object()) {
             Fail(file, "fields must be an object", o.Path(), type);
             return;
@@ -236,12 +240,14 @@ private:
         }
         if (node.contains("template")) return BuildPlacedTemplate(node, parent, file, depth);
 
-        static const char* kKeys[] = {"name", "active", "position", "rotation", "scale", "components", "children", "comment"};
+        static const char* kKeys[] = {"name",  "active",     "position", "rotation",
+                                      "scale", "components", "children", "comment"};
         if (!node.contains("name") || !node["name"].is_string()) {
             Fail(file, "an object needs a \"name\" string", at());
             return nullptr;
         }
-        GameObject* o = scene_.world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : &scene_);
+        GameObject* o =
+            scene_.world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : &scene_);
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -253,7 +259,8 @@ private:
         return o;
     }
 
-    GameObject* BuildPlacedTemplate(const json& node, GameObject* parent, const std::string& file, int depth) {
+    GameObject* BuildPlacedTemplate(const json& node, GameObject* parent, const std::string& file,
+                                    int depth) {
         const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
         if (!node["template"].is_string()) {
             Fail(file, "template must be a content name", at());
@@ -261,7 +268,10 @@ private:
         }
         const std::string name = node["template"].get<std::string>();
         if (depth >= kMaxTemplateDepth) {
-            Fail(file, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?) at '" + name + "'", at());
+            Fail(file,
+                 "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?) at '" +
+                     name + "'",
+                 at());
             return nullptr;
         }
         const json* tmpl = LoadTemplate(name, file, at);
@@ -269,8 +279,8 @@ private:
         GameObject* o = BuildObject(*tmpl, parent, templateFiles_[name], depth + 1);
         if (!o) return nullptr;
 
-        static const char* kKeys[] = {"template", "name", "active", "position", "rotation", "scale",
-                                      "overrides", "components", "children", "comment"};
+        static const char* kKeys[] = {"template", "name",      "active",     "position", "rotation",
+                                      "scale",    "overrides", "components", "children", "comment"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -313,7 +323,8 @@ private:
                 for (std::size_t i = 0; i < target->componentCount() && !comp; ++i)
                     if (TypeNameOf(*target->GetComponentAt(i)) == key) comp = target->GetComponentAt(i);
                 if (!comp) {
-                    Fail(file, "override names component '" + key + "' that the object does not have", target->Path(), key);
+                    Fail(file, "override names component '" + key + "' that the object does not have",
+                         target->Path(), key);
                     continue;
                 }
                 ReadFields(*comp, c.value(), *target, file, key);

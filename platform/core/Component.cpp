@@ -20,8 +20,12 @@ Component::~Component() {
     if (connected_) owner_->world().DisconnectComponent(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -33,6 +37,8 @@ void Component::SetEnabled(bool on) {
         world().DisableComponent(*this);
 }
 
-void Component::Invoke(float seconds, std::function<void()> fn) { world().Invoke(*this, seconds, std::move(fn)); }
+void Component::Invoke(float seconds, std::function<void()> fn) {
+    world().Invoke(*this, seconds, std::move(fn));
+}
 
 }  // namespace platform

@@ -43,7 +43,8 @@ void GameObject::SetSceneRecursive(Scene* s) {
 
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_) return;
-    for (GameObject* p = newParent; p; p = p->parent_) assert(p != this && "an object cannot become its own ancestor");
+    for (GameObject* p = newParent; p; p = p->parent_)
+        assert(p != this && "an object cannot become its own ancestor");
 
     std::unique_ptr<GameObject> self;
     if (parent_) {
@@ -111,7 +112,9 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
 
 void GameObject::MoveToScene(Scene& target) {
     assert(parent_ == nullptr && "only root objects move between scenes");

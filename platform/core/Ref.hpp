@@ -21,8 +21,8 @@ public:
     Ref(T* target) { Set(target); }  // NOLINT: implicit on purpose, handles read like pointers
     // A handle to a derived type reads as a handle to its base: same slot, same generation.
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Ref(const Ref<U>& o) : index_(o.index_), generation_(o.generation_) {}  // NOLINT: like a pointer upcast
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Ref(const Ref<U>& o)
+        : index_(o.index_), generation_(o.generation_) {}  // NOLINT: like a pointer upcast
 
     void Set(T* target) {
         if (!target) {

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Scene::Scene(World& world, std::string name, int handle) : world_(&world), name_(std::move(name)), handle_(handle) {}
+Scene::Scene(World& world, std::string name, int handle)
+    : world_(&world), name_(std::move(name)), handle_(handle) {}
 
 Scene::~Scene() = default;
 
@@ -17,7 +18,9 @@ std::unique_ptr<Scene> Scene::MakeStaging(World& world) {
     return s;
 }
 
-GameObject* Scene::CreateRoot(std::string name) { return world_->CreateObject(std::move(name), nullptr, this); }
+GameObject* Scene::CreateRoot(std::string name) {
+    return world_->CreateObject(std::move(name), nullptr, this);
+}
 
 GameObject* Scene::Find(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);

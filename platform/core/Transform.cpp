@@ -40,7 +40,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return deg;
 }
 
-void Transform::Touch() { owner_->world().NoteTransformChange(); }
+void Transform::Touch() {
+    owner_->world().NoteTransformChange();
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -57,8 +59,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Touch();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const Transform* Transform::ParentTransform() const {
     GameObject* p = owner_->parent();
@@ -86,7 +92,9 @@ glm::quat Transform::rotation() const {
     return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = ParentTransform();
@@ -103,6 +111,8 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 }  // namespace platform

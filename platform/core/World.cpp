@@ -63,7 +63,9 @@ Scene* World::NewScene(std::string name) {
     return scenes_.back().get();
 }
 
-Scene* World::CreateScene(std::string name) { return NewScene(std::move(name)); }
+Scene* World::CreateScene(std::string name) {
+    return NewScene(std::move(name));
+}
 
 Scene* World::LoadSceneNow(std::string name) {
     if (!builder_) {
@@ -122,7 +124,8 @@ void World::CompleteUnloads() {
     }
     for (auto& u : due) {
         while (u.scene->rootCount() > 0) DestroyNow(*u.scene->GetRoot(u.scene->rootCount() - 1));
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == u.scene; });
+        auto it =
+            std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == u.scene; });
         if (it != scenes_.end()) scenes_.erase(it);
         u.op->isDone = true;
         if (u.op->completed) u.op->completed();
@@ -265,7 +268,8 @@ void World::Activate(GameObject& object) {
     for (auto& ref : children) {
         if (!object.activeInHierarchy_) return;
         GameObject* child = ref.Get();
-        if (child && child->parent_ == &object && child->activeSelf_ && !child->activeInHierarchy_) Activate(*child);
+        if (child && child->parent_ == &object && child->activeSelf_ && !child->activeInHierarchy_)
+            Activate(*child);
     }
 }
 

@@ -62,8 +62,8 @@ private:
     }
 
     // What the walk needs of a component type: its mangled name as its own hash (the Itanium ABI both
-    // our compilers follow spells it the same in every build) and whether it takes its object out. Worked out once per type and kept in
-    // a small direct-mapped table, so the walk does no lookups by name.
+    // our compilers follow spells it the same in every build) and whether it takes its object out. Worked out
+    // once per type and kept in a small direct-mapped table, so the walk does no lookups by name.
     struct TypeInfo {
         const std::type_info* type = nullptr;
         std::uint64_t nameKey = 0;

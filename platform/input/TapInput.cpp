@@ -15,7 +15,9 @@ void TapInput::Validate(ContentErrors& out) const {
     ValidateBindings(onTap, "onTap", out);
 }
 
-void TapInput::Tap() { actions_.Run(onTap); }
+void TapInput::Tap() {
+    actions_.Run(onTap);
+}
 
 void TapInput::OnEnable() {
     if (Input* input = Input::Of(world())) input->Register(*this);

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Component.hpp"
 #include "platform/content/ActionList.hpp"
 #include "platform/content/Binding.hpp"
+#include "platform/core/Component.hpp"
 
 namespace platform {
 

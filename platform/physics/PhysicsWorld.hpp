@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics/RaycastHit.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/RaycastHit.hpp"
 
 namespace platform {
 

@@ -14,13 +14,17 @@ std::string AnalyticsDir(const std::string& dataDir) {
 
 // --- progression ----------------------------------------------------------------------------
 
-ProgressionService::ProgressionService(const std::string& analyticsDir) : sink_(analyticsDir + "/progression.jsonl") {}
+ProgressionService::ProgressionService(const std::string& analyticsDir)
+    : sink_(analyticsDir + "/progression.jsonl") {}
 
-void ProgressionService::Initialize() { initialized_ = true; }
+void ProgressionService::Initialize() {
+    initialized_ = true;
+}
 
 void ProgressionService::Send(Status status, const std::string& progression) {
     static const char* kNames[] = {"Start", "Complete", "Fail"};
-    sink_.Append("progression", {{"status", kNames[static_cast<int>(status)]}, {"progression", progression},
+    sink_.Append("progression", {{"status", kNames[static_cast<int>(status)]},
+                                 {"progression", progression},
                                  {"initialized", initialized_}});
 }
 
@@ -28,9 +32,12 @@ void ProgressionService::Send(Status status, const std::string& progression) {
 
 const char* EventLogger::StatusName(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableNotWritable: return "UnavailableNotWritable";
-        case DependencyStatus::UnavailableForced: return "UnavailableForced";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableNotWritable:
+            return "UnavailableNotWritable";
+        case DependencyStatus::UnavailableForced:
+            return "UnavailableForced";
     }
     return "Unknown";
 }
@@ -38,7 +45,9 @@ const char* EventLogger::StatusName(DependencyStatus s) {
 EventLogger::EventLogger(const std::string& analyticsDir, bool forceFailure)
     : dir_(analyticsDir), forceFailure_(forceFailure), sink_(analyticsDir + "/events.jsonl") {}
 
-EventLogger::~EventLogger() { WaitForCheck(); }
+EventLogger::~EventLogger() {
+    WaitForCheck();
+}
 
 void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
     WaitForCheck();
@@ -75,21 +84,26 @@ void EventLogger::LogEvent(const std::string& name, const std::string& parameter
 
 StandardEvents::StandardEvents(const std::string& analyticsDir) : sink_(analyticsDir + "/standard.jsonl") {}
 
-void StandardEvents::LevelStart(int levelIndex) { sink_.Append("level_start", {{"level_index", levelIndex}}); }
+void StandardEvents::LevelStart(int levelIndex) {
+    sink_.Append("level_start", {{"level_index", levelIndex}});
+}
 
-void StandardEvents::LevelFail(int levelIndex) { sink_.Append("level_fail", {{"level_index", levelIndex}}); }
+void StandardEvents::LevelFail(int levelIndex) {
+    sink_.Append("level_fail", {{"level_index", levelIndex}});
+}
 
 void StandardEvents::ItemAcquired(const std::string& acquisitionType, const std::string& context, int amount,
-                                  const std::string& itemId, const std::string& itemType, const std::string& level,
-                                  const std::string& transactionId) {
-    sink_.Append("item_acquired", {{"acquisition_type", acquisitionType},
-                                   {"transaction_context", context},
-                                   {"amount", amount},
-                                   {"item_id", itemId},
-                                   {"item_type", itemType},
-                                   {"level", level},
-                                   {"transaction_id", transactionId.empty() ? nlohmann::json(nullptr)
-                                                                            : nlohmann::json(transactionId)}});
+                                  const std::string& itemId, const std::string& itemType,
+                                  const std::string& level, const std::string& transactionId) {
+    sink_.Append("item_acquired",
+                 {{"acquisition_type", acquisitionType},
+                  {"transaction_context", context},
+                  {"amount", amount},
+                  {"item_id", itemId},
+                  {"item_type", itemType},
+                  {"level", level},
+                  {"transaction_id",
+                   transactionId.empty() ? nlohmann::json(nullptr) : nlohmann::json(transactionId)}});
 }
 
 void StandardEvents::AchievementUnlocked(const std::string& achievementId) {

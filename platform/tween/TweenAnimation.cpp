@@ -160,11 +160,11 @@ TweenHandle TweenAnimation::FadeAlpha(Fadeable& fade, const TweenSettings& s) {
     const bool fixed = useFrom;
     const float start = fromAlpha;
     return TweenManager::Of(world())->To<float>([this, fixed, start] { return fixed ? start : fadeAlpha_; },
-                                       [this, f, life](const float& a) {
-                                           fadeAlpha_ = a;
-                                           if (life.IsValid()) f->SetAlpha(a);
-                                       },
-                                       toAlpha, s);
+                                                [this, f, life](const float& a) {
+                                                    fadeAlpha_ = a;
+                                                    if (life.IsValid()) f->SetAlpha(a);
+                                                },
+                                                toAlpha, s);
 }
 
 }  // namespace platform

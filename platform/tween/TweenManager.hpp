@@ -16,10 +16,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/World.hpp"
 #include "platform/tween/TweenHandle.hpp"
 #include "platform/tween/TweenRecord.hpp"
 #include "platform/tween/TweenSettings.hpp"
-#include "platform/core/World.hpp"
 
 namespace platform {
 

@@ -15,6 +15,8 @@ void Button::Validate(ContentErrors& out) const {
     ValidateBindings(onClick, "onClick", out);
 }
 
-void Button::Click() { actions_.Run(onClick); }
+void Button::Click() {
+    actions_.Run(onClick);
+}
 
 }  // namespace platform

@@ -7,7 +7,6 @@ namespace platform {
 
 class Image : public UiGraphic {
 public:
-
     void Fields(FieldVisitor& v) override;
     void Paint(UiPaintContext& ctx, const UiSpace& space) override;
 };

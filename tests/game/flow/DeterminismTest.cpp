@@ -13,11 +13,11 @@
 
 #include "app/Autoplay.hpp"
 #include "app/StateHash.hpp"
-#include "platform/codec/DateTime.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserData.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "platform/Engine.hpp"
+#include "platform/codec/DateTime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/fx/ParticleEmitter.hpp"
 #include "platform/input/Input.hpp"

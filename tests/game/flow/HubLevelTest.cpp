@@ -29,7 +29,8 @@ struct HubLevel : ::testing::Test {
     Log log;
 
     void SetUp() override {
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
         platform::Scene* start = engine->world().CreateScene("Start");
         platform::GameObject* managers = start->CreateRoot("Managers");
         managers->SetActive(false);
@@ -49,13 +50,15 @@ struct HubLevel : ::testing::Test {
 TEST_F(HubLevel, StationsScoreGemsAndCompletion) {
     store->SetHighScore(40);
     hub->LevelStart();
-    EXPECT_EQ(Take(), (Log{"OnLevelAboutToStart", "OnShowObstacles(1)", "OnShowTarget(1)", "OnLevelStarted"}));
+    EXPECT_EQ(Take(),
+              (Log{"OnLevelAboutToStart", "OnShowObstacles(1)", "OnShowTarget(1)", "OnLevelStarted"}));
     EXPECT_EQ(hub->currentTargetID, 1);
     EXPECT_EQ(hub->gameScore, 40);
 
     hub->PlayerFire();
     hub->PlayerFire();
-    EXPECT_EQ(Take(), (Log{"OnPlayerFireBegan", "OnShotFirstTarget", "OnPlayerFireBegan", "OnShotFirstTarget"}));
+    EXPECT_EQ(Take(),
+              (Log{"OnPlayerFireBegan", "OnShotFirstTarget", "OnPlayerFireBegan", "OnShotFirstTarget"}));
 
     store->UpdateGunID(3);
     hub->DestroyTarget();
@@ -80,7 +83,8 @@ TEST_F(HubLevel, StationsScoreGemsAndCompletion) {
     EXPECT_EQ(store->GemHit, 2);
     hub->DestroyTarget();
     hub->LevelComplete();
-    EXPECT_EQ(Take(), (Log{"OnGemHit", "OnGemHit", "OnGameScoreUpdated", "OnDestroyTarget", "OnLevelComplete"}));
+    EXPECT_EQ(Take(),
+              (Log{"OnGemHit", "OnGemHit", "OnGameScoreUpdated", "OnDestroyTarget", "OnLevelComplete"}));
 
     EXPECT_EQ(store->PlayerLevel(), 2);
     EXPECT_EQ(store->Money(), 7);
@@ -120,7 +124,8 @@ TEST_F(HubLevel, DelayedCallsReadTheStationWhenTheyFire) {
     hub->CallNextTarget(true);  // both pending calls see station 3
     Take();
     Advance(1.1f);
-    EXPECT_EQ(Take(), (Log{"OnShowTarget(3)", "OnShowTarget(3)", "OnShowObstacles(3)", "OnShowObstacles(3)"}));
+    EXPECT_EQ(Take(),
+              (Log{"OnShowTarget(3)", "OnShowTarget(3)", "OnShowObstacles(3)", "OnShowObstacles(3)"}));
 }
 
 TEST_F(HubLevel, SkinForTheLevelAndPairedChangeEvents) {

@@ -25,7 +25,8 @@ struct LevelChoice : ::testing::Test {
     std::vector<std::string> log;
 
     void Build(int rootCount) {
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
         auto* managers = engine->world().CreateScene("Start")->CreateRoot("Managers");
         hub = managers->AddComponent<game::GameManager>();
         store = managers->AddComponent<game::UserDataManager>();

@@ -26,22 +26,27 @@ struct StartupChain : ::testing::Test {
     Log log;
 
     void SetUp() override {
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
         ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
-        engine->world().CreateObject("Log", nullptr, &engine->world().persistentScene())
+        engine->world()
+            .CreateObject("Log", nullptr, &engine->world().persistentScene())
             ->AddComponent<testing_support::HubLog>()
             ->log = &log;
     }
     platform::World& world() { return engine->world(); }
     platform::GameObject* Find(const char* path) { return world().FindObject(path); }
     game::LoadingPanel* Panel() { return Find("/Canvas/LoadingPanel")->GetComponent<game::LoadingPanel>(); }
-    std::string PanelText() { return Find("/Canvas/LoadingPanel/Text")->GetComponent<platform::TextLabel>()->text; }
+    std::string PanelText() {
+        return Find("/Canvas/LoadingPanel/Text")->GetComponent<platform::TextLabel>()->text;
+    }
     void Advance(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) engine->Step(kDt);
     }
     int LevelScenes() {
         int n = 0;
-        for (int i = 0; i < world().sceneCount(); ++i) n += world().GetScene(i)->name() == "Scenes/LevelDesign_v2";
+        for (int i = 0; i < world().sceneCount(); ++i)
+            n += world().GetScene(i)->name() == "Scenes/LevelDesign_v2";
         return n;
     }
     // Steps until the loading screen has switched itself off; the number of seconds that took.
@@ -100,7 +105,7 @@ TEST_F(StartupChain, FailedPanelControlSwapsInAFreshCopy) {
     EXPECT_NE(game::LevelManager::Instance(), played.Get());
 
     RunLoading();
-    EXPECT_FALSE(failed->activeSelf());  // hidden by the level start
+    EXPECT_FALSE(failed->activeSelf());                         // hidden by the level start
     EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 1);  // same level again after a failure
 }
 

@@ -26,8 +26,8 @@ struct Analytics : ::testing::Test {
     game::UserDataManager* store = nullptr;
 
     void Boot(bool forceFailure = false) {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str(), .forceServiceFailure = forceFailure});
+        engine = std::make_unique<platform::Engine>(platform::EngineConfig{
+            .headless = true, .dataDir = dir.str(), .forceServiceFailure = forceFailure});
         auto* managers = engine->world().CreateScene("Start")->CreateRoot("Managers");
         hub = managers->AddComponent<game::GameManager>();
         store = managers->AddComponent<game::UserDataManager>();

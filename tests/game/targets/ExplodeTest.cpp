@@ -6,8 +6,8 @@
 #include "game/targets/BossShapeController.hpp"
 #include "platform/physics/Demolition.hpp"
 #include "platform/physics/RigidBody.hpp"
-#include "tests/support/LogCapture.hpp"
 #include "tests/game/targets/TargetsFixture.hpp"
+#include "tests/support/LogCapture.hpp"
 
 namespace targets_test {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "tests/platform/render/ScreenshotCheck.hpp"
 
-
 namespace {
 
 struct SkinsScreenshot : ::testing::Test, render_test::ScreenshotCheck {

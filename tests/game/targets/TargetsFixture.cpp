@@ -24,8 +24,10 @@ void EventProbe::Connect(platform::Connections& links) {
 }
 
 void TargetsLevel::SetUp() {
-    engine = std::make_unique<platform::Engine>(platform::EngineConfig{
-        .headless = true, .dataDir = dir.str(), .contentDir = std::string(RL_TEST_DIR) + "/game/targets/content"});
+    engine = std::make_unique<platform::Engine>(
+        platform::EngineConfig{.headless = true,
+                               .dataDir = dir.str(),
+                               .contentDir = std::string(RL_TEST_DIR) + "/game/targets/content"});
     platform::World& w = engine->world();
     platform::Scene* start = w.CreateScene("Start");
     platform::GameObject* managers = start->CreateRoot("Managers");

@@ -46,7 +46,8 @@ struct SceneFiles : ::testing::Test {
     void SetUp() override {
         dir.Write("Scenes/Level.scene.json", kLevel);
         dir.Write("Templates/Pair.template.json", kPairTemplate);
-        world.SetSceneBuilder([this](platform::Scene& s) { return platform::BuildSceneFromContent(s, dir.str()); });
+        world.SetSceneBuilder(
+            [this](platform::Scene& s) { return platform::BuildSceneFromContent(s, dir.str()); });
     }
 };
 
@@ -133,11 +134,14 @@ const BadFile kBadFiles[] = {
     {"bad json", R"({"objects": [ {"name": "A",, } ]})", "bad JSON at line 1"},
     {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
      "object 'A', component 'Nope': unknown component type 'Nope'"},
-    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"sped": 1}}]}]})",
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"sped": 1}}]}]})",
      "object 'A', component 'Linker', field 'sped': unknown field"},
-    {"mistyped field", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": "x"}}]}]})",
+    {"mistyped field",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": "x"}}]}]})",
      "field 'count': expected an integer"},
-    {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"mode": "Slowest"}}]}]})",
+    {"bad enum",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"mode": "Slowest"}}]}]})",
      "field 'mode': expected one of Slow, Fast"},
     {"dangling reference",
      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "fields": {"target": "../Missing"}}]}]}]})",
@@ -148,11 +152,13 @@ const BadFile kBadFiles[] = {
     {"bad list element",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"list": ["B", 3]}}]}]})",
      "field 'list[1]': expected a path string"},
-    {"missing template", R"({"objects": [{"template": "Templates/None"}]})", "template 'Templates/None' not found"},
+    {"missing template", R"({"objects": [{"template": "Templates/None"}]})",
+     "template 'Templates/None' not found"},
     {"unsafe template name", R"({"objects": [{"template": "../x"}]})", "not a plain relative name"},
     {"bad override path", R"({"objects": [{"template": "Templates/Pair", "overrides": {"Nope": {}}}]})",
      "override path 'Nope' leads nowhere"},
-    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
+    {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+     "object 'A': unknown key 'colour'"},
 };
 
 TEST_F(SceneFiles, BrokenFilesAreReportedWithTheirPlace) {
@@ -169,8 +175,10 @@ TEST_F(SceneFiles, BrokenFilesAreReportedWithTheirPlace) {
 }
 
 TEST_F(SceneFiles, TemplateCycleIsReportedNotFollowedForever) {
-    dir.Write("Templates/Loop.template.json", R"({"name": "L", "children": [{"template": "Templates/Loop"}]})");
-    const std::string file = dir.Write("Scenes/Cycle.scene.json", R"({"objects": [{"template": "Templates/Loop"}]})");
+    dir.Write("Templates/Loop.template.json",
+              R"({"name": "L", "children": [{"template": "Templates/Loop"}]})");
+    const std::string file =
+        dir.Write("Scenes/Cycle.scene.json", R"({"objects": [{"template": "Templates/Loop"}]})");
     const auto errors = platform::ValidateSceneFile(file, dir.str());
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().ToString().find("nest deeper"), std::string::npos);

@@ -88,7 +88,8 @@ TEST(TransformEuler, DegreesRoundTrip) {
         EXPECT_NEAR(std::abs(glm::dot(q1, q2)), 1.0f, 1e-5f) << d.x << "," << d.y << "," << d.z;
     }
     // A pure yaw reads back as itself.
-    EXPECT_NEAR(platform::Transform::QuatToEuler(platform::Transform::EulerToQuat({0, 45, 0})).y, 45.0f, 1e-3f);
+    EXPECT_NEAR(platform::Transform::QuatToEuler(platform::Transform::EulerToQuat({0, 45, 0})).y, 45.0f,
+                1e-3f);
 }
 
 }  // namespace

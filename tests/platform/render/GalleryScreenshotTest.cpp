@@ -10,7 +10,6 @@
 
 #include "tests/platform/render/ScreenshotCheck.hpp"
 
-
 namespace {
 
 struct GalleryScreenshot : ::testing::Test, render_test::ScreenshotCheck {

@@ -42,7 +42,8 @@ struct ScreenshotCheck {
 
     // The sky colour the gradient gives the ray through pixel (x, y), 0-255.
     glm::vec3 SkyAt(int x, int y) const {
-        const glm::mat4 inv = glm::inverse(camera->ProjectionMatrix(size().x / size().y) * camera->ViewMatrix());
+        const glm::mat4 inv =
+            glm::inverse(camera->ProjectionMatrix(size().x / size().y) * camera->ViewMatrix());
         const glm::vec2 ndc((x + 0.5f) / size().x * 2.0f - 1.0f, 1.0f - (y + 0.5f) / size().y * 2.0f);
         const glm::vec4 n = inv * glm::vec4(ndc, -1, 1), f = inv * glm::vec4(ndc, 1, 1);
         const glm::vec3 dir = glm::normalize(glm::vec3(f) / f.w - glm::vec3(n) / n.w);

@@ -2,6 +2,7 @@
 // with an error naming the field, and code listeners come and go without touching the scene's bindings.
 #include <string>
 
+#include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -9,10 +10,9 @@
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/TapInput.hpp"
-#include "platform/content/Binding.hpp"
 #include "platform/ui/Button.hpp"
-#include "tests/support/TempDir.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace ui_test {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/LocalizedText.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/UiSystem.hpp"
-#include "tests/support/TempDir.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 

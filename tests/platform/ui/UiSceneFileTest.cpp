@@ -9,8 +9,8 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/LocalizedText.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "tests/support/TempDir.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
