@@ -14,36 +14,13 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/SkyMaterial.hpp"
+#include "tests/platform/render/RenderScene.hpp"
 
 namespace {
 
 using namespace platform;
 
-struct RenderListTest : ::testing::Test {
-    Engine engine{EngineConfig{.headless = true, .dataDir = ::testing::TempDir() + "/renderlist"}};
-    World& world = engine.world();
-    void SetUp() override {
-        world.CreateScene("T");
-        world.CreateObject("Camera")->AddComponent<Camera>();
-    }
-    MeshRenderer* Model(const std::string& name, float z, float alpha = 1.0f) {
-        auto* o = world.CreateObject(name);
-        o->transform().SetLocalPosition({0, 0, z});
-        auto* r = o->AddComponent<MeshRenderer>();
-        r->color.a = alpha;
-        return r;
-    }
-    static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
-        std::vector<std::string> out;
-        for (const DrawItem& i : items) out.push_back(i.renderer->gameObject().name());
-        return out;
-    }
-    SkyMaterial* Sky(const std::string& name, int priority) {
-        auto* s = world.CreateObject(name)->AddComponent<SkyMaterial>();
-        s->priority = priority;
-        return s;
-    }
-};
+using RenderListTest = tests::RenderScene;
 
 TEST_F(RenderListTest, OpaqueNearestFirstBlendedFarthestFirst) {
     Model("Far", 30);

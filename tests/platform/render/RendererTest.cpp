@@ -17,35 +17,16 @@
 #include "platform/render/NullBackend.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SkyMaterial.hpp"
+#include "tests/platform/render/RenderScene.hpp"
 #include "tests/support/LogCapture.hpp"
 
 namespace {
 
 using namespace platform;
 
-struct RendererTest : ::testing::Test {
-    Engine engine{EngineConfig{.headless = true, .dataDir = ::testing::TempDir() + "/renderer"}};
-    World& world = engine.world();
+struct RendererTest : tests::RenderScene {
     Renderer renderer{std::make_unique<NullBackend>()};
     NullBackend& backend = static_cast<NullBackend&>(renderer.backend());
-    Camera* camera = nullptr;
-
-    void SetUp() override {
-        world.CreateScene("T");
-        camera = world.CreateObject("Camera")->AddComponent<Camera>();
-    }
-    MeshRenderer* Model(const std::string& name, float z, float alpha = 1.0f) {
-        auto* o = world.CreateObject(name);
-        o->transform().SetLocalPosition({0, 0, z});
-        auto* r = o->AddComponent<MeshRenderer>();
-        r->color.a = alpha;
-        return r;
-    }
-    static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
-        std::vector<std::string> out;
-        for (const DrawItem& i : items) out.push_back(i.renderer->gameObject().name());
-        return out;
-    }
 };
 
 TEST_F(RendererTest, SceneReachesTheBackendInDrawingOrder) {
