@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "game/data/UserDataManager.hpp"
 #include "game/shooting/WeaponMenuAction.hpp"
 #include "game/ui/NumberFormat.hpp"
@@ -66,8 +68,15 @@ void WeaponsManager::Awake() {
     ClaimInstance(this);
 }
 
-int WeaponsManager::Resolve(int weaponID) {
-    return weaponID >= 1 ? weaponID : UserDataManager::Instance()->GunID();
+int WeaponsManager::Resolve(int weaponID) const {
+    const int id = weaponID >= 1 ? weaponID : UserDataManager::Instance()->GunID();
+    if (id >= 1 && static_cast<std::size_t>(id) < weaponConfig.size()) return id;
+    if (!warnedUnknownId_) {
+        spdlog::warn("weapons: no weapon {} in the catalogue (1 to {}); playing with weapon 1", id,
+                     weaponConfig.size() - 1);
+        warnedUnknownId_ = true;
+    }
+    return 1;
 }
 
 const WeaponConfig& WeaponsManager::Record(int weaponID) const {

@@ -38,8 +38,10 @@ public:
     // Hidden for the equipped weapon, "Use" for an owned one, "Buy" for one on sale.
     void RefreshActionButton(int weaponID);
 
-    // The id a lookup uses: `weaponID` itself when 1 or more, otherwise the equipped GunID.
-    static int Resolve(int weaponID);
+    // The id a lookup uses: `weaponID` itself when 1 or more, otherwise the equipped GunID. An id the
+    // catalogue does not hold (a record from another writer may store any int) plays as weapon 1,
+    // with one warning; the stored id is left as it is.
+    int Resolve(int weaponID) const;
 
 protected:
     void Awake() override;
@@ -47,6 +49,7 @@ protected:
 private:
     void RefreshPowerText(int weaponID);
     const WeaponConfig& Record(int weaponID) const;
+    mutable bool warnedUnknownId_ = false;
 
     // The click handler the last refresh attached (scene bindings on the button are left alone).
     int actionListener_ = 0;
