@@ -11,7 +11,8 @@ namespace app {
 std::uint64_t StateHash(const platform::Engine& engine, platform::HashScope scope) {
     platform::Hasher h;
     engine.HashState(h, scope);
-    game::HashPlayerRecord(game::UserDataManager::Instance(), h);
+    // Named by world, not by Instance(): the bot reports between frames, with other engines alive.
+    game::HashPlayerRecord(game::UserDataManager::In(engine.world()), h);
     return h.value();
 }
 

@@ -53,6 +53,7 @@ public:
 
     const EngineConfig& config() const { return config_; }
     World& world() { return *world_; }
+    const World& world() const { return *world_; }
     TweenManager& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
