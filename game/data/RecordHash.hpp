@@ -1,4 +1,4 @@
-// The player's record as a part of a run's state hash: every value the next save writes, as the store
+// The player's record as a part of a run's state hash: the bytes the next save writes, as the store
 // holds it now, so a change shows before it is saved.
 #pragma once
 
