@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include <spdlog/spdlog.h>
 
@@ -422,7 +423,7 @@ void World::Invoke(Component& owner, float seconds, std::function<void()> fn) {
 }
 
 void World::Step(float deltaTime) {
-    Stepping guard(*this);
+    // Each phase makes this world the current one itself.
     BeginFrame(deltaTime);
     RunUpdates();
     RunRoutines();

@@ -5,8 +5,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Ref.hpp"
-
 namespace platform {
 
 class Component;
