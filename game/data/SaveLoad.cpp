@@ -154,6 +154,7 @@ LoadResult SaveLoad::Load(const std::string& dataDir) {
         case ReadOutcome::Ok: {
             DecodeResult decoded = UserDataCodec::Decode(bytes);
             if (decoded.ok()) {
+                if (!decoded.note.empty()) spdlog::warn("save: {}: {}", path, decoded.note);
                 result.status = LoadStatus::Ok;
                 result.data = std::move(decoded.data);
                 return result;

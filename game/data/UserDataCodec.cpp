@@ -2,6 +2,7 @@
 // writes this format.
 #include "game/data/UserDataCodec.hpp"
 
+#include <algorithm>
 #include <array>
 #include <forward_list>
 #include <unordered_map>
@@ -269,6 +270,7 @@ public:
         const NrbfObject& root = *g_.Find(g_.rootId);
         if (!CheckRootLayout(g_.ClassOf(root)) || !CheckEveryObject(root)) return std::move(result_);
         ReadRoot(root);
+        if (g_.trailingBytes != 0) Note(std::to_string(g_.trailingBytes) + " byte(s) after the message end");
         if (result_.error.empty()) result_.status = DecodeStatus::Ok;
         return std::move(result_);
     }
@@ -280,6 +282,11 @@ private:
             result_.error = std::move(why);
         }
         return false;
+    }
+
+    void Note(const std::string& what) {
+        if (!result_.note.empty()) result_.note += "; ";
+        result_.note += what;
     }
 
     bool CheckRootLayout(const NrbfClass& c) {
@@ -362,13 +369,20 @@ private:
     }
 
     // The list object behind a member and its items array, with the count checked against the array.
+    // A null list, or a list with no array and nothing in it, reads as empty: nullptr with size 0.
     const NrbfObject* Items(const NrbfValue& member, const char* name, ListKind kind, std::int32_t& size) {
+        size = 0;
+        if (member.kind == ValueKind::Null) {
+            Note(std::string(name) + " is null, read as empty");
+            return nullptr;
+        }
         const NrbfObject* list = member.kind == ValueKind::Reference ? g_.Find(member.reference) : nullptr;
         if (list == nullptr || list->kind != ObjectKind::Class || listKinds_[list->classIndex] != kind) {
             Refuse(DecodeStatus::Foreign, std::string(name) + " is not a list of the right kind");
             return nullptr;
         }
         const NrbfValue& itemsRef = list->values[0];
+        if (itemsRef.kind == ValueKind::Null && Int(list->values[1]) == 0) return nullptr;
         const NrbfObject* items =
             itemsRef.kind == ValueKind::Reference ? g_.Find(itemsRef.reference) : nullptr;
         const ObjectKind want = kind == ListKind::Ints ? ObjectKind::PrimitiveArray : ObjectKind::StringArray;
@@ -394,24 +408,34 @@ private:
         for (std::int32_t i = 0; i < size; ++i) out[static_cast<std::size_t>(i)] = items->Int32At(i);
     }
 
-    // Only the first `size` slots belong to the list, and each must hold a string; spare slots may hold
-    // anything the stream allows.
+    // Only the first `size` slots belong to the list, and each holds a string or a null; a null names
+    // no goal, so it is dropped. Spare slots may hold anything the stream allows.
     void ReadStrings(const NrbfValue& member, const char* name, std::vector<std::string>& out) {
         std::int32_t size = 0;
         const NrbfObject* items = Items(member, name, ListKind::Strings, size);
         out.clear();
         if (items == nullptr) return;
         out.reserve(static_cast<std::size_t>(size));
+        std::int32_t taken = 0, dropped = 0;
         for (const NrbfValue& slot : items->values) {
-            if (out.size() == static_cast<std::size_t>(size)) break;
+            if (taken == size) break;
+            if (slot.kind == ValueKind::NullRun) {
+                const auto n = static_cast<std::int32_t>(
+                    std::min<std::uint32_t>(slot.nullCount, static_cast<std::uint32_t>(size - taken)));
+                taken += n;
+                dropped += n;
+                continue;
+            }
             const NrbfObject* s = slot.kind == ValueKind::Reference ? g_.Find(slot.reference) : nullptr;
             if (s == nullptr || s->kind != ObjectKind::String) {
                 Refuse(DecodeStatus::Foreign,
-                       std::string(name) + " item " + std::to_string(out.size()) + " is not a string");
+                       std::string(name) + " item " + std::to_string(taken) + " is not a string");
                 return;
             }
             out.emplace_back(s->bytes);
+            ++taken;
         }
+        if (dropped != 0) Note(std::string(name) + ": " + std::to_string(dropped) + " null item(s) dropped");
     }
 
     const NrbfGraph& g_;

@@ -1,7 +1,9 @@
 // Turns a UserData into the bytes of the save file and back. The bytes are one MS-NRBF stream laid out
 // as the .NET serializer writes a [Serializable] UserData with generic lists, so a .NET program reads
 // our file and we read its. Decoding accepts only that record: a UserData root with exactly its
-// members, lists of integers or strings, and nothing else in the stream.
+// members, lists of integers or strings, and nothing else in the stream. What the .NET reader lets
+// pass is read too: bytes after the message end, a null list (empty) and null strings in a list
+// (dropped); `note` says so.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ struct DecodeResult {
     DecodeStatus status = DecodeStatus::Damaged;
     UserData data;
     std::string error;  // why, when not Ok
+    std::string note;   // what an Ok read let pass that our writer never produces (null lists, ...)
 
     bool ok() const { return status == DecodeStatus::Ok; }
 };

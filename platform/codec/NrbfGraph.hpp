@@ -2,6 +2,7 @@
 // resolved. It names types but never creates them; views point into the bytes that were parsed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,7 @@ struct NrbfGraph {
     std::vector<NrbfClass> classes;
     std::vector<NrbfObject> objects;
     std::vector<std::pair<std::int32_t, std::uint32_t>> index;  // (id, position in objects), sorted by id
+    std::size_t trailingBytes = 0;                              // after the message end, not read
 
     const NrbfObject* Find(std::int32_t id) const;
     const NrbfClass& ClassOf(const NrbfObject& o) const { return classes[o.classIndex]; }

@@ -112,7 +112,8 @@ bool NrbfReader::Run() {
         std::int32_t id = 0;
         if (!ReadRecord(type, 0, id)) return false;
     }
-    if (Remaining() != 0) return Fail("bytes after the message end");
+    // The .NET reader stops at the message end and never looks further; so do we.
+    graph_.trailingBytes = Remaining();
     return Finish();
 }
 

@@ -19,8 +19,9 @@ struct NrbfError {
 
 // Reads the record kinds a serialized class with generic lists holds: header, libraries, classes with
 // members and types, class with id, strings, member references, nulls and null runs, single-dimension
-// primitive, string and object arrays, message end. Anything else, trailing bytes, dangling references,
-// duplicate ids and strings that are not UTF-8 make Parse return false.
+// primitive, string and object arrays, message end. Anything else, dangling references, duplicate ids
+// and strings that are not UTF-8 make Parse return false. Bytes after the message end are left unread,
+// as the .NET reader leaves them; the graph counts them.
 class NrbfReader {
 public:
     // The graph's views point into `bytes`, which must outlive it.

@@ -26,6 +26,10 @@ struct StreamShape {
     bool extraMember = false;  // an Int32 "extra" after the 18 members
     int int64Member = -1;      // 0..17: that integer member declared and written as Int64
     std::int32_t version = 5;  // every list's _version
+    // What the .NET reader also accepts, though no writer of ours produces it:
+    int nullList = -1;         // 0..4 (the lists in member order): written as a null member, no list object
+    int nullGoalAt = -1;       // that goalAchieved item written as a null slot instead of its string
+    std::size_t trailing = 0;  // bytes after the message end
 };
 
 inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const StreamShape& shape = {}) {
@@ -91,7 +95,8 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
     };
     std::int32_t listIds[5] = {};
     for (int m : which) {
-        if (m == 5 || m == 6 || m == 12 || m == 13 || m == 14) listIds[listSlot(m)] = newId();
+        if ((m == 5 || m == 6 || m == 12 || m == 13 || m == 14) && listSlot(m) != shape.nullList)
+            listIds[listSlot(m)] = newId();
     }
 
     w.Header(rootId);
@@ -108,7 +113,10 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
         } else if (m == 17) {
             w.Time(d.lastOpenTime);
         } else if (m == 5 || m == 6 || m == 12 || m == 13 || m == 14) {
-            w.MemberReference(listIds[listSlot(m)]);
+            if (listIds[listSlot(m)] == 0)
+                w.ObjectNull();
+            else
+                w.MemberReference(listIds[listSlot(m)]);
         } else if (m == 18) {
             w.Int32(42);
         } else {
@@ -155,7 +163,12 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
         }
         const auto& items = *strLists[slot];
         w.ArraySingleString(arrayId, static_cast<std::int32_t>(items.size()) + shape.spare);
-        for (const std::string& s : items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string& s = items[i];
+            if (slot == 2 && static_cast<int>(i) == shape.nullGoalAt) {
+                w.ObjectNull();
+                continue;
+            }
             std::int32_t seen = 0;
             for (const auto& [text, id] : written) {
                 if (shape.shareStrings && text == s) seen = id;
@@ -171,7 +184,39 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
         if (shape.spare > 0) w.NullRun(shape.spare);
     }
     w.MessageEnd();
+    out.resize(out.size() + shape.trailing, 0x5a);
     return out;
+}
+
+// Streams the .NET reader accepts though our writer never makes them, each with the played record it
+// reads as and a word of the note the codec leaves.
+struct LaxStream {
+    const char* name;
+    StreamShape shape;
+    void (*expect)(game::UserData&);  // how the played record reads back from it
+    const char* noteHas;
+};
+
+inline std::vector<LaxStream> LaxStreams() {
+    return {
+        {"bytesAfterMessageEnd", {.trailing = 7}, [](game::UserData&) {}, "7 byte(s) after the message end"},
+        {"nullGunList",
+         {.nullList = 0},
+         [](game::UserData& d) { d.unlockedGunIDs.clear(); },
+         "unlockedGunIDs is null"},
+        {"nullGoalList",
+         {.nullList = 2},
+         [](game::UserData& d) { d.goalAchieved.clear(); },
+         "goalAchieved is null"},
+        {"nullCounterList",
+         {.nullList = 4},
+         [](game::UserData& d) { d.targetDestroyByGunIDs.clear(); },
+         "targetDestroyByGunIDs is null"},
+        {"nullGoal",
+         {.nullGoalAt = 0},
+         [](game::UserData& d) { d.goalAchieved.erase(d.goalAchieved.begin()); },
+         "1 null item(s) dropped"},
+    };
 }
 
 }  // namespace savetest

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
 
 namespace {
@@ -275,6 +277,28 @@ TEST_F(PeerTest, ForListsWithoutSpareCapacityWeWriteTheSameBytesAsDotNet) {
         const UserData d = make();
         ASSERT_TRUE(PeerWrites(d, "--exact --share-strings"));
         EXPECT_EQ(ReadBytes(dir.file("data.dat")), game::UserDataCodec::Encode(d)) << ToText(d);
+    }
+}
+
+// Streams the .NET reader takes though no writer of ours makes them: .NET reads each, so do we, and
+// what we write back is again a record .NET reads as the same progress.
+TEST_F(PeerTest, WhatDotNetAcceptsWeReadAndWriteBackForIt) {
+    for (const LaxStream& c : LaxStreams()) {
+        SCOPED_TRACE(c.name);
+        UserData want = PlayedRecord();
+        c.expect(want);
+        const auto bytes = BuildStream(PlayedRecord(), c.shape);
+        std::ofstream(dir.file("data.dat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::string out;
+        ASSERT_EQ(RunShell("mono " + exe_ + " check " + dir.file("data.dat"), &out), 0) << out;
+        const auto r = SaveLoad::Load(dir.path());
+        ASSERT_EQ(r.status, LoadStatus::Ok) << r.error;
+        ExpectSameRecord(*r.data, want);
+        ASSERT_TRUE(SaveLoad::Save(*r.data, dir.path()));
+        const auto back = PeerReads();
+        ASSERT_TRUE(back.has_value());
+        ExpectSameRecord(*back, want);
     }
 }
 

@@ -82,6 +82,23 @@ TEST(UserDataCodec, RepairsBrokenUtf8SoTheFileStaysReadable) {
               (std::vector<std::string>{"ok", "bad\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
+// What the .NET reader lets pass is read the same way, said in the note, and written back as a plain
+// record of ours.
+TEST(UserDataCodec, ReadsWhatTheDotNetReaderLetsPass) {
+    for (const LaxStream& c : LaxStreams()) {
+        UserData want = PlayedRecord();
+        c.expect(want);
+        const auto r = UserDataCodec::Decode(BuildStream(PlayedRecord(), c.shape));
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+        EXPECT_EQ(r.data, want) << c.name;
+        EXPECT_NE(r.note.find(c.noteHas), std::string::npos) << c.name << ": note \"" << r.note << "\"";
+        const auto again = UserDataCodec::Decode(UserDataCodec::Encode(r.data));
+        ASSERT_TRUE(again.ok()) << c.name;
+        EXPECT_EQ(again.data, want) << c.name;
+        EXPECT_EQ(again.note, "") << c.name;
+    }
+}
+
 TEST(UserDataCodec, EveryCutShortStreamIsRefused) {
     const Bytes whole = UserDataCodec::Encode(PlayedRecord());
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
@@ -196,13 +213,6 @@ std::vector<Refusal> Refusals() {
         {"cutInRootValues", [] { return Cut(0x3c0); }, DecodeStatus::Damaged, "ends early"},
         {"cutInArray", [] { return Cut(Played().size() - 30); }, DecodeStatus::Damaged, "array past end"},
         {"cutBeforeMessageEnd", [] { return Cut(Played().size() - 1); }, DecodeStatus::Damaged, "ends early"},
-        {"bytesAfterMessageEnd",
-         [] {
-             auto b = Played();
-             b.push_back(0);
-             return b;
-         },
-         DecodeStatus::Damaged, "after the message end"},
         {"noHeader",
          [] {
              auto b = Played();
@@ -331,11 +341,6 @@ std::vector<Refusal> Refusals() {
         {"objectArrayInStream",
          [] { return WithExtraTopLevelObject(platform::nrbf::RecordType::ArraySingleObject); },
          DecodeStatus::Foreign, "object array"},
-        {"nullListMember",
-         [] {
-             return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({10}));
-         },
-         DecodeStatus::Foreign, "unlockedGunIDs is not a list"},
         {"listPointsAtString",
          [] {
              return Patched(Played(), Raw({9, 3, 0, 0, 0}), Raw({6, 50, 0, 0, 0, 1, 'x'}));
@@ -346,13 +351,6 @@ std::vector<Refusal> Refusals() {
              return Patched(Played(), Raw({9, 8, 0, 0, 0}), Raw({9, 10, 0, 0, 0}));
          },
          DecodeStatus::Foreign, "unlockedGunIDs has no items array"},
-        {"nullStringInList",
-         [] {
-             UserData d = FreshRecord();
-             d.goalAchieved = {"a"};
-             return Patched(BuildStream(d), Raw({6, 13, 0, 0, 0, 1, 'a'}), Raw({10}));
-         },
-         DecodeStatus::Foreign, "goalAchieved item 0 is not a string"},
         {"notUtf8String",
          [] {
              return Patched(Played(), Raw({10, 'S', 'c', 'o', 'r', 'e'}),

@@ -4,6 +4,7 @@
 //   rangeline.exe write IN.txt OUT.dat [--spare N] [--stale] [--share-strings] [--exact]
 //   rangeline.exe fresh OUT.dat            a record as a new player's, made by the peer itself
 //   rangeline.exe read FILE.dat            prints the record in the text form below (exit 3 if not a UserData)
+//   rangeline.exe check FILE.dat           exit 0 when the serializer reads the file as a UserData (null lists too)
 //   rangeline.exe bench IN.dat DIR ROUNDS  save+load round trips of the record in IN.dat, in memory and
 //                                          through a file in DIR
 //
@@ -72,6 +73,11 @@ public static class Peer {
                 Console.Out.Write(Format(d));
                 return 0;
             }
+            if (args.Length == 2 && args[0] == "check") {
+                object root;
+                using (FileStream fs = File.OpenRead(args[1])) root = new BinaryFormatter().Deserialize(fs);
+                return root is UserData ? 0 : 3;
+            }
             if (args.Length == 4 && args[0] == "bench") {
                 UserData d;
                 using (FileStream fs = File.OpenRead(args[1])) d = (UserData)new BinaryFormatter().Deserialize(fs);
@@ -83,7 +89,7 @@ public static class Peer {
             return 2;
         }
         Console.Error.WriteLine("usage: rangeline.exe write IN OUT [--spare N] [--stale] [--share-strings] [--exact]"
-                                + " | fresh OUT | read FILE | bench IN DIR ROUNDS");
+                                + " | fresh OUT | read FILE | check FILE | bench IN DIR ROUNDS");
         return 1;
     }
 
