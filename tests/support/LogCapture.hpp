@@ -29,6 +29,15 @@ public:
             if (l.find(text) != std::string::npos) return true;
         return false;
     }
+    // How many lines read exactly `line` ("info ==== Show"), the line end left aside.
+    int CountExact(const std::string& line) const {
+        int n = 0;
+        for (std::string l : Lines()) {
+            while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+            n += l == line;
+        }
+        return n;
+    }
 
 private:
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
