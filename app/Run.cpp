@@ -13,6 +13,7 @@
 #include "platform/content/ContentPaths.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/services/InterstitialService.hpp"
 
 namespace app {
 
@@ -59,6 +60,10 @@ int Run(const RunOptions& o) {
         spdlog::error("no window could be opened; use --headless to run without one");
         return 1;
     }
+    platform::InterstitialSettings& ads = platform::InterstitialSettings::Of(engine.world());
+    ads.neverLoads = o.noAds;
+    // Nobody presses the ad's close control in a headless run or for the bot.
+    ads.closesByItself = o.headless || o.autoplay;
     if (!engine.world().LoadSceneNow(o.scene)) return 1;
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay)

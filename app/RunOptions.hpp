@@ -18,6 +18,7 @@ struct RunOptions {
     unsigned seed = 1;
     bool autoplay = false;
     bool allLevels = false;
+    bool noAds = false;  // the interstitial service never loads an ad
 };
 
 // Runs the game loop; returns the process exit code.

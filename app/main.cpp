@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
         ->needs(autoplay);
+    cli.add_flag("--no-ads", o.noAds, "Interstitial ads never load; play goes on as if none was available");
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
     std::vector<std::string> files;
