@@ -1,0 +1,20 @@
+#include "game/utility/PositionAtAwake.hpp"
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace game {
+
+void PositionAtAwake::Fields(platform::FieldVisitor& v) {
+    v("position", position);
+}
+
+void PositionAtAwake::Awake() {
+    transform().SetLocalPosition(position);
+}
+
+}  // namespace game
+
+using game::PositionAtAwake;
+RL_COMPONENT(PositionAtAwake);
