@@ -1,5 +1,5 @@
 // Physics hot paths: the fire ray (RaycastAll) down a track of 60 colliders nested as levels nest them,
-// and a physics step with 200 fragment pieces in flight.
+// a physics step with 200 and 800 fragment pieces in flight, and with 800 come to rest on the ground.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Demolition.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/RigidBody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 
 namespace {
@@ -100,14 +101,15 @@ void BM_SyncTransformsTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncTransformsTrack);
 
-// 200 pieces in a 0.25 grid over a ground, exploded; re-assembled and exploded again every second.
+// `pieces` pieces in a 0.25 grid over a ground (6 x 6 a layer), exploded; Break re-assembles and
+// explodes them again.
 struct Blast {
     platform::Engine engine{Headless()};
     GameObject* set = nullptr;
     platform::FragmentRoot* root = nullptr;
     platform::FragmentExplosion* explosion = nullptr;
 
-    Blast() {
+    explicit Blast(int pieces) {
         platform::World& world = engine.world();
         platform::Scene* scene = world.CreateScene("Blast");
         GameObject* ground = world.CreateObject("Ground", nullptr, scene);
@@ -119,7 +121,7 @@ struct Blast {
         explosion = set->AddComponent<platform::FragmentExplosion>();
         explosion->force = 6.0f;
         explosion->radius = 3.0f;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < pieces; ++i) {
             GameObject* piece = world.CreateObject("Piece", set, scene);
             piece->transform().SetLocalPosition(glm::vec3(static_cast<float>(i % 6),
                                                           static_cast<float>(i / 36),
@@ -135,8 +137,9 @@ struct Blast {
     }
 };
 
-void BM_StepFragments200(benchmark::State& state) {
-    Blast blast;
+// Pieces in flight: re-assembled and exploded again every second, as a level breaks target after target.
+void BM_StepFragments(benchmark::State& state) {
+    Blast blast(static_cast<int>(state.range(0)));
     int frame = 0;
     for (auto _ : state) {
         blast.engine.physics().Step(1.0f / 60.0f);
@@ -148,7 +151,21 @@ void BM_StepFragments200(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(blast.engine.physics().bodyCount());
 }
-BENCHMARK(BM_StepFragments200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFragments)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// Pieces that came down and lie still (a boss's, which never fade), six seconds after the blast.
+void BM_StepFragmentsAtRest(benchmark::State& state) {
+    Blast blast(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 360; ++i) blast.engine.physics().Step(1.0f / 60.0f);
+    for (auto _ : state) blast.engine.physics().Step(1.0f / 60.0f);
+    std::size_t sleeping = 0;
+    for (auto* piece : blast.root->Pieces())
+        if (auto* rb = piece->gameObject().GetComponent<platform::RigidBody>(); rb && rb->isSleeping())
+            ++sleeping;
+    state.counters["bodies"] = static_cast<double>(blast.engine.physics().bodyCount());
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+}
+BENCHMARK(BM_StepFragmentsAtRest)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -83,11 +83,19 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::SimulateSubSteps(float dt) {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-4f)), 1, kMaxSubSteps);
     const float sub = dt / static_cast<float>(steps);
+    // Bullet counts a still body's rest time once a step against its global limit; a fragment's is
+    // counted faster, so it reaches that limit after kFragmentRestTime.
+    const float fragmentRest = sub * (gDeactivationTime / kFragmentRestTime - 1.0f);
     for (int s = 0; s < steps; ++s) {
         // Bullet clears forces after every step, so a force set for the frame is applied to each one.
         for (RigidBody* b : bullet_->bodies)
             if (b->pendingForce_ != glm::vec3(0.0f)) b->body_->applyCentralForce(ToBt(b->pendingForce_));
         bullet_->world.stepSimulation(sub, 0);
+        for (RigidBody* b : bullet_->bodies) {
+            btRigidBody& body = *b->body_;
+            if (b->fragment_ && body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > 0.0f)
+                body.setDeactivationTime(body.getDeactivationTime() + fragmentRest);
+        }
     }
     for (RigidBody* b : bullet_->bodies) b->pendingForce_ = glm::vec3(0.0f);
 }

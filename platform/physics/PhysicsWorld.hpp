@@ -24,6 +24,9 @@ class PhysicsWorld {
 public:
     static constexpr float kMaxSubStep = 1.0f / 60.0f;
     static constexpr int kMaxSubSteps = 8;
+    // Seconds a fragment piece lies still before it sleeps (other bodies take Bullet's two seconds):
+    // pieces settle in heaps and fade soon after, so they would otherwise simulate until they vanish.
+    static constexpr float kFragmentRestTime = 0.5f;
 
     PhysicsWorld();
     ~PhysicsWorld();

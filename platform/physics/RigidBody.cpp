@@ -53,6 +53,7 @@ void RigidBody::OnEnable() {
         c->body_ = this;
     }
     PutBack();
+    fragment_ = kind() == BodyKind::Fragment;
     physics_->InsertBody(*this);
     inserted_ = true;
 }

@@ -91,6 +91,8 @@ private:
     std::unique_ptr<btCollisionShape> empty_;
     int bodySlot_ = -1;
     bool inserted_ = false;
+    // A fragment piece's body (read as it enters the world): it goes to sleep sooner.
+    bool fragment_ = false;
     // Motion kept while the body is out of the world, and the force waiting for the next step.
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};

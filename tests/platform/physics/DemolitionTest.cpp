@@ -166,4 +166,31 @@ TEST_F(DemolitionTest, InitialisingAgainReassemblesTheSetWhereItNowStands) {
         << "the bodies moved with their objects";
 }
 
+// Pieces that came down lie still and sleep well before a plain body would (which waits Bullet's two
+// seconds), so a heap left by a boss costs nothing to step; an explosion wakes them again.
+TEST_F(DemolitionTest, PiecesAtRestSleepSoonAndAnExplosionWakesThem) {
+    platform::GameObject* crate = Object("Crate", {3, -0.7f, 9});
+    crate->AddComponent<platform::BoxCollider>(glm::vec3(0.4f));
+    auto* crateBody = crate->AddComponent<RigidBody>();
+    Break({0, -0.7f, 9});
+    auto sleeping = [&] {
+        int n = 0;
+        for (GameObject* piece : pieces) n += piece->GetComponent<RigidBody>()->isSleeping();
+        return n;
+    };
+    Steps(20);
+    EXPECT_EQ(sleeping(), 0) << "still falling or just landed";
+    Steps(70);
+    EXPECT_EQ(sleeping(), kPieces);
+    EXPECT_FALSE(crateBody->isSleeping()) << "a body that is not a fragment keeps Bullet's rest time";
+    const glm::vec3 rest = pieces[2]->transform().position();
+    Steps(30);
+    EXPECT_EQ(pieces[2]->transform().position(), rest) << "asleep means not moved";
+
+    explosion->Explode(0.0f);
+    Steps(1);
+    EXPECT_EQ(sleeping(), 0);
+    EXPECT_NE(pieces[2]->transform().position(), rest);
+}
+
 }  // namespace
