@@ -29,6 +29,14 @@ float Canvas::scaleFactor() const {
     return std::exp2(logW + (logH - logW) * t);
 }
 
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::Of(world())) ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Of(world())) ui->RemoveCanvas(*this);
+}
+
 UiSpace Canvas::RootSpace() const {
     const float s = scaleFactor();
     UiSpace space;

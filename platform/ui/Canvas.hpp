@@ -26,6 +26,10 @@ public:
 
     // Screen size used when the world has no engine (plain World tests and tools).
     glm::vec2 fallbackScreen{540.0f, 960.0f};
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

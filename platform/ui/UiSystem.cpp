@@ -16,18 +16,33 @@ namespace platform {
 
 namespace {
 
-// The outermost canvases under `o`; a canvas inside another is laid out as part of the outer one.
-void CollectCanvases(GameObject& o, std::vector<Canvas*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.GetComponent<Canvas>()) {
-        if (c->isActiveAndEnabled()) out.push_back(c);
-        return;
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i) CollectCanvases(*o.GetChild(i), out);
+// A canvas inside another is laid out as part of the outer one; only the outermost are drawn as roots.
+bool IsOutermost(const Canvas& c) {
+    if (c.gameObject().GetComponent<Canvas>() != &c) return false;  // a second canvas on one object
+    for (const GameObject* p = c.gameObject().parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
 }
 
-void CollectScene(const Scene& s, std::vector<Canvas*>& out) {
-    for (std::size_t i = 0; i < s.rootCount(); ++i) CollectCanvases(*s.GetRoot(i), out);
+// Where an object stands in the walk the UI draws in: its scene (the persistent one first), then the
+// sibling index of each object on its path from the root.
+std::vector<int> DrawPosition(const World& world, const GameObject& o) {
+    std::vector<int> key;
+    for (const GameObject* p = &o; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+    int scene = 0;
+    if (o.scene() != &world.persistentScene())
+        for (int i = 0; i < world.sceneCount(); ++i)
+            if (world.GetScene(i) == o.scene()) scene = i + 1;
+    key.push_back(scene);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void CollectLive(GameObject& o, std::vector<Canvas*>& out) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (auto* c = dynamic_cast<Canvas*>(o.GetComponentAt(i)); c && c->isActiveAndEnabled())
+            out.push_back(c);
+    for (std::size_t i = 0; i < o.childCount(); ++i) CollectLive(*o.GetChild(i), out);
 }
 
 // A Canvas (the root, or one nested inside) starts a fresh full-screen space; other objects lay out in
@@ -65,19 +80,43 @@ UiSystem::UiSystem(World& world, const std::string& contentDir, ScreenSize scree
     : world_(world), screenSize_(std::move(screenSize)) {
     LinkUiComponentTypes();
     localization_.LoadFile(contentDir + "/text/en.json");
+    // Canvases enabled before this system existed announce themselves to nobody; find them once.
+    auto scan = [this](const Scene& s) {
+        for (std::size_t i = 0; i < s.rootCount(); ++i) CollectLive(*s.GetRoot(i), canvases_);
+    };
+    scan(world.persistentScene());
+    for (int i = 0; i < world.sceneCount(); ++i) scan(*world.GetScene(i));
 }
 
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Update() {}
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> position;
+    };
+    std::vector<Entry> live;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->IsDestroyPending() && IsOutermost(*c))
+            live.push_back({c, DrawPosition(world_, c->gameObject())});
+    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return a.position < b.position;
+    });
     std::vector<Canvas*> out;
-    World& world = world_;
-    CollectScene(world.persistentScene(), out);
-    for (int i = 0; i < world.sceneCount(); ++i) CollectScene(*world.GetScene(i), out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    out.reserve(live.size());
+    for (const Entry& e : live) out.push_back(e.canvas);
     return out;
 }
 

@@ -64,8 +64,14 @@ public:
     Fonts& fonts() { return fonts_; }
     Localization& localization() { return localization_; }
 
+    // Canvases join while enabled, so finding them never walks the world's objects.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
 private:
     World& world_;
+    // Every enabled canvas, nested ones too, in no particular order.
+    std::vector<Canvas*> canvases_;
     ScreenSize screenSize_;
     Fonts fonts_;
     Localization localization_;
