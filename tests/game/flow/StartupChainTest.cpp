@@ -66,7 +66,9 @@ TEST_F(StartupChain, FirstStartLoadsOneCopyAndStartsTheLevel) {
     engine->Step(kDt);
     EXPECT_EQ(LevelScenes(), 1);
     ASSERT_NE(game::LevelManager::Instance(), nullptr);
-    Advance(0.5f);
+    // Half way through the bar's fill.
+    const float half = Panel()->loadTime / 2;
+    Advance(half);
     const float fill = Find("/Canvas/LoadingPanel/Bar")->transform().localScale().x;
     EXPECT_GT(fill, 0.0f);
     EXPECT_LT(fill, 1.0f);
@@ -74,7 +76,7 @@ TEST_F(StartupChain, FirstStartLoadsOneCopyAndStartsTheLevel) {
     EXPECT_TRUE(log.empty());
 
     const float took = RunLoading();
-    EXPECT_NEAR(took, Panel()->loadTime - 0.5f, 3 * kDt);
+    EXPECT_NEAR(took, Panel()->loadTime - half, 3 * kDt);
     EXPECT_EQ(PanelText(), "0.00 %");  // reset when the panel hid
     ASSERT_GE(log.size(), 6u);
     const Log head(log.begin(), log.begin() + 6);
