@@ -4,7 +4,7 @@
 # Usage: bench/compare-builds.sh BASE_BUILD_DIR NEW_BUILD_DIR [RUNS]   (e.g. /tmp/base/build/release build/release)
 set -euo pipefail
 base=$1 new=$2 runs=${3:-5}
-benches=(bench_core bench_level_load bench_save bench_targets bench_autoplay bench_handles)
+benches=(bench_core bench_level_load bench_save bench_targets bench_autoplay bench_handles bench_physics bench_ui)
 filter_bench_autoplay='BM_AutoplayOneLevelHeadless'
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
