@@ -3,12 +3,16 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/Autoplay.hpp"
+#include "app/ContentWatch.hpp"
+#include "app/Recording.hpp"
 #include "app/RunOptions.hpp"
+#include "app/StateHash.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
 #include "platform/content/SceneLoader.hpp"
@@ -35,6 +39,21 @@ bool CheckStartScene(const std::string& scene, const std::string& contentDir) {
     return errors.empty();
 }
 
+// A replay starts where the recording did; nullopt (after saying why) when it cannot.
+std::optional<Recording> LoadReplay(const std::string& path, const std::string& contentDir) {
+    std::string error;
+    auto r = ReadRecording(path, error);
+    if (!r) {
+        spdlog::error("replay: {}", error);
+        return std::nullopt;
+    }
+    if (const auto mismatch = ReplayMismatch(*r, contentDir)) {
+        spdlog::error("replay: {}", *mismatch);
+        return std::nullopt;
+    }
+    return r;
+}
+
 }  // namespace
 
 int Run(const RunOptions& o) {
@@ -42,10 +61,25 @@ int Run(const RunOptions& o) {
     config.headless = o.headless;
     config.dataDir = o.dataDir;
     config.seed = o.seed;
+    if (!o.contentDir.empty()) config.contentDir = o.contentDir;
     if (!CheckStartScene(o.scene, config.contentDir)) return 1;
+    // With --watch the engine reads a copy that only validated changes reach.
+    const std::string watched = config.contentDir;
+    std::optional<StagingDir> staging;
+    if (o.watch) {
+        staging.emplace(watched);
+        if (!staging->ok()) return 1;
+        config.contentDir = staging->path();
+    }
+    std::optional<Recording> replay;
+    if (!o.replay.empty()) {
+        replay = LoadReplay(o.replay, config.contentDir);
+        if (!replay) return 1;
+        config.seed = replay->header.seed;
+    }
     // Declared before the engine so it outlives it: the engine writes into it until the end.
     std::optional<FreshDataDir> fresh;
-    if (o.autoplay && o.allLevels) {
+    if ((o.autoplay && o.allLevels) || replay) {
         fresh.emplace(o.dataDir);
         if (!fresh->ok()) {
             spdlog::error("{}", fresh->error());
@@ -61,23 +95,72 @@ int Run(const RunOptions& o) {
         return 1;
     }
     platform::InterstitialSettings& ads = platform::InterstitialSettings::Of(engine.world());
-    ads.neverLoads = o.noAds;
+    ads.neverLoads = replay ? replay->header.noAds : o.noAds;
     // Nobody presses the ad's close control in a headless run or for the bot.
-    ads.closesByItself = o.headless || o.autoplay;
-    if (!engine.world().LoadSceneNow(o.scene)) return 1;
+    ads.closesByItself = replay ? replay->header.adsCloseThemselves : o.headless || o.autoplay;
+    if (replay) {
+        if (!WriteSave(engine.dataDir(), replay->header.save)) {
+            spdlog::error("replay: cannot write the recorded save record into {}", engine.dataDir());
+            return 1;
+        }
+        PinClock(engine, replay->header.clockTicks);
+        engine.input().MuteWindow(true);
+    }
+    const float fixed = replay                            ? replay->header.fixedDt
+                        : o.fixedDt > 0                   ? o.fixedDt
+                        : o.headless || !o.record.empty() ? 1.0f / 60.0f
+                                                          : 0.0f;
+    std::unique_ptr<InputRecorder> recorder;
+    if (!o.record.empty()) {
+        const long long ticks = engine.clock().Now().ticks;
+        recorder = std::make_unique<InputRecorder>(
+            o.record, RecordingHeader{.seed = config.seed,
+                                      .fixedDt = fixed,
+                                      .content = ContentVersion(config.contentDir),
+                                      .clockTicks = ticks,
+                                      .save = ReadSave(engine.dataDir()),
+                                      .noAds = ads.neverLoads,
+                                      .adsCloseThemselves = ads.closesByItself});
+        if (!recorder->ok()) {
+            spdlog::error("record: {}", recorder->error());
+            return 1;
+        }
+        PinClock(engine, ticks);
+        recorder->Attach(engine);
+    }
+    // Record and replay runs end on the world hash, the figure the two compare.
+    const auto finish = [&](const char* why, int code) {
+        const std::string hash = HashText(StateHash(engine));
+        if (recorder) recorder->End({why, engine.world().time().frameCount, hash});
+        if (recorder || replay) std::printf("world hash %s\n", hash.c_str());
+        if (replay && replay->end && !replay->end->hash.empty() && replay->end->hash != hash) {
+            spdlog::error("replay: ended on hash {}, the recording on {}", hash, replay->end->hash);
+            return 1;
+        }
+        return code;
+    };
+    if (!engine.world().LoadSceneNow(o.scene)) return finish("error", 1);
+    std::optional<ReplayFeed> feed;
+    if (replay) feed.emplace(*replay);
+    std::optional<ContentWatch> watch;
+    if (o.watch) watch.emplace(engine, watched, staging->path());
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay)
         bot = std::make_unique<Autoplay>(
             engine, AutoplayOptions{.allLevels = o.allLevels,
                                     .stopAfterLevel = o.headless && o.seconds < 0 && !o.allLevels});
 
-    const float fixed = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
-    double limit = o.seconds;
-    if (limit < 0 && o.headless && !o.autoplay) limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
+    double limit = replay ? -1.0 : o.seconds;
+    if (limit < 0 && o.headless && !o.autoplay && !replay)
+        limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
     bool shotTaken = o.screenshot.empty();
     auto last = std::chrono::steady_clock::now();
     while (limit < 0 || engine.world().time().time < limit) {
         if (!engine.PollEvents()) break;
+        if (feed) {
+            if (feed->done(engine)) break;
+            feed->BeforeStep(engine);
+        }
         float dt = fixed;
         if (dt <= 0) {
             const auto now = std::chrono::steady_clock::now();
@@ -86,23 +169,24 @@ int Run(const RunOptions& o) {
         }
         engine.Step(dt);
         if (bot) bot->AfterStep();
+        if (watch) watch->Poll();
         engine.Render();
         if (!shotTaken && engine.world().time().time >= o.screenshotAt) {
             shotTaken = true;
             if (!engine.window()) {
                 spdlog::error("--screenshot needs a window (not --headless)");
-                return 1;
+                return finish("error", 1);
             }
-            if (!engine.renderer().SaveScreenshot(o.screenshot)) return 1;
+            if (!engine.renderer().SaveScreenshot(o.screenshot)) return finish("error", 1);
             if (o.seconds < 0) break;
         }
         if (bot && bot->finished()) break;
     }
     if (bot && o.allLevels && !bot->finished()) {
         spdlog::error("autoplay: the run ended before every level was played");
-        return 1;
+        return finish("error", 1);
     }
-    return bot ? bot->exitCode() : 0;
+    return finish(bot && bot->finished() ? "finished" : "quit", bot ? bot->exitCode() : 0);
 }
 
 }  // namespace app

@@ -18,7 +18,11 @@ struct RunOptions {
     unsigned seed = 1;
     bool autoplay = false;
     bool allLevels = false;
-    bool noAds = false;  // the interstitial service never loads an ad
+    bool noAds = false;      // the interstitial service never loads an ad
+    std::string record;      // write every input of the run to this file
+    std::string replay;      // play a recorded run back instead of taking input
+    std::string contentDir;  // empty: the content folder the program was built with
+    bool watch = false;      // reload content files as they change
 };
 
 // Runs the game loop; returns the process exit code.

@@ -24,10 +24,19 @@ int main(int argc, char** argv) {
     cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
         ->needs(autoplay);
     cli.add_flag("--no-ads", o.noAds, "Interstitial ads never load; play goes on as if none was available");
+    auto* record = cli.add_option("--record", o.record, "Write every input of the run to FILE (JSON lines)");
+    cli.add_option("--replay", o.replay, "Play back a recording made with --record")
+        ->check(CLI::ExistingFile)
+        ->excludes(record)
+        ->excludes(autoplay);
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
     std::vector<std::string> files;
     validate->add_option("files", files, "Scene files (default: every scene under content/)");
+
+    cli.add_option("--content-dir", o.contentDir, "Content folder to run from")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--watch", o.watch, "Reload content files when they change (validated first)");
 
     try {
         cli.parse(argc, argv);

@@ -7,16 +7,23 @@
 namespace platform {
 
 void Input::PointerDown(glm::vec2 p) {
-    queue_.push_back({Kind::PointerDown, p});
+    if (!windowMuted_) queue_.push_back({Kind::PointerDown, p});
 }
 void Input::PointerUp(glm::vec2 p) {
-    queue_.push_back({Kind::PointerUp, p});
+    if (!windowMuted_) queue_.push_back({Kind::PointerUp, p});
 }
 void Input::KeyDown(int key) {
-    queue_.push_back({Kind::KeyDown, {}, key});
+    if (!windowMuted_) queue_.push_back({Kind::KeyDown, {}, key});
 }
 void Input::KeyUp(int key) {
-    queue_.push_back({Kind::KeyUp, {}, key});
+    if (!windowMuted_) queue_.push_back({Kind::KeyUp, {}, key});
+}
+void Input::FocusChanged(bool focused) {
+    if (!windowMuted_) queue_.push_back({.kind = Kind::Focus, .focused = focused});
+}
+
+void Input::Post(const Event& e) {
+    queue_.push_back(e);
 }
 
 void Input::Schedule(Event e) {
@@ -51,7 +58,10 @@ void Input::Dispatch(double now) {
     scheduled_.erase(scheduled_.begin(), due);
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
-    for (const Event& e : events) Handle(e);
+    for (const Event& e : events) {
+        if (observer_) observer_(e);
+        Handle(e);
+    }
 }
 
 void Input::Handle(const Event& e) {
@@ -68,6 +78,9 @@ void Input::Handle(const Event& e) {
             break;
         case Kind::KeyUp:
             if (held_.erase(e.key) != 0) released_.insert(e.key);
+            break;
+        case Kind::Focus:
+            focused_ = e.focused;
             break;
     }
 }

@@ -2,7 +2,8 @@
 // window (PointerDown/Up, KeyDown/Up, screen pixels with a top-left origin) or from a script for headless
 // runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
 // the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
-// (TapInput components and code listeners). Main thread only.
+// (TapInput components and code listeners). An observer sees every event as it is routed (recordings);
+// Post feeds events back in as if the window had sent them (replays). Main thread only.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,14 @@ struct ScheduledTap {
 class Input {
 public:
     using ListenerId = int;
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Focus };
+    struct Event {
+        Kind kind;
+        glm::vec2 position{0.0f};
+        int key = 0;
+        float atTime = 0.0f;
+        bool focused = true;  // Focus events: gained (true) or lost
+    };
 
     // The input serving `world`; nullptr when it runs without one.
     static Input* Of(const World& world) { return world.systems().Find<Input>(); }
@@ -39,6 +48,15 @@ public:
     void PointerUp(glm::vec2 screenPos);
     void KeyDown(int sdlKeycode);
     void KeyUp(int sdlKeycode);
+    void FocusChanged(bool focused);
+    // While muted the window's events are dropped (a replay plays only what was recorded).
+    void MuteWindow(bool muted) { windowMuted_ = muted; }
+
+    // --- recording and replay -----------------------------------------------------------
+    // Called with every event Dispatch routes, in routing order (nullptr: none).
+    void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+    // Queues an event for the next Dispatch as if it came from the window, muted or not.
+    void Post(const Event& e);
 
     // --- scripts for headless runs (a tap is a press and release at one point) -------
     void ScheduleTap(float atTime, glm::vec2 screenPos);
@@ -57,6 +75,7 @@ public:
     bool GetKeyUp(int key) const { return released_.count(key) != 0; }
     bool pointerHeld() const { return pointerHeld_; }
     glm::vec2 pointerPosition() const { return pointerPosition_; }
+    bool focused() const { return focused_; }
 
     // --- world taps ---------------------------------------------------------------------
     // Code listeners called for every press that no UI target took (after the TapInput components).
@@ -69,13 +88,6 @@ public:
     int worldTapCount() const { return worldTaps_; }
 
 private:
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp };
-    struct Event {
-        Kind kind;
-        glm::vec2 position{0.0f};
-        int key = 0;
-        float atTime = 0.0f;
-    };
     void Schedule(Event e);
     void Handle(const Event& e);
     void Press(glm::vec2 pos);
@@ -87,6 +99,9 @@ private:
     std::set<int> held_, pressed_, released_;
     bool pointerHeld_ = false;
     glm::vec2 pointerPosition_{0.0f};
+    bool focused_ = true;
+    bool windowMuted_ = false;
+    std::function<void(const Event&)> observer_;
     PressLayer* layer_ = nullptr;
     // The control the current press began on: it clicks only when the release is over it too.
     Ref<Component> pressedControl_;

@@ -76,6 +76,9 @@ bool Window::PollEvents(Input& input) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateSizes();
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+            input.FocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         Forward(e, input);
     }
     return open;

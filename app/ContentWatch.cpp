@@ -1,0 +1,169 @@
+#include "app/ContentWatch.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/targets/ContentRules.hpp"
+#include "platform/Engine.hpp"
+#include "platform/content/SceneLoader.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/BoxShape.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files of the level scene: a change there restarts the level being played.
+bool InLevelScene(const std::string& relative) {
+    return relative.starts_with("Levels/") || relative == "Scenes/LevelDesign_v2.scene.json";
+}
+
+}  // namespace
+
+StagingDir::StagingDir(const std::string& from) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "rangeline-content-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+        spdlog::error("watch: no staging folder could be made under {}",
+                      fs::temp_directory_path(ec).string());
+        return;
+    }
+    fs::copy(from, pattern, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        spdlog::error("watch: cannot copy {} to {}: {}", from, pattern, ec.message());
+        fs::remove_all(pattern, ec);
+        return;
+    }
+    path_ = pattern;
+}
+
+StagingDir::~StagingDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+ContentWatch::ContentWatch(platform::Engine& engine, std::string watched, std::string staging)
+    : engine_(engine), watched_(std::move(watched)), staging_(std::move(staging)) {
+    stamps_ = Scan(watched_);
+}
+
+ContentWatch::Stamps ContentWatch::Scan(const std::string& dir) const {
+    Stamps stamps;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        stamps[fs::relative(e.path(), dir, ec).generic_string()] = {e.last_write_time(ec), e.file_size(ec)};
+    }
+    return stamps;
+}
+
+// The checks `rangeline validate` runs, over every scene file of `dir`.
+std::vector<std::string> ContentWatch::Validate(const std::string& dir) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    std::vector<std::string> scenes;
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file(ec) && e.path().string().ends_with(".scene.json"))
+            scenes.push_back(e.path().string());
+    std::sort(scenes.begin(), scenes.end());
+    for (const std::string& file : scenes) {
+        auto errors = platform::ValidateSceneFile(file, dir);
+        if (errors.empty()) errors = game::CheckLevelSceneFile(file, dir);
+        for (const auto& e : errors) out.push_back(e.ToString());
+    }
+    return out;
+}
+
+void ContentWatch::Poll(double interval) {
+    const double now = engine_.world().time().time;
+    if (now - lastPoll_ < interval) return;
+    lastPoll_ = now;
+    Check();
+}
+
+WatchResult ContentWatch::Check() {
+    WatchResult result;
+    Stamps now = Scan(watched_);
+    for (const auto& [file, stamp] : now)
+        if (auto it = stamps_.find(file); it == stamps_.end() || it->second != stamp)
+            result.changed.push_back(file);
+    for (const auto& [file, stamp] : stamps_)
+        if (!now.contains(file)) result.changed.push_back(file);
+    std::sort(result.changed.begin(), result.changed.end());
+    if (result.changed.empty()) return result;
+    stamps_ = std::move(now);
+    result.errors = Validate(watched_);
+    if (!result.errors.empty()) {
+        spdlog::error("watch: {} problem(s); the game keeps the content it has", result.errors.size());
+        for (const auto& e : result.errors) spdlog::error("content: {}", e);
+        std::string text = "Content not reloaded: " + result.errors.front();
+        if (result.errors.size() > 1) text += " (and " + std::to_string(result.errors.size() - 1) + " more)";
+        Show(text);
+        return result;
+    }
+    Take(result.changed);
+    Show({});
+    for (const auto& f : result.changed) spdlog::info("watch: reloaded {}", f);
+    RestartLevelIfPlaying(result.changed);
+    return result;
+}
+
+void ContentWatch::Take(const std::vector<std::string>& changed) {
+    std::error_code ec;
+    for (const std::string& file : changed) {
+        const fs::path from = fs::path(watched_) / file, to = fs::path(staging_) / file;
+        if (!fs::exists(from, ec)) {
+            fs::remove(to, ec);
+            continue;
+        }
+        fs::create_directories(to.parent_path(), ec);
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (ec) spdlog::error("watch: cannot copy {} into the staging folder: {}", file, ec.message());
+    }
+}
+
+// The loading screen is how the game (re)starts a level: it reloads the level scene from the files.
+void ContentWatch::RestartLevelIfPlaying(const std::vector<std::string>& changed) {
+    if (std::none_of(changed.begin(), changed.end(), InLevelScene)) return;
+    platform::World::Stepping guard(engine_.world());
+    platform::GameObject* loading = engine_.world().FindObject("/Canvas/LoadingPanel");
+    if (!loading || loading->activeSelf()) return;
+    spdlog::info("watch: restarting the level from its first station");
+    loading->SetActive(true);
+}
+
+// A red strip across the top of the screen holding the message; hidden when the text is empty.
+void ContentWatch::Show(const std::string& text) {
+    message_ = text;
+    platform::World::Stepping guard(engine_.world());
+    if (!label_) {
+        if (text.empty()) return;
+        platform::GameObject* canvas = engine_.world().FindObject("/Canvas");
+        if (!canvas) return;
+        platform::GameObject* strip = engine_.world().CreateObject("ContentError", canvas);
+        auto* rect = strip->AddComponent<platform::RectTransform>();
+        rect->layout = {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 150}};
+        strip->AddComponent<platform::BoxShape>()->color = {0.75f, 0.1f, 0.1f, 0.9f};
+        platform::GameObject* textObject = engine_.world().CreateObject("Text", strip);
+        auto* textRect = textObject->AddComponent<platform::RectTransform>();
+        textRect->layout = platform::RectLayout::Stretch();
+        textRect->layout.sizeDelta = {-24, -16};
+        auto* label = textObject->AddComponent<platform::TextLabel>();
+        label->fontSize = 18;
+        label->wrap = true;
+        label->align = platform::TextLabel::Align::Left;
+        label_ = label;
+    }
+    label_->SetText(text);
+    if (platform::GameObject* strip = label_->gameObject().parent()) strip->SetActive(!text.empty());
+}
+
+}  // namespace app

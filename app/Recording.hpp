@@ -1,0 +1,103 @@
+// Session recordings: every input event the engine routes, by frame, plus what a replay needs to start
+// from the same place (seed, fixed step, content version, start clock, the save record's bytes), as a
+// JSON-lines file. The recorder writes and flushes each line as it happens, so a crash or a content
+// error leaves a complete file up to that frame. Main thread only (the crash line excepted).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// A hash of every file under the content folder (paths and bytes), sixteen hex digits.
+std::string ContentVersion(const std::string& contentDir);
+
+struct RecordingHeader {
+    std::uint32_t seed = 1;
+    float fixedDt = 1.0f / 60.0f;
+    std::string content{};            // ContentVersion at the start
+    long long clockTicks = 0;         // the local clock when the run began; it then follows game time
+    std::string save{};               // the save file's bytes ("" when there was none)
+    bool noAds = false;               // the interstitial service never loaded an ad
+    bool adsCloseThemselves = false;  // ads closed without a tap (headless, bot)
+};
+
+struct RecordedEvent {
+    std::int64_t frame = 0;  // the frame whose input dispatch routed it
+    platform::Input::Event event;
+};
+
+struct RecordingEnd {
+    std::string why;  // "quit", "finished", "error", "crash"
+    std::int64_t frame = 0;
+    std::string hash{};  // empty after a crash
+};
+
+struct Recording {
+    RecordingHeader header;
+    std::vector<RecordedEvent> events{};
+    std::optional<RecordingEnd> end{};
+    // The last frame worth replaying: the end line's, else the last event's.
+    std::int64_t LastFrame() const;
+};
+
+// Reads a recording; nullopt with `error` set when the file is missing or a line is not understood.
+std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+
+// Why a replay of `r` against this content would not be the recorded session; nullopt when it would.
+std::optional<std::string> ReplayMismatch(const Recording& r, const std::string& contentDir);
+
+// The local clock of a recorded run: the start time plus the game time, so both runs see the same days.
+void PinClock(platform::Engine& engine, long long startTicks);
+
+// The save file's bytes in `dataDir` ("" when there is none); WriteSave puts them back.
+std::string ReadSave(const std::string& dataDir);
+bool WriteSave(const std::string& dataDir, const std::string& bytes);
+
+class InputRecorder {
+public:
+    // Opens `path` for writing and writes the header; check ok() and error().
+    InputRecorder(const std::string& path, const RecordingHeader& header);
+    ~InputRecorder();
+    InputRecorder(const InputRecorder&) = delete;
+    InputRecorder& operator=(const InputRecorder&) = delete;
+
+    bool ok() const { return file_ != nullptr; }
+    const std::string& error() const { return error_; }
+    // Observes the engine's input from now on; the engine must outlive the recorder's attachment.
+    void Attach(platform::Engine& engine);
+    void Detach();
+    // The last line: why the run ended, its frame and hash. Nothing is written after it.
+    void End(const RecordingEnd& end);
+
+private:
+    void Write(const std::string& line);
+
+    std::FILE* file_ = nullptr;
+    std::string error_;
+    platform::Engine* engine_ = nullptr;
+};
+
+// Posts the recorded events into an engine's input just before the frame that routed them.
+class ReplayFeed {
+public:
+    explicit ReplayFeed(const Recording& r) : recording_(r) {}
+    // Call before each Step.
+    void BeforeStep(platform::Engine& engine);
+    bool done(const platform::Engine& engine) const;
+
+private:
+    const Recording& recording_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace app

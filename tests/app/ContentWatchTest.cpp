@@ -1,0 +1,148 @@
+// Live reload on a copied content folder, headless on a fixed step with the bot playing: a level file
+// rewritten between levels shows in the next level's objects; a file rewritten while its level plays
+// restarts that level at once; a broken rewrite leaves the game running on the content it had, with the
+// validator's message on screen, and the next good save clears it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/Autoplay.hpp"
+#include "app/ContentWatch.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/Target.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 60.0f;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first "lifeValue": N of a level file set to `value`.
+void SetFirstLife(const fs::path& file, int value) {
+    std::string text = ReadAll(file);
+    const std::string key = "\"lifeValue\": ";
+    const auto at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find_first_of(",\n}", at + key.size());
+    text.replace(at + key.size(), end - at - key.size(), std::to_string(value));
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+struct Watched : ::testing::Test {
+    testing_support::TempDir designer;  // the folder the designer edits
+    testing_support::TempDir data;
+    std::unique_ptr<app::StagingDir> staging;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<app::ContentWatch> watch;
+    std::unique_ptr<app::Autoplay> bot;
+    std::FILE* out = std::tmpfile();
+
+    void SetUp() override {
+        fs::copy(RL_CONTENT_DIR, designer.path(), fs::copy_options::recursive);
+        staging = std::make_unique<app::StagingDir>(designer.str());
+        ASSERT_TRUE(staging->ok());
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = data.str(), .contentDir = staging->path()});
+        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
+        watch = std::make_unique<app::ContentWatch>(*engine, designer.str(), staging->path());
+        bot = std::make_unique<app::Autoplay>(*engine, app::AutoplayOptions{.out = out});
+    }
+    void TearDown() override {
+        bot.reset();
+        watch.reset();
+        engine.reset();
+        if (out) std::fclose(out);
+    }
+    fs::path Level(int n) const {
+        return designer.path() / ("Levels/Level0" + std::to_string(n) + ".template.json");
+    }
+    // Plays with the bot (the watch looking as the program's loop does) until `done` or `seconds` pass.
+    bool PlayUntil(const std::function<bool()>& done, double seconds = 120) {
+        for (double t = 0; t < seconds; t += kDt) {
+            engine->Step(kDt);
+            bot->AfterStep();
+            watch->Poll();
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool Playing(int level) {
+        const auto* levels = game::LevelManager::In(engine->world());
+        const platform::GameObject* loading = engine->world().FindObject("/Canvas/LoadingPanel");
+        const platform::GameObject* complete = engine->world().FindObject("/Canvas/LevelComplete");
+        return levels && levels->levelToPlay == level && loading && !loading->activeSelf() && complete &&
+               !complete->activeSelf();
+    }
+    int FirstLife(int level) {
+        const auto path = "/LevelManager/Levels/Level" + std::to_string(level) + "/Station1";
+        const platform::GameObject* station = engine->world().FindObject(path);
+        EXPECT_NE(station, nullptr) << path;
+        return station ? station->GetComponent<game::Target>()->lifeValue : -1;
+    }
+    const platform::GameObject* Strip() { return engine->world().FindObject("/Canvas/ContentError"); }
+};
+
+TEST_F(Watched, GoodRewriteReachesTheNextLevelAndABrokenOneIsRefused) {
+    ASSERT_TRUE(PlayUntil([&] { return bot->levelsCompleted() == 1; })) << "level 1";
+    SetFirstLife(Level(2), 9);
+    const app::WatchResult taken = watch->Check();
+    ASSERT_EQ(taken.changed, std::vector<std::string>{"Levels/Level02.template.json"});
+    EXPECT_TRUE(taken.errors.empty());
+    ASSERT_TRUE(PlayUntil([&] { return Playing(2); })) << "level 2 did not start";
+    EXPECT_EQ(FirstLife(2), 9);
+
+    // A broken file: the game plays on with what it had, and says why on screen.
+    const int oldLife = [&] {
+        std::string text = ReadAll(staging->path() + "/Levels/Level03.template.json");
+        const auto at = text.find("\"lifeValue\": ") + 13;
+        return std::stoi(text.substr(at));
+    }();
+    std::ofstream(Level(3), std::ios::binary) << "{ \"name\": \"Level3\", ";
+    const app::WatchResult refused = watch->Check();
+    ASSERT_FALSE(refused.errors.empty());
+    EXPECT_NE(refused.errors.front().find("Level03"), std::string::npos) << refused.errors.front();
+    ASSERT_NE(Strip(), nullptr);
+    EXPECT_TRUE(Strip()->activeSelf());
+    const auto* label = Strip()->Find("Text")->GetComponent<platform::TextLabel>();
+    EXPECT_NE(label->text.find("Level03"), std::string::npos) << label->text;
+    EXPECT_TRUE(Playing(2)) << "a refused change must not restart the level";
+    ASSERT_TRUE(PlayUntil([&] { return bot->levelsCompleted() == 2 && Playing(3); }))
+        << "level 2 after the refusal";
+    EXPECT_EQ(FirstLife(3), oldLife);
+
+    // The designer mends the file: the message goes, and as it is the level being played, it restarts.
+    fs::copy_file(fs::path(staging->path()) / "Levels/Level03.template.json", Level(3),
+                  fs::copy_options::overwrite_existing);
+    SetFirstLife(Level(3), 8);
+    EXPECT_TRUE(watch->Check().errors.empty());
+    EXPECT_FALSE(Strip()->activeSelf());
+    EXPECT_TRUE(engine->world().FindObject("/Canvas/LoadingPanel")->activeSelf());
+    ASSERT_TRUE(PlayUntil([&] { return Playing(3); }));
+    EXPECT_EQ(FirstLife(3), 8);
+    EXPECT_EQ(bot->exitCode(), 0);
+}
+
+// Nothing changed, nothing done: no restart, no message.
+TEST_F(Watched, QuietFolderChangesNothing) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const app::WatchResult r = watch->Check();
+    EXPECT_TRUE(r.changed.empty());
+    EXPECT_EQ(Strip(), nullptr);
+    EXPECT_FALSE(engine->world().FindObject("/Canvas/LoadingPanel")->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// Recordings on the shipped scenes, headless on a fixed step: a scripted session (a weapon bought in
+// the shop, three levels, one of them failed into an obstacle and retried) recorded through Input's
+// observer, written, read back and replayed into a fresh engine, ends on the same hash and save record;
+// a replay against changed content is refused; a bad or cut-off file reads as it should; a crash
+// leaves its line in the file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "app/Autoplay.hpp"
+#include "app/Recording.hpp"
+#include "app/StateHash.hpp"
+#include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/shooting/PlayerController.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/services/Clock.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 60.0f;
+const long long kStartTicks = platform::Clock::ToTicks(2024, 5, 1, 12, 0, 0);
+
+struct Session {
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    std::FILE* out = std::tmpfile();
+
+    explicit Session(std::uint32_t seed, const std::string& save = {}) {
+        EXPECT_TRUE(app::WriteSave(dir.str(), save));
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str(), .seed = seed});
+        app::PinClock(*engine, kStartTicks);
+    }
+    ~Session() {
+        if (out) std::fclose(out);
+    }
+    platform::World& world() { return engine->world(); }
+    game::UserDataManager& store() { return *game::UserDataManager::In(world()); }
+    void Step() { engine->Step(kDt); }
+    // Steps until `done`, at most `seconds` of game time; `each` runs after every frame.
+    bool StepUntil(const std::function<bool()>& done, double seconds,
+                   const std::function<void()>& each = {}) {
+        for (double t = 0; t < seconds; t += kDt) {
+            Step();
+            if (each) each();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Tap(glm::vec2 p) { engine->input().ScheduleTap(static_cast<float>(world().time().time), p); }
+    // A tap on the middle of a UI object, in window pixels.
+    void TapOn(const char* path) {
+        const platform::GameObject* o = world().FindObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        const glm::vec2 c = o->GetComponent<platform::RectTransform>()->ScreenRect().center();
+        Tap({c.x, static_cast<float>(engine->screenHeight()) - c.y});
+        for (int i = 0; i < 10; ++i) Step();
+    }
+    bool Active(const char* path) {
+        const platform::GameObject* o = world().FindObject(path);
+        return o && o->activeInHierarchy();
+    }
+};
+
+// One bot, attached from the first frame; it plays only while the script lets it (its handlers still
+// follow the levels meanwhile). Weapon 2 is bought and taken up in the shop during level 2, level 3 is failed
+// on an obstacle and retried; every tap goes through Input as the window's would.
+void ScriptedSession(Session& r) {
+    app::Autoplay bot(*r.engine, {.out = r.out});
+    const auto botUntil = [&](const std::function<bool()>& done) {
+        return r.StepUntil(done, 240, [&] { bot.AfterStep(); });
+    };
+    const auto playing = [&](int level) {
+        const auto* levels = game::LevelManager::In(r.world());
+        return levels && levels->levelToPlay == level && !r.Active("/Canvas/LevelComplete") &&
+               !r.Active("/Canvas/LoadingPanel");
+    };
+    ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 1 && playing(2); })) << "level 1";
+    ASSERT_FALSE(bot.finished());
+
+    const int money = r.store().Money();
+    r.TapOn("/Canvas/WeaponButton");
+    ASSERT_TRUE(r.Active("/Canvas/WeaponShop"));
+    r.TapOn("/Canvas/WeaponShop/Panel/Icon2");
+    r.TapOn("/Canvas/WeaponShop/Panel/ActionButton");  // buy
+    r.TapOn("/Canvas/WeaponShop/Panel/ActionButton");  // use
+    r.TapOn("/Canvas/WeaponShop/CloseBtn");
+    ASSERT_FALSE(r.Active("/Canvas/WeaponShop"));
+    ASSERT_LT(r.store().Money(), money) << "the purchase did not go through";
+    ASSERT_EQ(r.store().GunID(), 2);
+
+    ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 2 && playing(3); })) << "level 2";
+    // Careless: fire exactly when an obstacle is in the way.
+    auto* player = r.world().FindObject("/Player")->GetComponent<game::PlayerController>();
+    ASSERT_TRUE(r.StepUntil([&] { return r.Active("/Canvas/LevelFailed"); }, 60,
+                            [&] {
+                                if (player->readyToFire && player->PreviewShot().obstacle) r.Tap({270, 528});
+                            }))
+        << "level 3 was not failed";
+    ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 3; })) << "level 3 after the retry";
+    ASSERT_EQ(r.store().PlayerLevel(), 4);
+    ASSERT_FALSE(bot.finished());
+    for (int i = 0; i < 60; ++i) r.Step();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Recording, ScriptedSessionReplaysToTheSameHashAndRecord) {
+    testing_support::TempDir files;
+    const std::string path = files.str() + "/session.jsonl";
+    std::string recordedHash;
+    std::optional<game::UserData> recordedSave;
+    {
+        Session r(7);
+        app::InputRecorder recorder(path, {.seed = 7,
+                                           .fixedDt = kDt,
+                                           .content = app::ContentVersion(RL_CONTENT_DIR),
+                                           .clockTicks = kStartTicks,
+                                           .save = app::ReadSave(r.dir.str())});
+        ASSERT_TRUE(recorder.ok()) << recorder.error();
+        recorder.Attach(*r.engine);
+        ASSERT_NE(r.world().LoadSceneNow("Scenes/Start"), nullptr);
+        ScriptedSession(r);
+        if (::testing::Test::HasFatalFailure()) return;
+        recordedHash = app::HashText(app::StateHash(*r.engine));
+        recorder.End({"quit", r.world().time().frameCount, recordedHash});
+        recordedSave = game::SaveLoad::Load(r.dir.str()).data;
+    }
+    std::string error;
+    const auto recording = app::ReadRecording(path, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(app::ReplayMismatch(*recording, RL_CONTENT_DIR), std::nullopt);
+    ASSERT_TRUE(recording->end);
+    EXPECT_EQ(recording->end->hash, recordedHash);
+    // Each tap is a press and a release, recorded where they were routed.
+    ASSERT_GT(recording->events.size(), 20u);
+
+    Session replay(recording->header.seed, recording->header.save);
+    app::ReplayFeed feed(*recording);
+    ASSERT_NE(replay.world().LoadSceneNow("Scenes/Start"), nullptr);
+    while (!feed.done(*replay.engine)) {
+        feed.BeforeStep(*replay.engine);
+        replay.Step();
+    }
+    EXPECT_EQ(replay.world().time().frameCount, recording->end->frame);
+    EXPECT_EQ(app::HashText(app::StateHash(*replay.engine)), recordedHash);
+    const auto replayedSave = game::SaveLoad::Load(replay.dir.str()).data;
+    ASSERT_TRUE(recordedSave && replayedSave);
+    EXPECT_EQ(*replayedSave, *recordedSave);
+    EXPECT_EQ(replayedSave->level, 4);
+}
+
+// The content version follows bytes and paths anywhere under the folder, and nothing else.
+TEST(Recording, ReplayAgainstChangedContentIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"an unchanged copy", [](const fs::path&) {}, false},
+        {"one number in a level",
+         [](const fs::path& d) {
+             const fs::path f = d / "Levels/Level07.template.json";
+             std::string text = ReadAll(f.string());
+             const auto at = text.find("\"lifeValue\": ");
+             ASSERT_NE(at, std::string::npos);
+             text[at + 13] = text[at + 13] == '9' ? '8' : '9';
+             std::ofstream(f, std::ios::binary) << text;
+         },
+         true},
+        {"a new file", [](const fs::path& d) { std::ofstream(d / "text/extra.json") << "{}"; }, true},
+        {"a renamed file", [](const fs::path& d) { fs::rename(d / "text/en.json", d / "text/en2.json"); },
+         true},
+    };
+    const app::Recording recording{.header = {.content = app::ContentVersion(RL_CONTENT_DIR)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir copy;
+        fs::copy(RL_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+        c.change(copy.path());
+        const auto mismatch = app::ReplayMismatch(recording, copy.str());
+        EXPECT_EQ(mismatch.has_value(), c.refused);
+        if (mismatch) {
+            EXPECT_NE(mismatch->find("content changed"), std::string::npos) << *mismatch;
+        }
+    }
+}
+
+TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
+    const std::string header =
+        R"({"recording":1,"seed":3,"fixedDt":0.016666668,"content":"00ff","clock":5,"save":"0aff"})";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readable;
+        std::size_t events;
+        std::int64_t lastFrame;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"every kind of event and an end",
+         header + "\n" + R"({"frame":2,"down":[10.5,20]})" + "\n" + R"({"frame":2,"up":[10.5,20]})" + "\n" +
+             R"({"frame":4,"keyDown":32})" + "\n" + R"({"frame":5,"keyUp":32})" + "\n" +
+             R"({"frame":9,"focus":false})" + "\n" + R"({"end":"quit","frame":12,"hash":"ab"})" + "\n",
+         true, 5, 12, ""},
+        {"cut off by a crash: the last event ends it",
+         header + "\n" + R"({"frame":2,"down":[1,1]})" + "\n" + R"({"frame":6,"up":[1,1]})" + "\n", true, 2,
+         6, ""},
+        {"no header",
+         R"({"frame":2,"down":[1,1]})"
+         "\n",
+         false, 0, 0, "header"},
+        {"an empty file", "", false, 0, 0, "empty"},
+        {"a save that is not hex",
+         R"({"recording":1,"seed":3,"fixedDt":0.01,"content":"0","clock":5,"save":"zz"})", false, 0, 0,
+         "header"},
+        {"an event of no known kind", header + "\n" + R"({"frame":2,"wheel":3})" + "\n", false, 0, 0, ":2:"},
+        {"frames going back",
+         header + "\n" + R"({"frame":5,"down":[1,1]})" + "\n" + R"({"frame":4,"up":[1,1]})", false, 0, 0,
+         "comes after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const std::string path = dir.Write("r.jsonl", c.text);
+        std::string error;
+        const auto r = app::ReadRecording(path, error);
+        ASSERT_EQ(r.has_value(), c.readable) << error;
+        if (!r) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(r->header.seed, 3u);
+        EXPECT_EQ(r->header.save, std::string("\x0a\xff", 2));
+        EXPECT_EQ(r->events.size(), c.events);
+        EXPECT_EQ(r->LastFrame(), c.lastFrame);
+    }
+    // The writer's lines read back to the same events.
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/w.jsonl";
+    {
+        Session r(3);
+        app::InputRecorder recorder(path, {.seed = 3, .content = "c", .save = std::string("\0\1", 2)});
+        recorder.Attach(*r.engine);
+        r.engine->input().Post({.kind = platform::Input::Kind::PointerDown, .position = {1.25f, 2.0f}});
+        r.engine->input().Post({.kind = platform::Input::Kind::KeyDown, .key = 97});
+        r.Step();
+        r.engine->input().Post({.kind = platform::Input::Kind::Focus, .focused = false});
+        r.Step();
+        recorder.End({"quit", 2, "h"});
+    }
+    std::string error;
+    const auto r = app::ReadRecording(path, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->header.save, std::string("\0\1", 2));
+    ASSERT_EQ(r->events.size(), 3u);
+    EXPECT_EQ(r->events[0].frame, 1);
+    EXPECT_EQ(r->events[0].event.position, glm::vec2(1.25f, 2.0f));
+    EXPECT_EQ(r->events[1].event.key, 97);
+    EXPECT_EQ(r->events[2].frame, 2);
+    EXPECT_FALSE(r->events[2].event.focused);
+    ASSERT_TRUE(r->end);
+    EXPECT_EQ(r->end->hash, "h");
+}
+
+// The process dies; the file still holds every event and the crash line with its frame.
+TEST(RecordingDeathTest, CrashLeavesTheRecordingFlushed) {
+    // Forked, so the child writes into the folder this test made.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testing_support::TempDir dir;
+    const std::string path = dir.str() + "/crash.jsonl";
+    EXPECT_DEATH(
+        {
+            Session r(1);
+            app::InputRecorder recorder(path, {.content = "c"});
+            recorder.Attach(*r.engine);
+            r.engine->input().Post({.kind = platform::Input::Kind::KeyDown, .key = 32});
+            r.Step();
+            r.Step();
+            std::raise(SIGABRT);
+        },
+        "");
+    std::string error;
+    const auto r = app::ReadRecording(path, error);
+    ASSERT_TRUE(r) << error;
+    ASSERT_EQ(r->events.size(), 1u);
+    ASSERT_TRUE(r->end);
+    EXPECT_EQ(r->end->why, "crash");
+    EXPECT_EQ(r->end->frame, 2);
+}
+
+}  // namespace
