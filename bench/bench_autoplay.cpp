@@ -3,14 +3,18 @@
 // window while the bot plays (goal: 60 fps at 540 x 960).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/Autoplay.hpp"
 #include "game/flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/window/Window.hpp"
 
 namespace {
 
@@ -24,6 +28,10 @@ struct Played {
     double loadingRealSeconds = 0;  // the start scene and the loading of the level copy
     long frames = 0;
     bool completed = false;
+    // Summed over the level's frames (windowed runs): what the renderer drew.
+    double draws = 0, triangles = 0, culled = 0;
+    // Real seconds of each frame of the level, for the median frame rate.
+    std::vector<double> frameSeconds;
 };
 
 bool LevelRunning() {
@@ -43,6 +51,7 @@ Played PlayOneLevel(benchmark::State& state, bool headless, std::FILE* out) {
         state.ResumeTiming();
         return p;
     }
+    if (!headless) engine.window()->SetVsync(false);  // the renderer's own rate, not the display's
     engine.world().LoadSceneNow("Scenes/Start");
     app::Autoplay bot(engine, app::AutoplayOptions{.stopAfterLevel = true, .out = out});
     const auto frame = [&] {
@@ -56,9 +65,19 @@ Played PlayOneLevel(benchmark::State& state, bool headless, std::FILE* out) {
     const double gameStart = engine.world().time().time;
     state.ResumeTiming();
     const auto start = Clock::now();
+    auto last = start;
     while (!bot.finished() && engine.world().time().time < 600) {
         frame();
         ++p.frames;
+        if (!headless) {
+            const auto now = Clock::now();
+            p.frameSeconds.push_back(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        const platform::RenderStats& drawn = engine.renderer().lastStats();
+        p.draws += drawn.drawCalls;
+        p.triangles += static_cast<double>(drawn.triangles);
+        p.culled += drawn.culled;
     }
     p.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     p.gameSeconds = engine.world().time().time - gameStart;
@@ -105,6 +124,17 @@ void BM_AutoplayOneLevelWindow(benchmark::State& state) {
     }
     Report(state, p);
     state.counters["fps"] = static_cast<double>(p.frames) / p.realSeconds;
+    // Frame rates of the slowest, the median and the fastest frame.
+    std::vector<double> t = p.frameSeconds;
+    std::sort(t.begin(), t.end());
+    if (!t.empty()) {
+        state.counters["fps_min"] = 1.0 / t.back();
+        state.counters["fps_median"] = 1.0 / t[t.size() / 2];
+        state.counters["fps_max"] = 1.0 / t.front();
+    }
+    state.counters["draws/frame"] = p.draws / static_cast<double>(p.frames);
+    state.counters["triangles/frame"] = p.triangles / static_cast<double>(p.frames);
+    state.counters["culled/frame"] = p.culled / static_cast<double>(p.frames);
 }
 BENCHMARK(BM_AutoplayOneLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -51,6 +51,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = engine.renderer().lastStats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(engine.renderer().lastStats().triangles);
     state.counters["width"] = engine.screenWidth();
     state.counters["height"] = engine.screenHeight();
 }

@@ -25,11 +25,23 @@ void MeshRenderer::SetAlpha(float alpha) {
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }
 
-// Rebuilt every call: the fields are public and may change at any time, and a key costs far less than
-// the draw it names.
+// The fields are public and may change at any time, so every call compares them with the description
+// last keyed; only a change writes a new key.
 const std::string& MeshRenderer::ModelKey() {
+    if (keyed_ && mesh == keyedMesh_ && parts == keyedParts_) return key_;
     key_ = platform::ModelKey(mesh, parts);
+    keyedMesh_ = mesh;
+    keyedParts_ = parts;
+    keyed_ = true;
+    MeshShape coarseMesh = Coarser(mesh);
+    std::vector<MeshPart> coarseParts = Coarser(parts);
+    coarseKey_ = platform::ModelKey(coarseMesh, coarseParts);
     return key_;
+}
+
+const std::string& MeshRenderer::CoarseModelKey() {
+    ModelKey();
+    return coarseKey_;
 }
 
 }  // namespace platform

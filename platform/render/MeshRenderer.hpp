@@ -42,10 +42,17 @@ public:
     // Names the current model description; equal descriptions share one uploaded mesh.
     const std::string& ModelKey();
     MeshData BuildMesh() const { return BuildModel(mesh, parts); }
+    // The same for the coarser model drawn when the renderer covers only a few pixels.
+    const std::string& CoarseModelKey();
+    MeshData BuildCoarseMesh() const { return BuildModel(Coarser(mesh), Coarser(parts)); }
 
 private:
     float alpha_ = 1.0f;
-    std::string key_;
+    std::string key_, coarseKey_;
+    // The description `key_` was made from: comparing with it costs far less than writing a key.
+    MeshShape keyedMesh_;
+    std::vector<MeshPart> keyedParts_;
+    bool keyed_ = false;
 };
 
 }  // namespace platform

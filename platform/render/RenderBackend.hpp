@@ -14,6 +14,9 @@ struct RenderStats {
     // Draw calls issued; the null backend counts one per draw item it was handed.
     int drawCalls = 0;
     int particles = 0;
+    // Triangles of the models drawn, and draw items left out wholly outside the view or past the fog.
+    long triangles = 0;
+    int culled = 0;
 };
 
 class RenderBackend {

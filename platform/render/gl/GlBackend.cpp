@@ -1,5 +1,8 @@
 #include "platform/render/gl/GlBackend.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -61,7 +64,9 @@ void GlBackend::Draw(const RenderList& list) {
         DrawItems(list.opaque);
         // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
         DrawSky(list);
-        SetFrameUniforms(list);
+        // The lit program keeps its frame uniforms; the sky only changed program and face culling.
+        lit_.Use();
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -146,29 +151,72 @@ void GlBackend::SetFrameUniforms(const RenderList& list) {
     glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+
+    // Rows of the view-projection matrix combine into the clip planes (w +- x, w +- y, w +- z >= 0).
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            glm::vec4 p;
+            for (int c = 0; c < 4; ++c)
+                p[c] = viewProjection[c][3] + (sign ? -1.0f : 1.0f) * viewProjection[c][i];
+            const float len = glm::length(glm::vec3(p));
+            planes_[i * 2 + sign] = len > 0.0f ? p / len : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        }
+    eye_ = list.cameraPosition;
+    fogEnd_ = fog.y > fog.x ? fog.y : 0.0f;
+    pixelsPerUnit_ = list.projection[1][1] * static_cast<float>(height_) * 0.5f;
+}
+
+GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) const {
+    const glm::vec3 center = glm::vec3(model * glm::vec4(mesh.center, 1.0f));
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    const float radius = mesh.radius * scale;
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius) return Placed::Hidden;
+    const float distance = glm::length(center - eye_);
+    if (fogEnd_ > 0.0f && distance - radius > fogEnd_) return Placed::Hidden;
+    return radius * pixelsPerUnit_ < kCoarsePixels * distance ? Placed::Small : Placed::Near;
 }
 
 void GlBackend::DrawItems(const std::vector<DrawItem>& items) {
     const int uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix");
     const int uColor = lit_.Uniform("uColor"), uSpecular = lit_.Uniform("uSpecular");
     const int uEmission = lit_.Uniform("uEmission");
+    // Colour and material repeat across draws of one kind of model; only changes are uploaded.
+    constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // differs from every value
+    glm::vec4 color(kUnset);
+    float specular = kUnset, emission = kUnset;
+    GLenum front = GL_CW;
+    glFrontFace(front);
     for (const DrawItem& item : items) {
         MeshRenderer& r = *item.renderer;
-        const GpuMesh& mesh = cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
-        if (mesh.indexCount == 0) continue;
+        const GpuMesh* mesh = &cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
+        if (mesh->indexCount == 0) continue;
+        const Placed placed = Place(*mesh, item.model);
+        if (placed == Placed::Hidden) {
+            ++stats_.culled;
+            continue;
+        }
+        if (placed == Placed::Small) {
+            const GpuMesh& coarse = cache_.Get(r.CoarseModelKey(), [&r] { return r.BuildCoarseMesh(); });
+            if (coarse.indexCount > 0) mesh = &coarse;
+        }
         const glm::mat3 linear(item.model);
         // The world is left-handed (x right, y up, z forward) and the view keeps that handedness, so
         // outward faces (counterclockwise by the right-hand rule) show up clockwise on screen; a
         // mirroring scale turns that over.
-        glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
+        const GLenum wanted = glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW;
+        if (wanted != front) glFrontFace(front = wanted);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(uColor, 1, glm::value_ptr(item.color));
-        glUniform1f(uSpecular, r.specular);
-        glUniform1f(uEmission, r.emission);
-        DrawMesh(mesh);
+        if (item.color != color) glUniform4fv(uColor, 1, glm::value_ptr(color = item.color));
+        if (r.specular != specular) glUniform1f(uSpecular, specular = r.specular);
+        if (r.emission != emission) glUniform1f(uEmission, emission = r.emission);
+        DrawMesh(*mesh);
         ++stats_.drawCalls;
+        stats_.triangles += mesh->indexCount / 3;
     }
     glFrontFace(GL_CW);
 }

@@ -53,6 +53,12 @@ private:
     void DrawSky(const RenderList& list);
     void SetFrameUniforms(const RenderList& list);
     void DrawItems(const std::vector<DrawItem>& items);
+    // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
+    // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's
+    // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well.
+    enum class Placed { Hidden, Small, Near };
+    static constexpr float kCoarsePixels = 32.0f;
+    Placed Place(const GpuMesh& mesh, const glm::mat4& model) const;
     void DrawParticles(const RenderList& list);
 
     ShaderProgram lit_;
@@ -65,6 +71,12 @@ private:
     std::unique_ptr<SkyLook> lastSky_;
     int width_ = 1, height_ = 1;
     RenderStats stats_;
+    // The frame's view volume as six inward planes (unit normals), and the fog's end (0: no fog).
+    glm::vec4 planes_[6]{};
+    glm::vec3 eye_{0.0f};
+    float fogEnd_ = 0.0f;
+    // Pixels on screen that one unit at one unit of distance covers (vertically).
+    float pixelsPerUnit_ = 0.0f;
 };
 
 }  // namespace platform

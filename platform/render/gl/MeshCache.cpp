@@ -1,6 +1,27 @@
 #include "platform/render/gl/MeshCache.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
+
+void BoundingSphere(const MeshData& data, glm::vec3& center, float& radius) {
+    center = glm::vec3(0.0f);
+    radius = 0.0f;
+    if (data.vertices.empty()) return;
+    glm::vec3 lo = data.vertices.front().position, hi = lo;
+    for (const MeshVertex& v : data.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    center = (lo + hi) * 0.5f;
+    float farthest = 0.0f;
+    for (const MeshVertex& v : data.vertices) {
+        const glm::vec3 d = v.position - center;
+        farthest = std::max(farthest, glm::dot(d, d));
+    }
+    radius = std::sqrt(farthest);
+}
 
 MeshCache::MeshCache(Upload upload, Release release)
     : upload_(std::move(upload)), release_(std::move(release)) {}
@@ -16,6 +37,7 @@ const GpuMesh& MeshCache::Get(const std::string& key, const Build& build) {
         Entry e;
         if (!data.empty()) {
             e.mesh = upload_(data);
+            BoundingSphere(data, e.mesh.center, e.mesh.radius);
             ++uploads_;
         }
         it = entries_.emplace(key, e).first;

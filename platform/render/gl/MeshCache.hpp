@@ -8,15 +8,23 @@
 #include <string>
 #include <unordered_map>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
 
-// GL names of one uploaded mesh; all zero for an empty mesh.
+// GL names of one uploaded mesh; all zero for an empty mesh. The cache adds a sphere holding every
+// vertex (model space), which the backend culls with.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
 };
+
+// A sphere around every vertex of `data`: the middle of its box, out to the farthest vertex.
+void BoundingSphere(const MeshData& data, glm::vec3& center, float& radius);
 
 class MeshCache {
 public:

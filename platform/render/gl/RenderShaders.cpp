@@ -9,26 +9,29 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec4 uColor;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vAlbedo;
+// Colours arrive as authored (sRGB). A model's colour is constant over each of its triangles, so the
+// conversion to linear light is made here, once a vertex, instead of once a pixel.
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 base = aColor * uColor;
+    vAlbedo = vec4(pow(max(base.rgb, vec3(0.0)), vec3(2.2)), base.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Colours arrive as authored (sRGB); lighting is summed in linear light and converted back. The
-// diffuse term wraps a little past the terminator and the ambient blends sky and ground tones by the
-// normal's height, which keeps shadows soft.
+// Lighting is summed in linear light and converted back. The diffuse term wraps a little past the
+// terminator and the ambient blends sky and ground tones by the normal's height, which keeps shadows
+// soft. Models without a highlight skip its power term.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uColor;
+in vec4 vAlbedo;
 uniform float uSpecular;
 uniform float uEmission;
 uniform int uLightCount;
@@ -40,21 +43,23 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
-    vec4 base = vColor * uColor;
-    vec3 albedo = ToLinear(base.rgb);
+    vec3 albedo = vAlbedo.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
-        vec3 l = -uLightDirection[i];
-        float ndl = dot(n, l);
+        float ndl = dot(n, -uLightDirection[i]);
         light += uLightColor[i] * max((ndl + 0.25) / 1.25, 0.0);
-        vec3 h = normalize(l + toEye);
-        highlight += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * uSpecular * step(0.0, ndl);
+    }
+    if (uSpecular != 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 l = -uLightDirection[i];
+            vec3 h = normalize(l + toEye);
+            highlight += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * uSpecular * step(0.0, dot(n, l));
+        }
     }
     vec3 lit = mix(albedo * light + highlight, albedo, uEmission);
     vec3 color = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));
@@ -62,7 +67,7 @@ void main() {
         float f = clamp((length(uCameraPosition - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
-    fragColor = vec4(color, base.a);
+    fragColor = vec4(color, vAlbedo.a);
 }
 )";
 

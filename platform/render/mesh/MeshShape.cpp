@@ -160,6 +160,31 @@ MeshData BuildModel(const MeshShape& main, const std::vector<MeshPart>& parts) {
     return model;
 }
 
+MeshShape Coarser(const MeshShape& shape) {
+    MeshShape out = shape;
+    switch (shape.shape) {
+        case ShapeKind::Sphere:
+        case ShapeKind::Torus:
+        case ShapeKind::Capsule:
+            out.stacks = std::min(shape.stacks, std::max(4, shape.stacks * 2 / 3));
+            [[fallthrough]];
+        case ShapeKind::Cylinder:
+        case ShapeKind::Cone:
+        case ShapeKind::Lathe:
+            out.segments = std::min(shape.segments, std::max(6, shape.segments * 2 / 3));
+            break;
+        default:  // boxes, flat shapes and extrusions keep their outline
+            break;
+    }
+    return out;
+}
+
+std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts) {
+    std::vector<MeshPart> out = parts;
+    for (MeshPart& p : out) p.shape = Coarser(p.shape);
+    return out;
+}
+
 std::string ModelKey(MeshShape& main, std::vector<MeshPart>& parts) {
     std::string key;
     key.reserve(128 + parts.size() * 128);

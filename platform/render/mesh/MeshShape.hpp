@@ -55,6 +55,7 @@ struct MeshShape {
 
     void Fields(FieldVisitor& v);
     MeshData Build() const;
+    bool operator==(const MeshShape&) const = default;
     // Faults that would leave the shape empty; `prefix` goes before field names.
     void Validate(ContentErrors& out, const std::string& prefix) const;
 };
@@ -69,10 +70,16 @@ struct MeshPart {
 
     void Fields(FieldVisitor& v);
     glm::mat4 Matrix() const;
+    bool operator==(const MeshPart&) const = default;
 };
 
 // The whole model: `main` in white (so the renderer's colour shows as is) plus every part in its colour.
 MeshData BuildModel(const MeshShape& main, const std::vector<MeshPart>& parts);
+
+// The same description with about two thirds of the steps around and along its curved shapes (never
+// below six around, four along, never more than it had), for draws too small on screen to show them.
+MeshShape Coarser(const MeshShape& shape);
+std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts);
 
 // A compact byte string equal for equal descriptions, different otherwise.
 std::string ModelKey(MeshShape& main, std::vector<MeshPart>& parts);

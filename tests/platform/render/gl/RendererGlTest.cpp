@@ -1,6 +1,7 @@
 // The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
 // way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
-// blend, and light falls on the side it comes from.
+// blend, light falls on the side it comes from, and models out of view or past the fog are not drawn
+// while distant ones are drawn with their coarser mesh.
 #include <gtest/gtest.h>
 
 #include "platform/render/Light.hpp"
@@ -109,6 +110,44 @@ TEST_F(RendererGlTest, LightFallsOnTheSideItComesFrom) {
     const render_test::Png png = Frame();
     const glm::ivec4 right = png.At(44, 32), left = png.At(20, 32);
     EXPECT_GT(right.r, left.r + 100) << "right " << right.r << " left " << left.r;
+}
+
+// Culling leaves out only what could not show: behind the camera, beside the view, or wholly past the
+// fog's end; a model straddling the fog's end still draws.
+TEST_F(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
+    AddCamera();
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->fogStart = 5.0f;
+    sky->fogEnd = 20.0f;
+    Box({0, 0, 4}, {1, 1, 1}, {1, 0, 0, 1});
+    Box({0, 0, -4}, {1, 1, 1}, {0, 1, 0, 1});  // behind
+    Box({30, 0, 4}, {1, 1, 1}, {0, 1, 0, 1});  // far to the right of a 60 degree view
+    Box({0, 0, 40}, {1, 1, 1}, {0, 1, 0, 1});  // past the fog
+    Box({3, 0, 22}, {8, 8, 8}, {0, 0, 1, 1});  // its near side within the fog's end
+    const render_test::Png png = Frame();
+    const platform::RenderStats& stats = engine->renderer().lastStats();
+    EXPECT_EQ(stats.drawCalls, 3);  // the two boxes and the sky
+    EXPECT_EQ(stats.culled, 3);
+    ExpectNear(png.At(32, 32), {255, 0, 0}, 2, "the near box");
+}
+
+TEST_F(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
+    AddCamera();
+    auto* ball = world().CreateObject("Ball");
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh.shape = ShapeKind::Sphere;
+    r->mesh.radius = 1.0f;
+    r->color = {1, 0, 0, 1};
+    r->emission = 1.0f;
+    long triangles[2] = {};
+    const float distances[2] = {1.5f, 40.0f};  // about 37 pixels across its radius, and 1
+    for (int i = 0; i < 2; ++i) {
+        ball->transform().SetLocalPosition({0, 0, distances[i]});
+        ExpectNear(Frame().At(32, 32), {255, 0, 0}, 2, "the ball at its centre");
+        triangles[i] = engine->renderer().lastStats().triangles;
+    }
+    EXPECT_GT(triangles[1], 0);
+    EXPECT_LT(triangles[1], triangles[0]);
 }
 
 }  // namespace
