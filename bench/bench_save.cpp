@@ -35,6 +35,36 @@ void BM_CodecRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_CodecRoundTrip);
 
+// The two halves of the round trip, to see where its time goes.
+void BM_CodecEncode(benchmark::State& state) {
+    const UserData d = MidGameRecord();
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        game::UserDataCodec::Encode(d, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_CodecEncode);
+
+void BM_CodecDecode(benchmark::State& state) {
+    const auto bytes = game::UserDataCodec::Encode(MidGameRecord());
+    for (auto _ : state) {
+        auto back = game::UserDataCodec::Decode(bytes);
+        benchmark::DoNotOptimize(back.data.level);
+    }
+}
+BENCHMARK(BM_CodecDecode);
+
+// The general reader alone: what a file of another layout costs, and the baseline of the direct one.
+void BM_CodecDecodeByGraph(benchmark::State& state) {
+    const auto bytes = game::UserDataCodec::Encode(MidGameRecord());
+    for (auto _ : state) {
+        auto back = game::UserDataCodec::DecodeByGraph(bytes);
+        benchmark::DoNotOptimize(back.data.level);
+    }
+}
+BENCHMARK(BM_CodecDecodeByGraph);
+
 void BM_FileRoundTrip(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "rl-bench-XXXXXX").string();
     const std::string dir = mkdtemp(pattern.data());

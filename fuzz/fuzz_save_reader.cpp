@@ -1,6 +1,6 @@
 // libFuzzer target for the save file reader: any bytes are decoded or refused without a crash, a leak
-// or undefined behaviour, and a record that decodes writes back to a stream that decodes to the same
-// record and writes the same bytes again.
+// or undefined behaviour, the direct reader answers as the general one does, and a record that decodes
+// writes back to a stream that decodes to the same record and writes the same bytes again.
 // With RL_SAVE_SEEDS_OUT=DIR set, the binary writes its seed files into DIR and exits instead.
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +37,8 @@ void WriteSeeds(const std::string& dir) {
     }
     WriteSeed(dir, "played-oneslot.dat", BuildStream(PlayedRecord(), {.spare = 1, .shareStrings = false}));
     WriteSeed(dir, "played-nullrun.dat", BuildStream(PlayedRecord(), {.spare = 300, .idStep = 3}));
+    for (const LaxStream& c : LaxStreams())
+        WriteSeed(dir, std::string("lax-") + c.name + ".dat", BuildStream(PlayedRecord(), c.shape));
     WriteSeed(dir, "played-foreign.dat",
               BuildStream(PlayedRecord(), {.rootClass = "Other", .extraMember = true}));
 }
@@ -53,6 +55,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const game::DecodeResult first = UserDataCodec::Decode({data, size});
+    const game::DecodeResult general = UserDataCodec::DecodeByGraph({data, size});
+    if (first.status != general.status || first.error != general.error || first.note != general.note ||
+        (first.ok() && !(first.data == general.data))) {
+        std::fprintf(stderr, "direct and general readers disagree: \"%s\" vs \"%s\"\n", first.error.c_str(),
+                     general.error.c_str());
+        std::abort();
+    }
     if (!first.ok()) {
         if (first.error.empty()) {
             std::fprintf(stderr, "refused without a reason\n");

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/data/UserDataDirectReader.hpp"
+#include "game/data/UserDataLayout.hpp"
 #include "platform/codec/NrbfReader.hpp"
 #include "platform/codec/NrbfWriter.hpp"
 #include "platform/codec/Utf8.hpp"
@@ -15,56 +17,12 @@
 namespace game {
 
 using namespace platform::nrbf;
+using namespace layout;
 using platform::DateTime;
 
 namespace {
 
-constexpr std::int32_t kRootId = 1;
-constexpr std::int32_t kLibraryId = 2;
-constexpr std::int32_t kFirstListId = 3;  // the five lists take ids 3 to 7 in member order
-
 enum class ListKind : std::uint8_t { None, Ints, Strings };
-
-constexpr MemberSpec Int(std::string_view name) {
-    return {name, BinaryType::Primitive, PrimitiveType::Int32};
-}
-constexpr MemberSpec Flag(std::string_view name) {
-    return {name, BinaryType::Primitive, PrimitiveType::Boolean};
-}
-constexpr MemberSpec IntList(std::string_view name) {
-    return {name, BinaryType::SystemClass, PrimitiveType::None, UserDataCodec::kIntListType};
-}
-constexpr MemberSpec StringList(std::string_view name) {
-    return {name, BinaryType::SystemClass, PrimitiveType::None, UserDataCodec::kStringListType};
-}
-
-// The members of UserData in declaration order, which is also their order in the file.
-constexpr std::array<MemberSpec, 18> kRootMembers = {
-    Int("level"),
-    Int("money"),
-    Int("gunID"),
-    Int("targetID"),
-    Int("highScore"),
-    IntList("unlockedGunIDs"),
-    IntList("unlockedTargetIDs"),
-    Int("keys"),
-    Flag("music"),
-    Flag("sfx"),
-    Flag("vibrate"),
-    Flag("rated"),
-    StringList("goalAchieved"),
-    StringList("rewardClaimed"),
-    IntList("targetDestroyByGunIDs"),
-    Int("gemHit"),
-    Int("dayPlayed"),
-    MemberSpec{"lastOpenTime", BinaryType::Primitive, PrimitiveType::DateTime},
-};
-
-// A generic list as .NET lays it out: its backing array, the count in use, a change counter.
-constexpr std::array<MemberSpec, 3> kIntListMembers = {
-    MemberSpec{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32}, Int("_size"), Int("_version")};
-constexpr std::array<MemberSpec, 3> kStringListMembers = {MemberSpec{"_items", BinaryType::StringArray},
-                                                          Int("_size"), Int("_version")};
 
 // ---- writing ----
 
@@ -73,9 +31,8 @@ public:
     Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), w_(out) {}
 
     int Run() {
-        w_.Header(kRootId);
-        w_.Library(kLibraryId, UserDataCodec::kLibraryName);
-        WriteRoot();
+        w_.Bytes(Fixed().prefix);
+        WriteRootValues();
         WriteList(kFirstListId + 0, d_.unlockedGunIDs.size(), false);
         WriteList(kFirstListId + 1, d_.unlockedTargetIDs.size(), false);
         WriteList(kFirstListId + 2, d_.goalAchieved.size(), true);
@@ -87,8 +44,7 @@ public:
     }
 
 private:
-    void WriteRoot() {
-        w_.ClassWithMembersAndTypes(kRootId, UserDataCodec::kClassName, kRootMembers, kLibraryId);
+    void WriteRootValues() {
         w_.Int32(d_.level);
         w_.Int32(d_.money);
         w_.Int32(d_.gunID);
@@ -115,11 +71,9 @@ private:
     void WriteList(std::int32_t id, std::size_t size, bool strings) {
         std::int32_t& layoutId = strings ? stringLayoutId_ : intLayoutId_;
         if (layoutId == 0) {
+            // The first list of each kind always has the same id, so its class record is stored bytes.
             layoutId = id;
-            if (strings)
-                w_.SystemClassWithMembersAndTypes(id, UserDataCodec::kStringListType, kStringListMembers);
-            else
-                w_.SystemClassWithMembersAndTypes(id, UserDataCodec::kIntListType, kIntListMembers);
+            w_.Bytes(strings ? Fixed().stringList : Fixed().intList);
         } else {
             w_.ClassWithId(id, layoutId);
         }
@@ -138,7 +92,6 @@ private:
     }
 
     void WriteArrays() {
-        written_.reserve(d_.goalAchieved.size() + d_.rewardClaimed.size());
         for (int i = 0; i < arrayCount_; ++i) {
             const auto [id, list] = arrays_[i];
             switch (list) {
@@ -188,23 +141,27 @@ private:
             auto it = byText_.find(s);
             return it == byText_.end() ? 0 : it->second;
         }
-        for (const auto& [text, sid] : written_) {
-            if (text == s) return sid;
+        for (std::size_t i = 0; i < writtenCount_; ++i) {
+            if (written_[i].text() == s) return written_[i].id;
         }
         return 0;
     }
 
-    // A short list is searched in place; past a few dozen strings a hash map takes over.
+    // A few dozen strings are searched in place, in a table that costs no allocation; past that a
+    // hash map takes over.
     void Remember(std::string_view s, std::int32_t sid, std::string& repairedText) {
         if (!repairedText.empty()) {
             keep_.push_front(std::move(repairedText));
             s = keep_.front();
         }
-        written_.emplace_back(s, sid);
         if (!byText_.empty()) {
             byText_.emplace(s, sid);
-        } else if (written_.size() > 48) {
-            for (const auto& [text, id] : written_) byText_.emplace(text, id);
+        } else if (writtenCount_ < written_.size()) {
+            written_[writtenCount_++] = {s.data(), s.size(), sid};
+        } else {
+            for (std::size_t i = 0; i < writtenCount_; ++i)
+                byText_.emplace(written_[i].text(), written_[i].id);
+            byText_.emplace(s, sid);
         }
     }
 
@@ -216,7 +173,14 @@ private:
     std::array<std::pair<std::int32_t, int>, 5> arrays_{};
     int arrayCount_ = 0;
     int repaired_ = 0;
-    std::vector<std::pair<std::string_view, std::int32_t>> written_;
+    struct Written {  // trivial, so the table is not cleared on every encode
+        const char* data;
+        std::size_t size;
+        std::int32_t id;
+        std::string_view text() const { return {data, size}; }
+    };
+    std::array<Written, 48> written_;
+    std::size_t writtenCount_ = 0;
     std::unordered_map<std::string_view, std::int32_t> byText_;
     std::forward_list<std::string> keep_;  // repaired texts that written_ points into; nodes stay in place
 };
@@ -458,6 +422,15 @@ std::vector<std::uint8_t> UserDataCodec::Encode(const UserData& data) {
 }
 
 DecodeResult UserDataCodec::Decode(std::span<const std::uint8_t> bytes) {
+    DecodeResult direct;
+    if (ReadRecordDirect(bytes, direct.data)) {
+        direct.status = DecodeStatus::Ok;
+        return direct;
+    }
+    return DecodeByGraph(bytes);
+}
+
+DecodeResult UserDataCodec::DecodeByGraph(std::span<const std::uint8_t> bytes) {
     NrbfGraph graph;
     NrbfError error;
     if (!NrbfReader::Parse(bytes, graph, error)) {

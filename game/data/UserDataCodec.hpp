@@ -48,7 +48,12 @@ public:
     static int Encode(const UserData& data, std::vector<std::uint8_t>& out);
     static std::vector<std::uint8_t> Encode(const UserData& data);
 
+    // Reads the layout our writer and .NET make in one direct pass, and anything else through the
+    // general object graph, which also says why it refuses.
     static DecodeResult Decode(std::span<const std::uint8_t> bytes);
+    // The general reader alone; Decode must agree with it on every stream (the tests and the fuzzer
+    // hold it to that).
+    static DecodeResult DecodeByGraph(std::span<const std::uint8_t> bytes);
 };
 
 }  // namespace game

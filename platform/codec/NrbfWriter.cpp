@@ -6,13 +6,6 @@
 
 namespace platform::nrbf {
 
-void NrbfWriter::Int32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                               static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-    out_.insert(out_.end(), b, b + 4);
-}
-
 void NrbfWriter::UInt64(std::uint64_t v) {
     Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
     Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)));
@@ -91,11 +84,6 @@ void NrbfWriter::ClassWithId(std::int32_t id, std::int32_t metadataId) {
     Record(RecordType::ClassWithId);
     Int32(id);
     Int32(metadataId);
-}
-
-void NrbfWriter::MemberReference(std::int32_t id) {
-    Record(RecordType::MemberReference);
-    Int32(id);
 }
 
 void NrbfWriter::ObjectString(std::int32_t id, std::string_view utf8) {

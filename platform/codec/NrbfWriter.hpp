@@ -33,7 +33,10 @@ public:
     void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
                                         std::span<const MemberSpec> members);
     void ClassWithId(std::int32_t id, std::int32_t metadataId);
-    void MemberReference(std::int32_t id);
+    void MemberReference(std::int32_t id) {
+        Record(RecordType::MemberReference);
+        Int32(id);
+    }
     void ObjectString(std::int32_t id, std::string_view utf8);
     void ObjectNull();
     // `count` empty slots of an array, as one record: a single null, or a run of up to 255 or more.
@@ -45,12 +48,23 @@ public:
     void MessageEnd();
 
     // Member values of primitive type, written bare after their class record.
-    void Int32(std::int32_t v);
+    // Inline: a record is mostly these, and a call per four bytes was most of the writing time.
+    void Int32(std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        const std::size_t at = out_.size();
+        out_.resize(at + 4);
+        std::uint8_t* p = out_.data() + at;
+        p[0] = static_cast<std::uint8_t>(u);
+        p[1] = static_cast<std::uint8_t>(u >> 8);
+        p[2] = static_cast<std::uint8_t>(u >> 16);
+        p[3] = static_cast<std::uint8_t>(u >> 24);
+    }
     void Boolean(bool v) { Byte(v ? 1 : 0); }
     void Time(const DateTime& t) { UInt64(t.ToRaw()); }
 
-    // Raw pieces, for records built by hand (tests and seed files).
+    // Raw pieces, for records built by hand (tests and seed files) or stored once and copied.
     void Byte(std::uint8_t b) { out_.push_back(b); }
+    void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
     void UInt64(std::uint64_t v);
     void LengthPrefixed(std::string_view s);
 

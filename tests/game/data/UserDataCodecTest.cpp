@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/UserDataCodec.hpp"
+#include "game/data/UserDataDirectReader.hpp"
 #include "platform/codec/NrbfWriter.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
@@ -111,6 +112,61 @@ TEST(UserDataCodec, EveryCutShortStreamIsRefused) {
 
 Bytes Played() {
     return UserDataCodec::Encode(PlayedRecord());
+}
+
+// ---- the direct reader against the general one ----
+
+// Decode takes a direct path for the usual layout; whatever it takes, the answer is the general
+// reader's: the same status, the same message, the same record.
+void ExpectSameAnswer(const Bytes& bytes, const std::string& what) {
+    const auto fast = UserDataCodec::Decode(bytes);
+    const auto general = UserDataCodec::DecodeByGraph(bytes);
+    ASSERT_EQ(fast.status, general.status) << what << ": " << general.error;
+    EXPECT_EQ(fast.error, general.error) << what;
+    EXPECT_EQ(fast.note, general.note) << what;
+    if (general.ok()) {
+        EXPECT_EQ(fast.data, general.data) << what;
+    }
+}
+
+// Our files and the layouts .NET leaves in a running game go the direct way.
+TEST(UserDataDirectReader, TakesOurLayoutAndTheOnesDotNetWrites) {
+    for (const NamedRecord& rec : kRecords) {
+        const UserData d = rec.make();
+        const StreamShape shapes[] = {
+            {.shareStrings = false},
+            {.spare = 1, .staleInt = 77},
+            {.spare = 300, .staleInt = 9},
+            {.idStep = 7,
+             .library = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"}};
+        std::vector<Bytes> streams = {UserDataCodec::Encode(d)};
+        for (const StreamShape& shape : shapes) streams.push_back(BuildStream(d, shape));
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            UserData out;
+            EXPECT_TRUE(game::ReadRecordDirect(streams[i], out)) << rec.name << " stream " << i;
+            EXPECT_EQ(out, d) << rec.name << " stream " << i;
+            ExpectSameAnswer(streams[i], std::string(rec.name) + " stream " + std::to_string(i));
+        }
+    }
+    for (const LaxStream& c : LaxStreams()) {
+        UserData out;
+        EXPECT_FALSE(game::ReadRecordDirect(BuildStream(PlayedRecord(), c.shape), out))
+            << c.name << " is the general reader's, which notes it";
+    }
+}
+
+// Every one-bit change of a real file, ours and a grown one: the two readers give one answer.
+TEST(UserDataDirectReader, AgreesWithTheGeneralReaderOnEveryFlippedBit) {
+    for (const Bytes& whole : {Played(), BuildStream(PlayedRecord(), {.spare = 3, .staleInt = 4})}) {
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                Bytes b = whole;
+                b[at] ^= static_cast<std::uint8_t>(1u << bit);
+                ExpectSameAnswer(b, "byte " + std::to_string(at) + " bit " + std::to_string(bit));
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
 }
 
 Bytes Raw(std::initializer_list<int> bytes) {
@@ -404,6 +460,7 @@ TEST(UserDataCodec, RefusesDamagedAndForeignStreams) {
     for (const Refusal& c : Refusals()) {
         const Bytes bytes = c.make();
         const auto r = UserDataCodec::Decode(bytes);
+        ExpectSameAnswer(bytes, c.name);
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.error;
         EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << c.name << ": got \"" << r.error << "\"";
     }

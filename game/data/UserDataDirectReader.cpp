@@ -1,0 +1,386 @@
+// One pass over the stream with a cursor that never reads past the end: the fixed records are matched
+// as stored bytes, the values land in the record as they are met, and a few fixed-size tables stand in
+// for the object graph. Every check the general reader makes is made here too, or the stream goes back
+// to it.
+#include "game/data/UserDataDirectReader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "game/data/UserDataLayout.hpp"
+#include "platform/codec/NrbfFormat.hpp"
+#include "platform/codec/Utf8.hpp"
+
+namespace game {
+
+namespace {
+
+using platform::nrbf::RecordType;
+
+constexpr std::uint8_t Type(RecordType t) {
+    return static_cast<std::uint8_t>(t);
+}
+
+class Cursor {
+public:
+    explicit Cursor(std::span<const std::uint8_t> bytes)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
+
+    bool Byte(std::uint8_t& out) {
+        if (p_ == end_) return false;
+        out = *p_++;
+        return true;
+    }
+    bool Int(std::int32_t& out) {
+        if (left() < 4) return false;
+        std::uint32_t u = static_cast<std::uint32_t>(p_[0]) | static_cast<std::uint32_t>(p_[1]) << 8 |
+                          static_cast<std::uint32_t>(p_[2]) << 16 | static_cast<std::uint32_t>(p_[3]) << 24;
+        out = static_cast<std::int32_t>(u);
+        p_ += 4;
+        return true;
+    }
+    bool UInt64(std::uint64_t& out) {
+        std::int32_t lo = 0, hi = 0;
+        if (!Int(lo) || !Int(hi)) return false;
+        out = static_cast<std::uint64_t>(static_cast<std::uint32_t>(lo)) |
+              static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32;
+        return true;
+    }
+    bool Expect(std::span<const std::uint8_t> want) {
+        if (left() < want.size() || std::memcmp(p_, want.data(), want.size()) != 0) return false;
+        p_ += want.size();
+        return true;
+    }
+    bool ExpectByte(std::uint8_t want) {
+        std::uint8_t b = 0;
+        return Byte(b) && b == want;
+    }
+    bool ExpectInt(std::int32_t want) {
+        std::int32_t v = 0;
+        return Int(v) && v == want;
+    }
+    // Same rule as the general reader: 7-bit groups, at most five bytes, within what is left.
+    bool LengthPrefixed(std::string_view& out) {
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            std::uint8_t b = 0;
+            if (!Byte(b)) return false;
+            if (shift == 28 && (b & 0xF8) != 0) return false;
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > left()) return false;
+        out = std::string_view(reinterpret_cast<const char*>(p_), length);
+        p_ += length;
+        return true;
+    }
+    const std::uint8_t* Take(std::size_t n) {
+        if (n > left()) return nullptr;
+        const std::uint8_t* at = p_;
+        p_ += n;
+        return at;
+    }
+
+private:
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+// Object ids met so far, and the strings among them. Ids below 1024 (all of them in the files we
+// see) are one bit each; the few others and the strings are short arrays of trivial entries, so
+// nothing is cleared but the bits. A stream with more than fits goes to the general reader.
+class Ids {
+public:
+    // False on a second object with the same id, on id 0 and when a table is full.
+    bool Add(std::int32_t id) {
+        if (id == 0) return false;
+        if (id > 0 && id < kBits) {
+            std::uint64_t& word = bits_[static_cast<std::size_t>(id) / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(id) % 64);
+            if (word & bit) return false;
+            word |= bit;
+            return true;
+        }
+        for (std::size_t i = 0; i < otherCount_; ++i) {
+            if (others_[i] == id) return false;
+        }
+        if (otherCount_ == others_.size()) return false;
+        others_[otherCount_++] = id;
+        return true;
+    }
+    bool AddString(std::int32_t id, std::string_view text) {
+        if (stringCount_ == strings_.size() || !Add(id)) return false;
+        strings_[stringCount_++] = {id, text.data(), static_cast<std::uint32_t>(text.size())};
+        return true;
+    }
+    bool FindString(std::int32_t id, std::string_view& out) const {
+        for (std::size_t i = 0; i < stringCount_; ++i) {
+            if (strings_[i].id == id) {
+                out = std::string_view(strings_[i].text, strings_[i].size);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::int32_t kBits = 1024;
+    struct String {
+        std::int32_t id;
+        const char* text;
+        std::uint32_t size;
+    };
+    std::array<std::uint64_t, kBits / 64> bits_{};
+    std::array<std::int32_t, 32> others_;
+    std::array<String, 96> strings_;
+    std::size_t otherCount_ = 0;
+    std::size_t stringCount_ = 0;
+};
+
+// One of the record's five lists, from the root's reference to its items.
+struct ListSlot {
+    bool strings = false;
+    std::int32_t listId = 0;
+    bool listSeen = false;
+    std::int32_t arrayId = 0;
+    std::int32_t size = 0;
+    bool filled = false;
+};
+
+class DirectReader {
+public:
+    DirectReader(std::span<const std::uint8_t> bytes, UserData& out) : c_(bytes), d_(out) {}
+
+    bool Run() {
+        if (!ReadHeadAndRoot()) return false;
+        for (;;) {
+            std::uint8_t type = 0;
+            if (!c_.Byte(type)) return false;
+            if (type == Type(RecordType::MessageEnd)) break;
+            bool ok = false;
+            switch (static_cast<RecordType>(type)) {
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithId:
+                    ok = ReadList(type);
+                    break;
+                case RecordType::ArraySinglePrimitive:
+                    ok = ReadIntArray();
+                    break;
+                case RecordType::ArraySingleString:
+                    ok = ReadStringArray();
+                    break;
+                default:
+                    break;
+            }
+            if (!ok) return false;
+        }
+        // Bytes after the end are read by the general reader, which notes them.
+        if (c_.left() != 0) return false;
+        return std::all_of(lists_.begin(), lists_.end(), [](const ListSlot& l) { return l.filled; });
+    }
+
+private:
+    bool ReadHeadAndRoot() {
+        const layout::FixedRecords& fixed = layout::Fixed();
+        std::int32_t rootId = 0, headerId = 0, libraryId = 0;
+        std::string_view library;
+        if (!c_.ExpectByte(Type(RecordType::SerializedStreamHeader)) || !c_.Int(rootId) ||
+            !c_.Int(headerId) || !c_.ExpectInt(platform::nrbf::kMajorVersion) ||
+            !c_.ExpectInt(platform::nrbf::kMinorVersion))
+            return false;
+        if (!c_.ExpectByte(Type(RecordType::BinaryLibrary)) || !c_.Int(libraryId) ||
+            !c_.LengthPrefixed(library))
+            return false;
+        if (!c_.ExpectByte(Type(RecordType::ClassWithMembersAndTypes)) || !c_.ExpectInt(rootId) ||
+            !c_.Expect(fixed.rootTail) || !c_.ExpectInt(libraryId) || !ids_.Add(rootId))
+            return false;
+
+        std::uint8_t flags[4] = {};
+        std::uint64_t time = 0;
+        const bool ok = c_.Int(d_.level) && c_.Int(d_.money) && c_.Int(d_.gunID) && c_.Int(d_.targetID) &&
+                        c_.Int(d_.highScore) && ListRef(0, false) && ListRef(1, false) && c_.Int(d_.keys) &&
+                        c_.Byte(flags[0]) && c_.Byte(flags[1]) && c_.Byte(flags[2]) && c_.Byte(flags[3]) &&
+                        ListRef(2, true) && ListRef(3, true) && ListRef(4, false) && c_.Int(d_.gemHit) &&
+                        c_.Int(d_.dayPlayed) && c_.UInt64(time);
+        if (!ok) return false;
+        for (std::uint8_t f : flags) {
+            if (f > 1) return false;
+        }
+        d_.music = flags[0] == 1;
+        d_.sfx = flags[1] == 1;
+        d_.vibrate = flags[2] == 1;
+        d_.rated = flags[3] == 1;
+        return platform::DateTime::FromRaw(time, d_.lastOpenTime);
+    }
+
+    bool ListRef(int slot, bool strings) {
+        lists_[static_cast<std::size_t>(slot)].strings = strings;
+        return c_.ExpectByte(Type(RecordType::MemberReference)) &&
+               c_.Int(lists_[static_cast<std::size_t>(slot)].listId);
+    }
+
+    // A list object: its class record (stored bytes for the first of each kind) and its three values.
+    bool ReadList(std::uint8_t type) {
+        std::int32_t id = 0;
+        bool strings = false;
+        if (!c_.Int(id)) return false;
+        if (type == Type(RecordType::SystemClassWithMembersAndTypes)) {
+            const layout::FixedRecords& fixed = layout::Fixed();
+            if (c_.Expect(fixed.intListTail)) {
+                if (intLayoutId_ != 0) return false;
+                intLayoutId_ = id;
+            } else if (c_.Expect(fixed.stringListTail)) {
+                if (stringLayoutId_ != 0) return false;
+                stringLayoutId_ = id;
+                strings = true;
+            } else {
+                return false;
+            }
+        } else {
+            std::int32_t metadataId = 0;
+            if (!c_.Int(metadataId)) return false;
+            if (metadataId != 0 && metadataId == intLayoutId_)
+                strings = false;
+            else if (metadataId != 0 && metadataId == stringLayoutId_)
+                strings = true;
+            else
+                return false;
+        }
+        std::int32_t arrayId = 0, size = 0, version = 0;
+        if (!c_.ExpectByte(Type(RecordType::MemberReference)) || !c_.Int(arrayId) || !c_.Int(size) ||
+            !c_.Int(version) || !ids_.Add(id))
+            return false;
+        bool used = false;
+        for (ListSlot& l : lists_) {
+            if (l.listId != id) continue;
+            if (l.strings != strings || l.listSeen) return false;
+            l.listSeen = true;
+            l.arrayId = arrayId;
+            l.size = size;
+            used = true;
+        }
+        return used;
+    }
+
+    // The lists whose items this array holds: of the right kind, counting no more than it has.
+    template <class Each>
+    bool ForListsOf(std::int32_t arrayId, bool strings, std::int32_t length, Each each) {
+        bool used = false;
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            ListSlot& l = lists_[i];
+            if (!l.listSeen || l.arrayId != arrayId) continue;
+            if (l.strings != strings || l.filled || l.size < 0 || l.size > length) return false;
+            each(i, l);
+            l.filled = true;
+            used = true;
+        }
+        return used;
+    }
+
+    std::vector<std::int32_t>& IntsOf(std::size_t slot) {
+        return slot == 0 ? d_.unlockedGunIDs : slot == 1 ? d_.unlockedTargetIDs : d_.targetDestroyByGunIDs;
+    }
+    std::vector<std::string>& StringsOf(std::size_t slot) {
+        return slot == 2 ? d_.goalAchieved : d_.rewardClaimed;
+    }
+
+    bool ReadIntArray() {
+        std::int32_t id = 0, length = 0;
+        if (!c_.Int(id) || !c_.Int(length) || length < 0 ||
+            !c_.ExpectByte(static_cast<std::uint8_t>(platform::nrbf::PrimitiveType::Int32)) || !ids_.Add(id))
+            return false;
+        const std::uint8_t* items = c_.Take(4 * static_cast<std::size_t>(length));
+        if (items == nullptr) return false;
+        return ForListsOf(id, false, length, [&](std::size_t slot, const ListSlot& l) {
+            std::vector<std::int32_t>& out = IntsOf(slot);
+            out.resize(static_cast<std::size_t>(l.size));
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const std::uint8_t* p = items + 4 * i;
+                out[i] = static_cast<std::int32_t>(
+                    static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+            }
+        });
+    }
+
+    // Slots in the lists' counts must be strings (a null there is the general reader's to note); spare
+    // slots may be anything a string array holds.
+    bool ReadStringArray() {
+        std::int32_t id = 0, length = 0;
+        if (!c_.Int(id) || !c_.Int(length) || length < 0 || !ids_.Add(id)) return false;
+        std::array<std::int32_t, 2> sizes{-1, -1};  // goalAchieved, rewardClaimed
+        if (!ForListsOf(id, true, length, [&](std::size_t slot, const ListSlot& l) {
+                StringsOf(slot).clear();
+                StringsOf(slot).reserve(static_cast<std::size_t>(l.size));
+                sizes[slot - 2] = l.size;
+            }))
+            return false;
+        const std::int32_t used = std::max(sizes[0], sizes[1]);
+        for (std::int32_t slot = 0; slot < length;) {
+            std::uint8_t type = 0;
+            if (!c_.Byte(type)) return false;
+            std::string_view text;
+            std::int32_t nulls = 0;
+            switch (static_cast<RecordType>(type)) {
+                case RecordType::BinaryObjectString: {
+                    std::int32_t sid = 0;
+                    if (!c_.Int(sid) || !c_.LengthPrefixed(text) || !platform::IsValidUtf8(text) ||
+                        !ids_.AddString(sid, text))
+                        return false;
+                    break;
+                }
+                case RecordType::MemberReference: {
+                    std::int32_t rid = 0;
+                    if (!c_.Int(rid)) return false;
+                    if (!ids_.FindString(rid, text)) return false;
+                    break;
+                }
+                case RecordType::ObjectNull:
+                    nulls = 1;
+                    break;
+                case RecordType::ObjectNullMultiple256: {
+                    std::uint8_t n = 0;
+                    if (!c_.Byte(n)) return false;
+                    nulls = n;
+                    if (nulls < 1) return false;
+                    break;
+                }
+                case RecordType::ObjectNullMultiple:
+                    if (!c_.Int(nulls) || nulls < 1) return false;
+                    break;
+                default:
+                    return false;
+            }
+            if (nulls != 0) {
+                if (nulls > length - slot || slot < used) return false;
+                slot += nulls;
+                continue;
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (slot < sizes[static_cast<std::size_t>(k)])
+                    StringsOf(static_cast<std::size_t>(k) + 2).emplace_back(text);
+            }
+            ++slot;
+        }
+        return true;
+    }
+
+    Cursor c_;
+    UserData& d_;
+    Ids ids_;
+    std::array<ListSlot, 5> lists_{};
+    std::int32_t intLayoutId_ = 0, stringLayoutId_ = 0;
+};
+
+}  // namespace
+
+bool ReadRecordDirect(std::span<const std::uint8_t> bytes, UserData& out) {
+    if (bytes.size() > platform::nrbf::kMaxInputBytes) return false;
+    return DirectReader(bytes, out).Run();
+}
+
+}  // namespace game
