@@ -7,19 +7,31 @@
 namespace platform::nrbf {
 
 void NrbfWriter::UInt64(std::uint64_t v) {
-    Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-    Int32(static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)));
+    std::uint8_t* p = Extend(8);
+    Put32(Put32(p, static_cast<std::int32_t>(static_cast<std::uint32_t>(v))),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)));
+}
+
+std::size_t NrbfWriter::PrefixedSize(std::string_view s) {
+    std::size_t bytes = 1;
+    for (auto n = static_cast<std::uint32_t>(s.size()); n >= 0x80; n >>= 7) ++bytes;
+    return bytes + s.size();
 }
 
 // Length in bytes, 7 bits a byte, low group first, high bit set on every byte but the last.
-void NrbfWriter::LengthPrefixed(std::string_view s) {
+std::uint8_t* NrbfWriter::PutPrefixed(std::uint8_t* p, std::string_view s) {
     auto n = static_cast<std::uint32_t>(s.size());
     while (n >= 0x80) {
-        Byte(static_cast<std::uint8_t>(n | 0x80));
+        *p++ = static_cast<std::uint8_t>(n | 0x80);
         n >>= 7;
     }
-    Byte(static_cast<std::uint8_t>(n));
-    out_.insert(out_.end(), s.begin(), s.end());
+    *p++ = static_cast<std::uint8_t>(n);
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+void NrbfWriter::LengthPrefixed(std::string_view s) {
+    PutPrefixed(Extend(PrefixedSize(s)), s);
 }
 
 void NrbfWriter::Header(std::int32_t rootId, std::int32_t headerId) {
@@ -81,15 +93,11 @@ void NrbfWriter::SystemClassWithMembersAndTypes(std::int32_t id, std::string_vie
 }
 
 void NrbfWriter::ClassWithId(std::int32_t id, std::int32_t metadataId) {
-    Record(RecordType::ClassWithId);
-    Int32(id);
-    Int32(metadataId);
+    Put32(Put32(Put8(Extend(9), RecordType::ClassWithId), id), metadataId);
 }
 
 void NrbfWriter::ObjectString(std::int32_t id, std::string_view utf8) {
-    Record(RecordType::BinaryObjectString);
-    Int32(id);
-    LengthPrefixed(utf8);
+    PutPrefixed(Put32(Put8(Extend(5 + PrefixedSize(utf8)), RecordType::BinaryObjectString), id), utf8);
 }
 
 void NrbfWriter::ObjectNull() {
@@ -109,23 +117,18 @@ void NrbfWriter::NullRun(std::int32_t count) {
 }
 
 void NrbfWriter::ArraySinglePrimitive(std::int32_t id, std::span<const std::int32_t> values) {
-    Record(RecordType::ArraySinglePrimitive);
-    Int32(id);
-    Int32(static_cast<std::int32_t>(values.size()));
-    Byte(static_cast<std::uint8_t>(PrimitiveType::Int32));
+    std::uint8_t* p = Extend(10 + values.size() * 4);
+    p = Put32(Put32(Put8(p, RecordType::ArraySinglePrimitive), id), static_cast<std::int32_t>(values.size()));
+    *p++ = static_cast<std::uint8_t>(PrimitiveType::Int32);
     if constexpr (std::endian::native == std::endian::little) {
-        const std::size_t at = out_.size();
-        out_.resize(at + values.size() * 4);
-        if (!values.empty()) std::memcpy(out_.data() + at, values.data(), values.size() * 4);
+        if (!values.empty()) std::memcpy(p, values.data(), values.size() * 4);
     } else {
-        for (std::int32_t v : values) Int32(v);
+        for (std::int32_t v : values) p = Put32(p, v);
     }
 }
 
 void NrbfWriter::ArraySingleString(std::int32_t id, std::int32_t length) {
-    Record(RecordType::ArraySingleString);
-    Int32(id);
-    Int32(length);
+    Put32(Put32(Put8(Extend(9), RecordType::ArraySingleString), id), length);
 }
 
 void NrbfWriter::ArraySingleObject(std::int32_t id, std::int32_t length) {

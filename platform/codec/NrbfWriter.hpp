@@ -33,10 +33,7 @@ public:
     void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
                                         std::span<const MemberSpec> members);
     void ClassWithId(std::int32_t id, std::int32_t metadataId);
-    void MemberReference(std::int32_t id) {
-        Record(RecordType::MemberReference);
-        Int32(id);
-    }
+    void MemberReference(std::int32_t id) { Put32(Put8(Extend(5), RecordType::MemberReference), id); }
     void ObjectString(std::int32_t id, std::string_view utf8);
     void ObjectNull();
     // `count` empty slots of an array, as one record: a single null, or a run of up to 255 or more.
@@ -48,17 +45,9 @@ public:
     void MessageEnd();
 
     // Member values of primitive type, written bare after their class record.
-    // Inline: a record is mostly these, and a call per four bytes was most of the writing time.
-    void Int32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        const std::size_t at = out_.size();
-        out_.resize(at + 4);
-        std::uint8_t* p = out_.data() + at;
-        p[0] = static_cast<std::uint8_t>(u);
-        p[1] = static_cast<std::uint8_t>(u >> 8);
-        p[2] = static_cast<std::uint8_t>(u >> 16);
-        p[3] = static_cast<std::uint8_t>(u >> 24);
-    }
+    // Inline, and every record grows the buffer once and is filled through a pointer: a record is mostly
+    // these, and a call and a size update per four bytes were most of the writing time.
+    void Int32(std::int32_t v) { Put32(Extend(4), v); }
     void Boolean(bool v) { Byte(v ? 1 : 0); }
     void Time(const DateTime& t) { UInt64(t.ToRaw()); }
 
@@ -70,6 +59,28 @@ public:
 
 private:
     void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
+    // Makes room for `n` more bytes at the end and returns where they start.
+    std::uint8_t* Extend(std::size_t n) {
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        return out_.data() + at;
+    }
+    static std::uint8_t* Put8(std::uint8_t* p, RecordType type) {
+        *p = static_cast<std::uint8_t>(type);
+        return p + 1;
+    }
+    // Little-endian, as the format stores every number.
+    static std::uint8_t* Put32(std::uint8_t* p, std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        p[0] = static_cast<std::uint8_t>(u);
+        p[1] = static_cast<std::uint8_t>(u >> 8);
+        p[2] = static_cast<std::uint8_t>(u >> 16);
+        p[3] = static_cast<std::uint8_t>(u >> 24);
+        return p + 4;
+    }
+    // The 7-bit length prefix then the bytes; `p` has room for PrefixedSize(s).
+    static std::uint8_t* PutPrefixed(std::uint8_t* p, std::string_view s);
+    static std::size_t PrefixedSize(std::string_view s);
     void ClassInfo(std::int32_t id, std::string_view className, std::span<const MemberSpec> members);
     void MemberTypes(std::span<const MemberSpec> members);
 

@@ -2,6 +2,8 @@
 #include "platform/codec/Utf8.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -50,7 +52,13 @@ char32_t CodePoint(std::string_view s, std::size_t i, std::size_t n) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
+    // Names and goals are plain ASCII nearly always: pass eight such bytes at a time.
+    std::size_t i = 0;
+    for (std::uint64_t word = 0; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    while (i < s.size()) {
         const std::size_t n = SequenceLength(s, i);
         if (n == 0) return false;
         i += n;

@@ -30,6 +30,8 @@ struct StreamShape {
     int nullList = -1;         // 0..4 (the lists in member order): written as a null member, no list object
     int nullGoalAt = -1;       // that goalAchieved item written as a null slot instead of its string
     std::size_t trailing = 0;  // bytes after the message end
+    // Damage: the goal list's count and its array's length stated as this, the items as they are.
+    std::int32_t claimedGoals = -1;
 };
 
 inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const StreamShape& shape = {}) {
@@ -150,7 +152,8 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
         const std::int32_t arrayId = newId();
         arrays.emplace_back(slot, arrayId);
         w.MemberReference(arrayId);
-        w.Int32(static_cast<std::int32_t>(isStr ? strLists[slot]->size() : intLists[slot]->size()));
+        const auto size = static_cast<std::int32_t>(isStr ? strLists[slot]->size() : intLists[slot]->size());
+        w.Int32(slot == 2 && shape.claimedGoals >= 0 ? shape.claimedGoals : size);
         w.Int32(shape.version);
     }
     std::vector<std::pair<std::string, std::int32_t>> written;
@@ -162,7 +165,9 @@ inline std::vector<std::uint8_t> BuildStream(const game::UserData& d, const Stre
             continue;
         }
         const auto& items = *strLists[slot];
-        w.ArraySingleString(arrayId, static_cast<std::int32_t>(items.size()) + shape.spare);
+        w.ArraySingleString(arrayId, slot == 2 && shape.claimedGoals >= 0
+                                         ? shape.claimedGoals
+                                         : static_cast<std::int32_t>(items.size()) + shape.spare);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const std::string& s = items[i];
             if (slot == 2 && static_cast<int>(i) == shape.nullGoalAt) {

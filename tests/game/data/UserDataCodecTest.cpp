@@ -283,6 +283,8 @@ std::vector<Refusal> Refusals() {
              return b;
          },
          DecodeStatus::Damaged, "version"},
+        {"goalCountPastTheEnd", [=] { return BuildStream(played, {.claimedGoals = 0x7ffffff0}); },
+         DecodeStatus::Damaged, "unexpected record type 11"},
         {"wrongRootClass", [=] { return BuildStream(played, {.rootClass = "Inventory"}); },
          DecodeStatus::Foreign, "not a UserData"},
         {"systemRootClass", [=] { return BuildStream(played, {.rootClass = "System.Object"}); },

@@ -121,4 +121,21 @@ TEST(Utf8, CheckRepairAndDecodeReadEveryShortStringAlike) {
     EXPECT_EQ(disagreements, 0);
 }
 
+// The check passes plain text eight bytes at a time: a bad byte or a whole character anywhere in a
+// longer run, on either side of those eight-byte steps, is still seen.
+TEST(Utf8, LongRunsAreCheckedAtEveryPosition) {
+    int wrong = 0;
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            std::string s(20, 'a');
+            s[at] = static_cast<char>(b);
+            if (platform::IsValidUtf8(s)) ++wrong;  // a lone byte above 0x7F is never text
+        }
+        std::string accented(20, 'a');
+        accented.replace(at, 2, "\xC3\xA9");
+        if (!platform::IsValidUtf8(accented)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
