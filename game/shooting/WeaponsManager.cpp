@@ -27,13 +27,6 @@ bool Owns(int weaponID) {
     return std::find(owned.begin(), owned.end(), weaponID) != owned.end();
 }
 
-void AddProblem(platform::ContentErrors& out, std::string field, std::string message) {
-    platform::ContentError e;
-    e.field = std::move(field);
-    e.message = std::move(message);
-    out.push_back(std::move(e));
-}
-
 }  // namespace
 
 void WeaponsManager::Fields(platform::FieldVisitor& v) {
@@ -45,23 +38,25 @@ void WeaponsManager::Fields(platform::FieldVisitor& v) {
 
 // Designer data is used without tests at run time, so the scene check is where a fault is told.
 void WeaponsManager::Validate(platform::ContentErrors& out) const {
-    if (weaponConfig.size() < 2) AddProblem(out, "weaponConfig", "needs position 0 and at least weapon 1");
+    if (weaponConfig.size() < 2)
+        platform::AddFieldError(out, "weaponConfig", "needs position 0 and at least weapon 1");
     if (weaponConfig.size() > static_cast<std::size_t>(UserDataManager::kWeaponSlots))
-        AddProblem(out, "weaponConfig", "equippable weapon ids must stay below 10");
+        platform::AddFieldError(out, "weaponConfig", "equippable weapon ids must stay below 10");
     for (std::size_t i = 1; i < weaponConfig.size(); ++i) {
         const WeaponConfig& w = weaponConfig[i];
         const std::string at = "weaponConfig[" + std::to_string(i) + "]";
-        if (w.weaponID != static_cast<int>(i)) AddProblem(out, at + ".weaponID", "must equal its position");
+        if (w.weaponID != static_cast<int>(i))
+            platform::AddFieldError(out, at + ".weaponID", "must equal its position");
         if (!w.menuModel || !TweenOf(w))
-            AddProblem(out, at + ".menuModel", "needs a model with a TweenAnimation");
+            platform::AddFieldError(out, at + ".menuModel", "needs a model with a TweenAnimation");
         if (!w.gameModel || !w.gameModel->GetComponentInChildren<platform::Animator>(true))
-            AddProblem(out, at + ".gameModel", "needs a model with an Animator");
+            platform::AddFieldError(out, at + ".gameModel", "needs a model with an Animator");
     }
     if (!actionButton)
-        AddProblem(out, "actionButton", "not set");
+        platform::AddFieldError(out, "actionButton", "not set");
     else if (!actionButton->gameObject().GetComponent<platform::Button>())
-        AddProblem(out, "actionButton", "its object has no Button");
-    if (!powerNum) AddProblem(out, "powerNum", "not set");
+        platform::AddFieldError(out, "actionButton", "its object has no Button");
+    if (!powerNum) platform::AddFieldError(out, "powerNum", "not set");
 }
 
 void WeaponsManager::Awake() {

@@ -23,11 +23,11 @@ void Turret::Fields(platform::FieldVisitor& v) {
 void Turret::Validate(platform::ContentErrors& out) const {
     const platform::GameObject* p = projectile.Get();
     if (!p) {
-        out.push_back({.field = "projectile", .message = "a turret needs a projectile template"});
+        platform::AddFieldError(out, "projectile", "a turret needs a projectile template");
         return;
     }
     if (!p->GetComponent<Projectile>())
-        out.push_back({.field = "projectile", .message = "the projectile template has no Projectile"});
+        platform::AddFieldError(out, "projectile", "the projectile template has no Projectile");
 }
 
 platform::GameObject* Turret::TargetInReach() const {

@@ -1,5 +1,7 @@
 #include "platform/content/ContentError.hpp"
 
+#include <utility>
+
 namespace platform {
 
 std::string ContentError::ToString() const {
@@ -8,6 +10,13 @@ std::string ContentError::ToString() const {
     if (!component.empty()) s += ", component '" + component + "'";
     if (!field.empty()) s += ", field '" + field + "'";
     return s + ": " + message;
+}
+
+void AddFieldError(ContentErrors& out, std::string field, std::string message) {
+    ContentError e;
+    e.field = std::move(field);
+    e.message = std::move(message);
+    out.push_back(std::move(e));
 }
 
 }  // namespace platform

@@ -20,4 +20,7 @@ struct ContentError {
 
 using ContentErrors = std::vector<ContentError>;
 
+// A component's own check names only the field; the loader fills in file, object and component.
+void AddFieldError(ContentErrors& out, std::string field, std::string message);
+
 }  // namespace platform

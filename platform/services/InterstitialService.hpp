@@ -38,10 +38,10 @@ struct AdRequest {
 using InterstitialId = int;
 
 struct InterstitialCallbacks {
-    std::function<void()> onAdLoaded;
-    std::function<void(const std::string& reason)> onAdFailedToLoad;
-    std::function<void()> onAdOpening;
-    std::function<void()> onAdClosed;
+    std::function<void()> onAdLoaded = {};
+    std::function<void(const std::string& reason)> onAdFailedToLoad = {};
+    std::function<void()> onAdOpening = {};
+    std::function<void()> onAdClosed = {};
 };
 
 class InterstitialService {

@@ -153,7 +153,9 @@ TEST_F(Utility, ADualTurretFiresTwoShotsSideBySideAndTheOthersOne) {
             EXPECT_TRUE(p->gameObject().activeSelf());
             at.push_back(p->transform().position());
         }
-        if (v.shots == 2) EXPECT_NEAR(glm::distance(at[0], at[1]), turret->barrelSpacing, 1e-4f);
+        if (v.shots == 2) {
+            EXPECT_NEAR(glm::distance(at[0], at[1]), turret->barrelSpacing, 1e-4f);
+        }
         for (std::size_t i = 0; i < scene->rootCount(); ++i) engine.world().Destroy(scene->GetRoot(i));
         Steps(1);
     }
