@@ -153,15 +153,22 @@ void BM_StepFragments(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFragments)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
-// Pieces that came down and lie still (a boss's, which never fade), six seconds after the blast.
-void BM_StepFragmentsAtRest(benchmark::State& state) {
-    Blast blast(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 360; ++i) blast.engine.physics().Step(1.0f / 60.0f);
-    for (auto _ : state) blast.engine.physics().Step(1.0f / 60.0f);
+std::size_t Sleeping(const Blast& blast) {
     std::size_t sleeping = 0;
     for (auto* piece : blast.root->Pieces())
         if (auto* rb = piece->gameObject().GetComponent<platform::RigidBody>(); rb && rb->isSleeping())
             ++sleeping;
+    return sleeping;
+}
+
+// Pieces that came down and lie still (a boss's, which never fade): stepped from the blast until all
+// sleep (at most a minute of play), then timed.
+void BM_StepFragmentsAtRest(benchmark::State& state) {
+    Blast blast(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 3600 && Sleeping(blast) < blast.root->Pieces().size(); ++i)
+        blast.engine.physics().Step(1.0f / 60.0f);
+    for (auto _ : state) blast.engine.physics().Step(1.0f / 60.0f);
+    const std::size_t sleeping = Sleeping(blast);
     state.counters["bodies"] = static_cast<double>(blast.engine.physics().bodyCount());
     state.counters["sleeping"] = static_cast<double>(sleeping);
 }

@@ -28,6 +28,10 @@ bool SameLine(const btBroadphasePair& pair) {
 // The broadphase filter runs only when a pair first overlaps; an object moved under another since then is
 // caught here, every step, and what its pair had touched is dropped so the solver does not push it.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    // Two objects at rest are skipped before anything is looked up: a heap of sleeping pieces costs nothing.
+    if (!dispatcher.needsCollision(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
+        return;
     if (!SameLine(pair)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
@@ -54,6 +58,9 @@ BulletWorld::BulletWorld() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(NearCallback);
+    // Bullet would refresh every box each step, sleeping bodies and statics included; the sync refreshes
+    // those that moved, and joining or a new shape computes a fresh one.
+    world.setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() {

@@ -105,8 +105,10 @@ void Collider::ApplyStaticFlags() {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object_->setCollisionFlags(flags);
-    // Static colliders may be moved by tweens at any time; keep them awake for trigger tests.
-    object_->forceActivationState(DISABLE_DEACTIVATION);
+    // Triggers may be moved by tweens at any time; they stay awake so they are tested against
+    // everything. A solid static only needs testing against awake bodies: marked asleep, Bullet skips
+    // its pairs with bodies at rest (moving it never woke a body either way).
+    object_->forceActivationState(isTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
 
 void Collider::DetachStatic() {
