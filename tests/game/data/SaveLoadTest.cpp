@@ -1,9 +1,11 @@
 // The save file on disk: where it goes, atomic replacement, failed writes, and unreadable files kept.
 #include "game/data/SaveLoad.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,12 +205,39 @@ TEST_P(UnreadableSaveFile, IsKeptAsideBeforeAFreshRecordReplacesIt) {
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableSaveFile, testing::ValuesIn(kUnreadable),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveLoadTest, TheNewestUnreadableFileIsTheOneKept) {
-    WriteBytes(dataFile(), {1, 2, 3});
-    EXPECT_EQ(SaveLoad::Load(dir.path()).status, LoadStatus::Unreadable);
-    WriteBytes(dataFile(), {4, 5});
-    EXPECT_EQ(SaveLoad::Load(dir.path()).status, LoadStatus::Unreadable);
-    EXPECT_EQ(ReadBytes(asideFile()), (Bytes{4, 5}));
+// Each unreadable start keeps its own copy: a second one never renames over the first.
+TEST_F(SaveLoadTest, EveryDistinctUnreadableFileIsKeptOnceUnderItsOwnName) {
+    const Bytes starts[] = {{1, 2, 3}, {4, 5}, {1, 2, 3}, {6}};
+    const std::string keptAs[] = {asideFile(), asideFile() + ".2", asideFile(), asideFile() + ".3"};
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        WriteBytes(dataFile(), starts[i]);
+        const auto r = SaveLoad::Load(dir.path());
+        EXPECT_EQ(r.status, LoadStatus::Unreadable) << i;
+        EXPECT_EQ(r.keptAs, keptAs[i]) << i;
+        EXPECT_TRUE(HasLine(spdlog::level::warn, keptAs[i])) << i;
+        ASSERT_TRUE(SaveLoad::Save(FreshRecord(), dir.path()));
+    }
+    EXPECT_EQ(ReadBytes(asideFile()), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(asideFile() + ".2"), (Bytes{4, 5}));
+    EXPECT_EQ(ReadBytes(asideFile() + ".3"), (Bytes{6}));
+    EXPECT_FALSE(Exists(asideFile() + ".4")) << "the repeated bytes are stored once";
+}
+
+TEST_F(SaveLoadTest, OnlyTheTenNewestUnreadableFilesAreKept) {
+    const int starts = SaveLoad::kKeptAside + 3;
+    for (int i = 1; i <= starts; ++i) {
+        WriteBytes(dataFile(), Bytes(static_cast<std::size_t>(i), static_cast<std::uint8_t>(i)));
+        ASSERT_EQ(SaveLoad::Load(dir.path()).status, LoadStatus::Unreadable);
+    }
+    for (int n = 1; n <= starts; ++n) {
+        const bool kept = n > starts - SaveLoad::kKeptAside;
+        const std::string copy = SaveLoad::AsidePathFor(dir.path(), n);
+        EXPECT_EQ(Exists(copy), kept) << copy;
+        if (kept) {
+            EXPECT_EQ(ReadBytes(copy), Bytes(static_cast<std::size_t>(n), static_cast<std::uint8_t>(n)));
+        }
+    }
+    EXPECT_TRUE(HasLine(spdlog::level::info, "removed " + asideFile() + ","));
 }
 
 TEST_F(SaveLoadTest, AFileTooLargeForARecordIsKeptAsideUnread) {
@@ -223,12 +252,90 @@ TEST_F(SaveLoadTest, AFileTooLargeForARecordIsKeptAsideUnread) {
     EXPECT_EQ(std::filesystem::file_size(asideFile()), (17u << 20) + 1);
 }
 
-TEST_F(SaveLoadTest, ADirectoryInPlaceOfTheFileIsMovedAsideToo) {
-    std::filesystem::create_directories(dir.file("data.dat/inner"));
+// What cannot be opened or read is no sign of a damaged record: the file stays exactly where it is and
+// nothing is set aside. A FIFO or a device is refused before it is opened, so the start never hangs.
+struct RefusedFile {
+    const char* name;
+    std::function<void(const std::string& dataFile)> plant;
+    const char* why;
+};
+
+const RefusedFile kRefused[] = {
+    {"directory", [](const std::string& f) { std::filesystem::create_directories(f + "/inner"); },
+     "directory"},
+    {"fifo", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "not a regular file"},
+    {"device", [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); },
+     "not a regular file"},
+};
+
+class RefusedSaveFile : public SaveLoadTest, public testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(RefusedSaveFile, IsLeftInPlaceAndNotSetAside) {
+    GetParam().plant(dataFile());
+    // A child does the loading, so a start that hangs on the file fails here instead of stalling.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        const auto r = SaveLoad::Load(dir.path());
+        _exit(r.status == LoadStatus::Refused && r.error.find(GetParam().why) != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused with '" << GetParam().why << "'";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dataFile())));
+    EXPECT_FALSE(Exists(asideFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedSaveFile, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Too many open files: the file itself is fine, so it must be neither moved nor counted as damaged.
+TEST_F(SaveLoadTest, AnOpenErrorLeavesTheFileWhereItIs) {
+    ASSERT_TRUE(SaveLoad::Save(PlayedRecord(), dir.path()));
+    const Bytes before = ReadBytes(dataFile());
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    struct rlimit few = old;
+    few.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    const int full = errno;
+    // Quiet while no descriptor is left: the sanitizer's own checks behind a log line need one.
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);
     const auto r = SaveLoad::Load(dir.path());
-    EXPECT_EQ(r.status, LoadStatus::Unreadable);
-    EXPECT_TRUE(Exists(dir.file("data.dat.unreadable/inner")));
-    EXPECT_TRUE(SaveLoad::Save(FreshRecord(), dir.path()));
+    for (const int fd : held) ::close(fd);
+    spdlog::set_level(level);
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_EQ(full, EMFILE);
+
+    EXPECT_EQ(r.status, LoadStatus::Refused);
+    EXPECT_NE(r.error.find("cannot open"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadBytes(dataFile()), before);
+    EXPECT_FALSE(Exists(asideFile()));
+}
+
+// A temporary name planted as a link must not lead the write anywhere outside the folder.
+TEST_F(SaveLoadTest, APlantedLinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    TempDir outside;
+    const std::string victim = outside.file("victim");
+    WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(victim, tempFile());
+    for (int i = 0; i < 10; ++i)
+        std::filesystem::create_symlink(victim,
+                                        tempFile() + "." + std::string(6, static_cast<char>('a' + i)));
+
+    ASSERT_TRUE(SaveLoad::Save(PlayedRecord(), dir.path()));
+    EXPECT_EQ(ReadBytes(victim), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dataFile())));
+    const auto r = SaveLoad::Load(dir.path());
+    ASSERT_EQ(r.status, LoadStatus::Ok) << r.error;
+    EXPECT_EQ(*r.data, PlayedRecord());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("data.dat.tmp")) << e.path() << " left behind";
 }
 
 }  // namespace
