@@ -1,7 +1,10 @@
 #include "platform/services/AnalyticsServices.hpp"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -56,13 +59,16 @@ void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> d
         if (forceFailure_) {
             status = DependencyStatus::UnavailableForced;
         } else {
-            // The logger depends on its directory being writable.
-            const std::string probe = dir_ + "/.check";
-            std::ofstream out(probe);
-            if (!out) status = DependencyStatus::UnavailableNotWritable;
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(probe, ec);
+            // The logger depends on its directory being writable. The probe is a new file of its own
+            // (created exclusively), so it never truncates or follows anything planted in the folder.
+            std::string probe = dir_ + "/.check.XXXXXX";
+            const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+            if (fd < 0) {
+                status = DependencyStatus::UnavailableNotWritable;
+            } else {
+                ::close(fd);
+                ::unlink(probe.c_str());
+            }
         }
         done(status);
     });

@@ -2,6 +2,11 @@
 // its dependency check, and the error line of a failed check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -98,6 +103,28 @@ TEST_F(Analytics, FailureUnlockAndClaim) {
     EXPECT_EQ(events[1]["event"], "Unlock");
     EXPECT_EQ(events[1]["parameter"], "Weapon");
     EXPECT_EQ(events[1]["value"], "4");
+}
+
+// Links planted under the analytics files' names (and the logger's probe) lead nowhere: the files
+// outside the folder keep their bytes.
+TEST_F(Analytics, PlantedLinksAreNeverWrittenThrough) {
+    testing_support::TempDir outside;
+    const char* names[] = {"standard.jsonl", "progression.jsonl", "events.jsonl", ".check"};
+    std::filesystem::create_directories(dir.path() / "analytics");
+    for (const char* name : names) {
+        const std::string victim = outside.Write(name, "keep");
+        std::filesystem::create_symlink(victim, dir.path() / "analytics" / name);
+    }
+    Boot();
+    Ready();
+    EXPECT_TRUE(analytics->loggerInitialized.load()) << "the check still finds the folder writable";
+    hub->LevelStart();
+    hub->PlayerFire();
+    for (const char* name : names) {
+        std::ifstream in(outside.path() / name);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text, "keep") << name << " was written through its link";
+    }
 }
 
 TEST_F(Analytics, EventsBeforeTheCheckCompletesSkipTheLogger) {
