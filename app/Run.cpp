@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,13 @@
 namespace app {
 
 namespace {
+
+// Set by SIGTERM: the loop ends at the next frame, so the engine closes down and queued saves finish.
+volatile std::sig_atomic_t terminateRequested = 0;
+
+void RequestTerminate(int) {
+    terminateRequested = 1;
+}
 
 // Bad content stops the program before any frame runs.
 bool CheckStartScene(const std::string& scene, const std::string& contentDir) {
@@ -140,6 +148,7 @@ int Run(const RunOptions& o) {
         return code;
     };
     if (!engine.world().LoadSceneNow(o.scene)) return finish("error", 1);
+    std::signal(SIGTERM, RequestTerminate);
     std::optional<ReplayFeed> feed;
     if (replay) feed.emplace(*replay);
     std::optional<ContentWatch> watch;
@@ -155,7 +164,7 @@ int Run(const RunOptions& o) {
         limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
     bool shotTaken = o.screenshot.empty();
     auto last = std::chrono::steady_clock::now();
-    while (limit < 0 || engine.world().time().time < limit) {
+    while (!terminateRequested && (limit < 0 || engine.world().time().time < limit)) {
         if (!engine.PollEvents()) break;
         if (feed) {
             if (feed->done(engine)) break;

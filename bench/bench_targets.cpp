@@ -2,12 +2,14 @@
 // axe), the boss breaking while the previous station's fragments still fly. Game logic, physics and
 // tweens per frame (headless, no drawing), from the lethal shot on for half a second.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -68,25 +70,39 @@ private:
     platform::Engine engine_;
 };
 
+// CPU time of the calling thread: what the frame costs the main thread, whatever other threads
+// (the save writer) do meanwhile and however long the disk takes.
+double ThreadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
 // Per frame on average, with the worst frame and the two parts of the first one: the lethal hit (the
 // boss's break-up, the effect, the score and the level's completion with its save) and the step after it.
+// The lethal hit's main-thread CPU is reported as min/median/max over the iterations.
 void BM_BossBreaksWhileFragmentsFlyAndObstaclesMove(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     std::size_t bodies = 0, tweens = 0;
     double worst = 0.0, hit = 0.0, firstStep = 0.0;
+    std::vector<double> hitCpu, hitWall;
     for (auto _ : state) {
         BusyLevel level;
         level.PlayToTheBoss();
         double total = 0.0;
         for (int frame = 0; frame < kFrames; ++frame) {
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuUs();
             if (frame == 0) level.Shoot(level.Station(5), 100.0f);
+            const double cpuShot = ThreadCpuUs();
             const auto shot = Clock::now();
             level.Step(1);
             const auto end = Clock::now();
             if (frame == 0) {
                 hit = std::max(hit, us(shot - start));
+                hitCpu.push_back(cpuShot - cpuStart);
+                hitWall.push_back(us(shot - start));
                 firstStep = std::max(firstStep, us(end - shot));
             }
             total += us(end - start);
@@ -96,6 +112,15 @@ void BM_BossBreaksWhileFragmentsFlyAndObstaclesMove(benchmark::State& state) {
         bodies = level.engine().physics().bodyCount();
         tweens = level.engine().tweens().ActiveCount();
     }
+    const auto spread = [&state](const char* name, std::vector<double>& v) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(name) + "_min_us"] = v.front();
+        state.counters[std::string(name) + "_median_us"] = v[v.size() / 2];
+        state.counters[std::string(name) + "_max_us"] = v.back();
+    };
+    spread("lethal_cpu", hitCpu);
+    spread("lethal_wall", hitWall);
     state.counters["worst_frame_us"] = worst;
     state.counters["lethal_hit_us"] = hit;
     state.counters["first_step_us"] = firstStep;
@@ -105,7 +130,7 @@ void BM_BossBreaksWhileFragmentsFlyAndObstaclesMove(benchmark::State& state) {
 BENCHMARK(BM_BossBreaksWhileFragmentsFlyAndObstaclesMove)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5);
+    ->Iterations(9);
 
 // The same frames with the boss standing: what the rest of the game costs at that moment.
 void BM_SameMomentBossStanding(benchmark::State& state) {

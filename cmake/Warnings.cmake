@@ -4,6 +4,7 @@ if(RL_WERROR)
   add_compile_options(-Werror)
 endif()
 if(RL_SANITIZE)
+  # undefined includes signed-integer-overflow; without recovery any wrapped counter ends the run there.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

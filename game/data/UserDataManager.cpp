@@ -4,10 +4,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
+#include "game/data/Saturating.hpp"
 #include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataCodec.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/services/RunContext.hpp"
@@ -19,23 +20,33 @@ using platform::DateTimeKind;
 
 RL_COMPONENT(UserDataManager);
 
-namespace {
-
-// Counters stop at the largest value rather than wrapping into negatives.
-std::int32_t Plus(std::int32_t a, std::int64_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
+UserDataManager::UserDataManager() = default;
+UserDataManager::~UserDataManager() = default;
 
 void UserDataManager::Awake() {
     if (!ClaimInstance(this)) return;
     gameObject().DontDestroyOnLoad();
     dataDir_ = platform::RunContext::Of(world())->dataDir;
+    writer_ = std::make_unique<SaveWriter>(dataDir_);
+    if (!dataDir_.empty()) runProblem_ = writer_->FolderProblem();
     LoadData();
     CheckRetention();
+    // Start-up may wait for the disk: the first record is on it before play begins.
+    writer_->Drain();
+}
+
+// The last record reaches the disk before the store (and with it the run) ends.
+void UserDataManager::OnDestroy() {
+    writer_.reset();
+}
+
+void UserDataManager::WaitForSaves() {
+    if (writer_) writer_->Drain();
+}
+
+SaveProblem UserDataManager::SaveTrouble() const {
+    if (runProblem_ != SaveProblem::None) return runProblem_;
+    return writer_ ? writer_->LastWrite() : SaveProblem::None;
 }
 
 DateTime UserDataManager::Now() const {
@@ -43,15 +54,23 @@ DateTime UserDataManager::Now() const {
 }
 
 void UserDataManager::LoadData() {
-    LoadResult loaded = SaveLoad::Load(dataDir_);
+    // Only the folder's owner may move a bad file aside.
+    LoadResult loaded = SaveLoad::Load(dataDir_, writer_->HasFolder());
     if (loaded.data) {
         ApplyRecord(std::move(*loaded.data));
         return;
     }
+    // A file that could not be read, or an unreadable one that could not be moved aside, may hold all
+    // the progress: never replace it in this run.
+    const bool stillInPlace = loaded.status == LoadStatus::Unreadable && loaded.keptAs.empty();
+    if (loaded.status == LoadStatus::Refused || (stillInPlace && writer_->HasFolder())) {
+        writer_->Disable();
+        runProblem_ = SaveProblem::FileRefused;
+    }
+    setAside_ = loaded.keptAs;
     // No file, or one that held no record (already kept aside by Load): start over, on disk at once.
-    UserData fresh = UserData::Fresh(Now());
-    SaveLoad::Save(fresh, dataDir_);
-    ApplyRecord(std::move(fresh));
+    ApplyRecord(UserData::Fresh(Now()));
+    SaveData();
 }
 
 void UserDataManager::ApplyRecord(UserData record) {
@@ -105,7 +124,12 @@ UserData UserDataManager::Record() const {
 }
 
 void UserDataManager::SaveData() {
-    SaveLoad::Save(Record(), dataDir_);
+    if (!writer_ || !writer_->Enabled()) return;
+    std::vector<std::uint8_t> bytes;
+    if (const int repaired = UserDataCodec::Encode(Record(), bytes); repaired > 0)
+        spdlog::warn("save: {} string(s) were not valid UTF-8; stored with U+FFFD for the broken bytes",
+                     repaired);
+    writer_->Submit(std::move(bytes));
 }
 
 void UserDataManager::SetHighScore(std::int32_t value) {
@@ -117,19 +141,19 @@ void UserDataManager::SetKeys(std::int32_t value) {
 }
 
 void UserDataManager::LevelUp() {
-    playerLevel_ = Plus(playerLevel_, 1);
+    playerLevel_ = SaturatingAdd(playerLevel_, 1);
 }
 
 bool UserDataManager::UpdateMoney(std::int32_t amount) {
     if (amount < 0 && static_cast<std::int64_t>(money_) < -static_cast<std::int64_t>(amount)) return false;
-    money_ = Plus(money_, amount);
+    money_ = SaturatingAdd(money_, amount);
     return true;
 }
 
 void UserDataManager::IncreaseTargetHit() {
     if (gunID_ < 0 || gunID_ >= kWeaponSlots) return;
     std::int32_t& counter = TargetDestroyByGunIDs[static_cast<std::size_t>(gunID_)];
-    counter = Plus(counter, 1);
+    SaturatingIncrement(counter);
 }
 
 // Counts at most one day per run, 24 hours after the last counted day (not after the last start).
@@ -137,7 +161,7 @@ void UserDataManager::CheckRetention() {
     const DateTime now = Now();
     if (now.HoursSince(LastOpenTime) > 24.0) {
         LastOpenTime = now;
-        DayPlayed = Plus(DayPlayed, 1);
+        DayPlayed = SaturatingAdd(DayPlayed, 1);
         SaveData();
     }
 }

@@ -1,12 +1,15 @@
 // The player's progress while the game runs: the one live store of level, money, equipped items,
 // unlocks, achievement bookkeeping and counters. Loads or creates the save record when created and
-// writes it only when SaveData is called (or a new day is counted). Main thread only.
+// writes it only when SaveData is called (or a new day is counted): the record is encoded on the frame
+// and written by the save writer's thread. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/data/SaveWriter.hpp"
 #include "game/data/UserData.hpp"
 #include "platform/codec/DateTime.hpp"
 #include "platform/core/Component.hpp"
@@ -20,7 +23,8 @@ public:
     static constexpr int kWeaponSlots = 10;
     static constexpr int kMaxKeys = 3;
 
-    UserDataManager() = default;
+    UserDataManager();
+    ~UserDataManager() override;
 
     // ---- values ----
     std::int32_t PlayerLevel() const { return playerLevel_; }
@@ -51,8 +55,15 @@ public:
     std::int32_t DayPlayed = 0;
 
     // ---- operations ----
-    // Writes the live values, as Record() gives them, to the save file.
+    // Writes the live values, as Record() gives them, to the save file: encoded now, written off the
+    // frame. Does nothing in a run that may not write (folder in use, a file that could not be opened).
     void SaveData();
+    // Blocks until every record handed over by SaveData is on disk (quitting, tests).
+    void WaitForSaves();
+    // Why progress is not being kept right now, None when it is.
+    SaveProblem SaveTrouble() const;
+    // Where an unreadable save file found at start-up was moved; empty when there was none.
+    const std::string& SetAsidePath() const { return setAside_; }
     void LevelUp();
     // Adds `amount` unless the balance would go below 0; true when the change was made.
     bool UpdateMoney(std::int32_t amount);
@@ -69,6 +80,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     // Reads the save file, or starts a new player and writes one, then takes the record's values.
@@ -79,6 +91,10 @@ private:
     platform::DateTime Now() const;
 
     std::string dataDir_;
+    std::unique_ptr<SaveWriter> writer_;
+    // A problem for the whole run, found at start-up (folder in use, file refused); None otherwise.
+    SaveProblem runProblem_ = SaveProblem::None;
+    std::string setAside_;
     std::int32_t playerLevel_ = 0;
     std::int32_t money_ = 0;
     std::int32_t gunID_ = 0;

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.hpp"
 
+#include "game/data/Saturating.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
@@ -77,7 +78,7 @@ void GameManager::PlayerFire() {
 }
 
 void GameManager::UpdateGameScore(int scoreToAdd) {
-    gameScore += scoreToAdd;
+    gameScore = SaturatingAdd(gameScore, scoreToAdd);
     OnGameScoreUpdated.Raise();
 }
 
@@ -89,8 +90,8 @@ void GameManager::DestroyTarget() {
 }
 
 void GameManager::GemHit() {
-    ++gemCollected;
-    ++UserDataManager::Instance()->GemHit;
+    SaturatingIncrement(gemCollected);
+    SaturatingIncrement(UserDataManager::Instance()->GemHit);
     OnGemHit.Raise();
 }
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "game/flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -43,14 +46,19 @@ protected:
         return scene->CreateRoot("UserDataManager")->AddComponent<UserDataManager>();
     }
 
+    // What the disk holds once the writer has caught up.
     UserData OnDisk() const {
+        if (store) store->WaitForSaves();
         auto r = SaveLoad::Load(dir.path());
         EXPECT_EQ(r.status, game::LoadStatus::Ok) << r.error;
         return r.data.value_or(UserData{});
     }
 
     void Put(const UserData& d) const { ASSERT_TRUE(SaveLoad::Save(d, dir.path())); }
-    Bytes FileBytes() const { return ReadBytes(dir.file("data.dat")); }
+    Bytes FileBytes() const {
+        if (store) store->WaitForSaves();
+        return ReadBytes(dir.file("data.dat"));
+    }
 
     TempDir dir;
     LogCatcher log;
@@ -122,7 +130,8 @@ TEST_F(StoreTest, AnUnreadableOrForeignFileIsKeptAsideAndANewPlayerStarts) {
         UserDataManager* s = Start();
         ExpectLiveValues(*s, UserData::Fresh(kNow));
         EXPECT_EQ(OnDisk(), UserData::Fresh(kNow)) << c.name;
-        EXPECT_EQ(ReadBytes(dir.file("data.dat.unreadable")), c.bytes) << c.name;
+        ASSERT_FALSE(s->SetAsidePath().empty()) << c.name;
+        EXPECT_EQ(ReadBytes(s->SetAsidePath()), c.bytes) << c.name;
     }
 }
 
@@ -301,6 +310,149 @@ TEST_F(StoreTest, AppendedListEntriesAreInTheRecordAtOnce) {
     EXPECT_EQ(s->Record().rewardClaimed, (std::vector<std::string>{"Gem_50"}));
     s->SaveData();
     EXPECT_EQ(OnDisk(), s->Record());
+}
+
+// A file the store cannot open may hold all the progress: the run plays from a fresh record in memory
+// and never writes over it, and says so.
+struct UnopenableFile {
+    const char* name;
+    std::function<void(const std::string& dataFile)> plant;
+};
+
+TEST_F(StoreTest, AFileThatCannotBeOpenedIsNeverWrittenOverInThatRun) {
+    const UnopenableFile cases[] = {
+        {"directory", [](const std::string& f) { std::filesystem::create_directories(f + "/inner"); }},
+        {"device", [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+    };
+    for (const UnopenableFile& c : cases) {
+        std::filesystem::remove_all(dir.file("data.dat"));
+        c.plant(dir.file("data.dat"));
+        UserDataManager* s = Start();
+        ExpectLiveValues(*s, UserData::Fresh(kNow));
+        EXPECT_EQ(s->SaveTrouble(), game::SaveProblem::FileRefused) << c.name;
+        s->LevelUp();
+        s->SaveData();
+        s->WaitForSaves();
+        EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("data.dat"))) << c.name << ": written over";
+        EXPECT_FALSE(Exists(dir.file("data.dat.unreadable"))) << c.name << ": moved aside";
+        EXPECT_TRUE(s->SetAsidePath().empty()) << c.name;
+    }
+}
+
+// An unreadable file that cannot be moved aside is the only copy of the old bytes: it is not written
+// over either. The folder's path leaves room for the temporary name but not for a second set-aside
+// name, so the move fails (name too long) while a write would succeed.
+TEST_F(StoreTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    std::string deep = dir.path();
+    const std::size_t length =
+        4074;  // + "/data.dat.tmp.XXXXXX" fits PATH_MAX, + "/data.dat.unreadable.2" not
+    while (length - deep.size() > 202) {
+        deep += "/" + std::string(200, 'd');
+        std::filesystem::create_directory(deep);
+    }
+    deep += "/" + std::string(length - deep.size() - 1, 'd');
+    std::filesystem::create_directory(deep);
+    ASSERT_EQ(deep.size(), length);
+    WriteBytes(deep + "/data.dat.unreadable", {1, 2});
+    WriteBytes(deep + "/data.dat", {9, 9, 9});
+
+    platform::Engine other(platform::EngineConfig{.headless = true, .dataDir = deep});
+    auto* s =
+        other.world().CreateScene("Start")->CreateRoot("UserDataManager")->AddComponent<UserDataManager>();
+    EXPECT_EQ(s->SaveTrouble(), game::SaveProblem::FileRefused);
+    s->LevelUp();
+    s->SaveData();
+    s->WaitForSaves();
+    EXPECT_EQ(ReadBytes(deep + "/data.dat"), (Bytes{9, 9, 9}));
+    EXPECT_EQ(ReadBytes(deep + "/data.dat.unreadable"), (Bytes{1, 2}));
+}
+
+TEST_F(StoreTest, ASecondGameOnTheSameFolderIsToldItIsInUseAndSavesNothing) {
+    UserDataManager* first = Start();
+    const Bytes before = FileBytes();
+    platform::Engine second(platform::EngineConfig{.headless = true, .dataDir = dir.path()});
+    platform::Scene* other = second.world().CreateScene("Start");
+    auto* intruder = other->CreateRoot("UserDataManager")->AddComponent<UserDataManager>();
+    EXPECT_EQ(intruder->SaveTrouble(), game::SaveProblem::FolderInUse);
+    EXPECT_EQ(intruder->PlayerLevel(), 1) << "it still plays from the stored record";
+    intruder->LevelUp();
+    intruder->SaveData();
+    intruder->WaitForSaves();
+    EXPECT_EQ(FileBytes(), before);
+
+    EXPECT_EQ(first->SaveTrouble(), game::SaveProblem::None);
+    first->UpdateMoney(10);
+    first->SaveData();
+    EXPECT_EQ(OnDisk().money, 15);
+}
+
+// Quitting waits for the writer: a record handed over just before the end is on disk after it.
+TEST_F(StoreTest, TheLastRecordReachesTheDiskWhenTheGameEnds) {
+    UserDataManager* s = Start();
+    s->UpdateMoney(1000);
+    s->SaveData();
+    store = nullptr;
+    engine.reset();
+    const auto r = SaveLoad::Load(dir.path());
+    ASSERT_EQ(r.status, game::LoadStatus::Ok) << r.error;
+    EXPECT_EQ(r.data->money, 1005);
+}
+
+// Every counter the game adds to stops at the largest int (the tests build with signed overflow
+// trapping, so a wrap would end the run here).
+struct FullCounter {
+    const char* name;
+    std::function<void(UserData&)> fill;
+    std::function<void(UserDataManager&, game::GameManager&)> add;
+    std::function<std::int32_t(const UserDataManager&, const game::GameManager&)> read;
+};
+
+TEST_F(StoreTest, CountersStopAtTheLargestValue) {
+    using game::GameManager;
+    const FullCounter cases[] = {
+        {"gemHit", [](UserData& d) { d.gemHit = INT32_MAX; },
+         [](UserDataManager&, GameManager& h) { h.GemHit(); },
+         [](const UserDataManager& s, const GameManager&) { return s.GemHit; }},
+        {"gemsOfTheLevel", [](UserData&) {},
+         [](UserDataManager&, GameManager& h) {
+             h.gemCollected = INT32_MAX;
+             h.GemHit();
+         },
+         [](const UserDataManager&, const GameManager& h) { return h.gemCollected; }},
+        {"gameScore", [](UserData& d) { d.level = 50; },
+         [](UserDataManager&, GameManager& h) {
+             h.gameScore = INT32_MAX - 10;
+             h.DestroyTarget();
+         },
+         [](const UserDataManager&, const GameManager& h) { return h.gameScore; }},
+        {"targetsOfTheWeapon", [](UserData& d) { d.targetDestroyByGunIDs[1] = INT32_MAX; },
+         [](UserDataManager&, GameManager& h) { h.DestroyTarget(); },
+         [](const UserDataManager& s, const GameManager&) { return s.TargetDestroyByGunIDs[1]; }},
+        {"level", [](UserData& d) { d.level = INT32_MAX; },
+         [](UserDataManager& s, GameManager&) { s.LevelUp(); },
+         [](const UserDataManager& s, const GameManager&) { return s.PlayerLevel(); }},
+        {"money", [](UserData& d) { d.money = INT32_MAX; },
+         [](UserDataManager& s, GameManager&) { s.UpdateMoney(INT32_MAX); },
+         [](const UserDataManager& s, const GameManager&) { return s.Money(); }},
+    };
+    for (const FullCounter& c : cases) {
+        UserData d = FreshRecord();
+        d.lastOpenTime = kNow;
+        c.fill(d);
+        Put(d);
+        Start();
+        auto* hub = scene->CreateRoot("GameManager")->AddComponent<GameManager>();
+        c.add(*store, *hub);
+        EXPECT_EQ(c.read(*store, *hub), INT32_MAX) << c.name;
+    }
+}
+
+TEST_F(StoreTest, TheDayCounterStopsAtTheLargestValue) {
+    UserData d = FreshRecord();
+    d.dayPlayed = INT32_MAX;
+    d.lastOpenTime = kNow.AddSeconds(-3 * 24 * 3600);
+    Put(d);
+    EXPECT_EQ(Start()->DayPlayed, INT32_MAX);
 }
 
 }  // namespace

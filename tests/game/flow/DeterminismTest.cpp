@@ -49,7 +49,10 @@ struct Game {
         EXPECT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
     }
     std::int64_t frame() const { return engine->world().time().frameCount; }
-    std::optional<game::UserData> Saved() const { return game::SaveLoad::Load(dir.str()).data; }
+    std::optional<game::UserData> Saved() const {
+        if (auto* store = game::UserDataManager::In(engine->world())) store->WaitForSaves();
+        return game::SaveLoad::Load(dir.str()).data;
+    }
 };
 
 struct Played {

@@ -89,6 +89,7 @@ TEST_F(HubLevel, StationsScoreGemsAndCompletion) {
     EXPECT_EQ(store->PlayerLevel(), 2);
     EXPECT_EQ(store->Money(), 7);
     EXPECT_EQ(store->HighScore(), 42);
+    store->WaitForSaves();
     const auto saved = game::SaveLoad::Load(dir.str());
     ASSERT_EQ(saved.status, game::LoadStatus::Ok);
     EXPECT_EQ(saved.data->level, 2);

@@ -81,6 +81,7 @@ TEST_F(PlayLevel, LevelOneThroughTheTapPathToTheCompletePanel) {
     auto* store = game::UserDataManager::Instance();
     EXPECT_EQ(store->PlayerLevel(), 2);
     EXPECT_EQ(store->Money(), 5 + hub->gemCollected);
+    store->WaitForSaves();
     const auto saved = game::SaveLoad::Load(dir.str());
     ASSERT_TRUE(saved.data.has_value());
     EXPECT_EQ(saved.data->level, 2);

@@ -19,11 +19,13 @@ struct WeaponShop : ::testing::Test {
     void GiveMoney(int amount) { shop.store->UpdateMoney(amount - shop.store->Money()); }
     void Own(int id) { shop.store->AvailableGunIDs.push_back(id); }
     game::UserData OnDisk() {
+        shop.store->WaitForSaves();
         auto r = game::SaveLoad::Load(shop.dir.str());
         EXPECT_EQ(r.status, game::LoadStatus::Ok) << r.error;
         return r.data.value_or(game::UserData{});
     }
     std::filesystem::file_time_type SaveTime() {
+        shop.store->WaitForSaves();
         return std::filesystem::last_write_time(game::SaveLoad::PathFor(shop.dir.str()));
     }
     std::vector<nlohmann::json> Analytics(const char* file) {

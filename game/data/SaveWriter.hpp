@@ -1,0 +1,73 @@
+// Writes encoded save records off the frame: one thread per data folder takes the newest queued record,
+// writes it through SaveLoad and reports how the last write went. Also holds the advisory lock on the
+// folder, so a second game on the same folder learns it is in use and never writes. Any thread may call.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace game {
+
+// Why progress cannot be kept, as the player is told.
+enum class SaveProblem : std::uint8_t {
+    None,
+    DiskFull,     // no space or quota left
+    ReadOnly,     // the folder or disk refuses writes
+    WriteFailed,  // any other failed write
+    FolderInUse,  // another running game holds the folder
+    FileRefused,  // data.dat could not be read nor moved aside; this run keeps it and plays from memory
+};
+
+// The problem a failed write's errno stands for.
+SaveProblem ProblemFor(int err);
+
+class SaveWriter {
+public:
+    // Takes the folder's lock; without it (or without a folder) the writer never writes.
+    explicit SaveWriter(std::string dataDir);
+    // Waits for the queued record to be written.
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    bool HasFolder() const { return lockFd_ >= 0; }
+    // Why the folder could not be taken (in use, or not openable); None when it was.
+    SaveProblem FolderProblem() const { return folderProblem_; }
+    // After this no record is written in this run (the file must not be written over).
+    void Disable() { enabled_.store(false); }
+    bool Enabled() const { return enabled_.load() && HasFolder(); }
+
+    // Queues `bytes` for writing; a record still waiting is replaced by this newer one. Returns at once.
+    void Submit(std::vector<std::uint8_t> bytes);
+    // Blocks until every submitted record has been written (or has failed).
+    void Drain();
+
+    // How the last finished write went: None after a success, else the problem.
+    SaveProblem LastWrite() const { return lastWrite_.load(); }
+
+private:
+    void Run();
+    void TakeLock();
+
+    std::string dataDir_;
+    int lockFd_ = -1;
+    SaveProblem folderProblem_ = SaveProblem::None;
+    std::atomic<bool> enabled_{true};
+    std::atomic<SaveProblem> lastWrite_{SaveProblem::None};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<std::vector<std::uint8_t>> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace game

@@ -1,0 +1,130 @@
+// The notice in the start scene: hidden while progress is kept, and the right words while it cannot
+// be (folder in use, a file that cannot be opened, a full disk) or after an unreadable file was set
+// aside. Drives the real start scene headless.
+#include "game/ui/SaveNotice.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class SaveNoticeTest : public testing::Test {
+protected:
+    void Launch() {
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
+        Steps(2);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(kDt);
+    }
+    platform::GameObject* Box() { return engine->world().FindObject("/Canvas/SaveNotice/Box"); }
+    std::string Shown() {
+        platform::GameObject* box = Box();
+        if (!box || !box->activeSelf()) return {};
+        return engine->world()
+            .FindObject("/Canvas/SaveNotice/Box/Label")
+            ->GetComponent<platform::TextLabel>()
+            ->text;
+    }
+    game::UserDataManager* Store() { return game::UserDataManager::In(engine->world()); }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+TEST_F(SaveNoticeTest, IsHiddenWhileProgressIsKept) {
+    Launch();
+    ASSERT_NE(Box(), nullptr);
+    Steps(30);
+    EXPECT_EQ(Shown(), "");
+}
+
+struct AtStart {
+    const char* name;
+    std::function<void(const std::string& dir)> plant;
+    const char* text;
+};
+
+const AtStart kAtStart[] = {
+    {"fileCannotBeOpened",
+     [](const std::string& d) { std::filesystem::create_directories(d + "/data.dat/x"); },
+     "Progress can't be saved: the save file can't be read; it is left untouched"},
+    {"unreadableFileSetAside", [](const std::string& d) { std::ofstream(d + "/data.dat") << "not a record"; },
+     "An unreadable save file was set aside; a new game has started"},
+};
+
+class SaveNoticeAtStart : public SaveNoticeTest, public testing::WithParamInterface<AtStart> {};
+
+TEST_P(SaveNoticeAtStart, TellsThePlayer) {
+    GetParam().plant(dir.str());
+    Launch();
+    Steps(10);
+    EXPECT_EQ(Shown(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveNoticeAtStart, testing::ValuesIn(kAtStart),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveNoticeTest, TheSetAsideNoticeGoesAfterAWhile) {
+    std::ofstream(dir.str() + "/data.dat") << "not a record";
+    Launch();
+    ASSERT_NE(Shown(), "");
+    Steps(static_cast<int>(9.0f / kDt));
+    EXPECT_EQ(Shown(), "");
+}
+
+// Another running game holds the folder.
+TEST_F(SaveNoticeTest, SaysTheFolderIsInUse) {
+    const int held = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Launch();
+    EXPECT_EQ(Shown(), "Progress can't be saved: the save folder is in use by another game");
+    engine.reset();
+    ::close(held);
+}
+
+// A write that fails on the writer's thread still reaches the screen, and goes once a write succeeds.
+TEST_F(SaveNoticeTest, AFailedWriteShowsUntilAWriteSucceeds) {
+    Launch();
+    ASSERT_EQ(Shown(), "");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    Store()->SaveData();
+    Store()->WaitForSaves();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    Steps(1);
+    EXPECT_EQ(Shown(), "Progress can't be saved: disk full");
+
+    Store()->SaveData();
+    Store()->WaitForSaves();
+    Steps(1);
+    EXPECT_EQ(Shown(), "");
+}
+
+}  // namespace
