@@ -317,13 +317,14 @@ private:
         // rest of the stream cannot hold is not reserved for (the general reader says what is wrong).
         const std::size_t room = c_.left() / 5;
         bool fits = true;
-        if (!ForListsOf(id, true, length, [&](std::size_t slot, const ListSlot& l) {
-                fits = fits && static_cast<std::size_t>(l.size) <= room;
-                if (!fits) return;
-                StringsOf(slot).clear();
-                StringsOf(slot).reserve(static_cast<std::size_t>(l.size));
-                sizes[slot - 2] = l.size;
-            }) ||
+        if (!ForListsOf(id, true, length,
+                        [&](std::size_t slot, const ListSlot& l) {
+                            fits = fits && static_cast<std::size_t>(l.size) <= room;
+                            if (!fits) return;
+                            StringsOf(slot).clear();
+                            StringsOf(slot).reserve(static_cast<std::size_t>(l.size));
+                            sizes[slot - 2] = l.size;
+                        }) ||
             !fits)
             return false;
         const std::int32_t used = std::max(sizes[0], sizes[1]);
