@@ -75,6 +75,12 @@ void UserDataManager::LoadData() {
 
 void UserDataManager::ApplyRecord(UserData record) {
     playerLevel_ = record.level;
+    // Levels start at 1; a record from another writer may hold less (and a negative level would
+    // lower every score).
+    if (playerLevel_ < 1) {
+        spdlog::warn("save: stored level {} is below 1; playing level 1", playerLevel_);
+        playerLevel_ = 1;
+    }
     money_ = record.money;
     gunID_ = record.gunID;
     targetID_ = record.targetID;

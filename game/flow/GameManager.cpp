@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include "game/data/Saturating.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -40,7 +42,13 @@ void GameManager::TargetChanged() {
 }
 
 void GameManager::SetUsingTarget(int overrideID) {
-    TargetIDForTheLevel = overrideID <= 1 ? UserDataManager::Instance()->TargetID() : overrideID;
+    const int id = overrideID <= 1 ? UserDataManager::Instance()->TargetID() : overrideID;
+    TargetIDForTheLevel = id >= 1 && id <= kSkins ? id : 1;
+    // A record from another writer may hold any int; warn once a run, not once a station.
+    if (TargetIDForTheLevel != id && !warnedUnknownSkin_) {
+        warnedUnknownSkin_ = true;
+        spdlog::warn("targets: no skin {} (skins are 1 to {}); playing with skin 1", id, kSkins);
+    }
 }
 
 void GameManager::LevelStart() {

@@ -14,6 +14,9 @@ class GameManager : public platform::Component, public platform::Singleton<GameM
 public:
     GameManager();
 
+    // Skin ids run 1 to kSkins: one shape and one fragment list for each.
+    static constexpr int kSkins = 9;
+
     // Designer values
     float targetReadyDelay = 0.0f;
     float obstaclesReadyDelay = 0.0f;
@@ -66,6 +69,7 @@ public:
     void TargetOverride(int id) { OnTargetOverride.Raise(id); }
 
     // Operations with state
+    // An id outside the skins (override or equipped) plays as skin 1, with one warning a run.
     void SetUsingTarget(int overrideID);
     void LevelStart();
     void CallNextTarget(bool delayed);
@@ -85,6 +89,8 @@ private:
     void ShowTarget() { OnShowTarget.Raise(currentTargetID); }
     void DelayShowObstacles();
     void DelayShowTarget();
+
+    bool warnedUnknownSkin_ = false;
 };
 
 }  // namespace game
