@@ -27,7 +27,8 @@ void main() {
 
 // Lighting is summed in linear light and converted back. The diffuse term wraps a little past the
 // terminator and the ambient blends sky and ground tones by the normal's height, which keeps shadows
-// soft. Models without a highlight skip its power term.
+// soft. Models without a highlight skip its terms; its power of 40 is taken by squaring, which software
+// GL does far faster than a general pow.
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -43,23 +44,23 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
+float Pow40(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    return x16 * x16 * x8;
+}
 void main() {
     vec3 albedo = vAlbedo.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 highlight = vec3(0.0);
+    vec3 toEye = uSpecular != 0.0 ? normalize(uCameraPosition - vWorld) : vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
-        float ndl = dot(n, -uLightDirection[i]);
+        vec3 l = -uLightDirection[i];
+        float ndl = dot(n, l);
         light += uLightColor[i] * max((ndl + 0.25) / 1.25, 0.0);
-    }
-    if (uSpecular != 0.0) {
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 l = -uLightDirection[i];
-            vec3 h = normalize(l + toEye);
-            highlight += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * uSpecular * step(0.0, dot(n, l));
-        }
+        if (uSpecular != 0.0 && ndl >= 0.0)
+            highlight += uLightColor[i] * (Pow40(max(dot(n, normalize(l + toEye)), 0.0)) * uSpecular);
     }
     vec3 lit = mix(albedo * light + highlight, albedo, uEmission);
     vec3 color = pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2));

@@ -112,6 +112,27 @@ TEST_F(RendererGlTest, LightFallsOnTheSideItComesFrom) {
     EXPECT_GT(right.r, left.r + 100) << "right " << right.r << " left " << left.r;
 }
 
+// The highlight sits where the light reflects toward the eye and falls off fast around it.
+TEST_F(RendererGlTest, HighlightShowsOnlyWhereTheLightReflectsTowardTheEye) {
+    AddCamera();
+    auto* sun = world().CreateObject("Sun");  // travels along +z: from behind the camera
+    auto* light = sun->AddComponent<platform::Light>();
+    light->ambientColor = light->groundColor = {0, 0, 0, 1};
+    light->intensity = 0.5f;
+    auto* ball = world().CreateObject("Ball");
+    ball->transform().SetLocalPosition({0, 0, 3});
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh.shape = ShapeKind::Sphere;
+    r->mesh.radius = 1.0f;
+    r->color = {0.5f, 0.5f, 0.5f, 1};
+    r->specular = 0.0f;
+    const render_test::Png matte = Frame();
+    r->specular = 1.0f;
+    const render_test::Png shiny = Frame();
+    EXPECT_GT(shiny.At(32, 32).r, matte.At(32, 32).r + 40) << "the highlight at the middle";
+    EXPECT_NEAR(shiny.At(32, 44).r, matte.At(32, 44).r, 3) << "none a third of the way out";
+}
+
 // Culling leaves out only what could not show: behind the camera, beside the view, or wholly past the
 // fog's end; a model straddling the fog's end still draws.
 TEST_F(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
