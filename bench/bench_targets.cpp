@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/SaveLoad.hpp"
+#include "game/data/SaveWriter.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -35,7 +37,13 @@ std::string FreshData() {
 
 class BusyLevel {
 public:
-    BusyLevel() : engine_(platform::EngineConfig{.headless = true, .dataDir = FreshData()}) {
+    // With `saveOnTheFrame` a writer of the bench's own holds the data folder first, so the game's store
+    // writes nothing and SaveOnTheFrame() writes the record on the main thread, as every save was
+    // written before the writer thread: the figure to compare with.
+    explicit BusyLevel(bool saveOnTheFrame = false)
+        : dir_(FreshData()),
+          folderHolder_(saveOnTheFrame ? std::make_unique<game::SaveWriter>(dir_) : nullptr),
+          engine_(platform::EngineConfig{.headless = true, .dataDir = dir_}) {
         engine_.world().LoadSceneNow("Scenes/Start");
         // Level 4: four normal stations and the saucer boss.
         for (int i = 0; i < 3; ++i) game::UserDataManager::Instance()->LevelUp();
@@ -65,8 +73,11 @@ public:
         for (int i = 0; i < frames; ++i) engine_.Step(kDt);
     }
     platform::Engine& engine() { return engine_; }
+    void SaveOnTheFrame() { game::SaveLoad::Save(game::UserDataManager::Instance()->Record(), dir_); }
 
 private:
+    std::string dir_;
+    std::unique_ptr<game::SaveWriter> folderHolder_;
     platform::Engine engine_;
 };
 
@@ -131,6 +142,45 @@ BENCHMARK(BM_BossBreaksWhileFragmentsFlyAndObstaclesMove)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(9);
+
+// The lethal frame of the final station (the shot and the step after it), the record handed to the
+// writer thread as the game does, against the same frame with the record written durably on the main
+// thread. The two modes alternate, so both see the same load; main-thread CPU and wall time of each,
+// min/median/max.
+void BM_LethalFrameSaveOffVsOnTheFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    std::vector<double> cpu[2], wall[2];
+    bool onTheFrame = false;
+    for (auto _ : state) {
+        BusyLevel level(onTheFrame);
+        level.PlayToTheBoss();
+        game::UserDataManager::Instance()->WaitForSaves();
+        const auto start = Clock::now();
+        const double cpuStart = ThreadCpuUs();
+        level.Shoot(level.Station(5), 100.0f);
+        if (onTheFrame) level.SaveOnTheFrame();
+        level.Step(1);
+        const double cpuEnd = ThreadCpuUs();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        cpu[onTheFrame].push_back(cpuEnd - cpuStart);
+        wall[onTheFrame].push_back(us(end - start));
+        onTheFrame = !onTheFrame;
+    }
+    const auto spread = [&state](const std::string& name, std::vector<double>& v) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        state.counters[name + "_min_us"] = v.front();
+        state.counters[name + "_median_us"] = v[v.size() / 2];
+        state.counters[name + "_max_us"] = v.back();
+    };
+    spread("thread_cpu", cpu[0]);
+    spread("thread_wall", wall[0]);
+    spread("onframe_cpu", cpu[1]);
+    spread("onframe_wall", wall[1]);
+}
+BENCHMARK(BM_LethalFrameSaveOffVsOnTheFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 // The same frames with the boss standing: what the rest of the game costs at that moment.
 void BM_SameMomentBossStanding(benchmark::State& state) {
