@@ -142,6 +142,7 @@ TEST(Recording, ScriptedSessionReplaysToTheSameHashAndRecord) {
         if (::testing::Test::HasFatalFailure()) return;
         recordedHash = app::HashText(app::StateHash(*r.engine));
         recorder.End({"quit", r.world().time().frameCount, recordedHash});
+        r.store().WaitForSaves();
         recordedSave = game::SaveLoad::Load(r.dir.str()).data;
     }
     std::string error;
@@ -162,6 +163,7 @@ TEST(Recording, ScriptedSessionReplaysToTheSameHashAndRecord) {
     }
     EXPECT_EQ(replay.world().time().frameCount, recording->end->frame);
     EXPECT_EQ(app::HashText(app::StateHash(*replay.engine)), recordedHash);
+    replay.store().WaitForSaves();
     const auto replayedSave = game::SaveLoad::Load(replay.dir.str()).data;
     ASSERT_TRUE(recordedSave && replayedSave);
     EXPECT_EQ(*replayedSave, *recordedSave);

@@ -143,10 +143,13 @@ TEST(TwoEngines, EachPlaysItsOwnLevelsAndKeepsItsOwnProgress) {
     EXPECT_EQ(b.bot->summaries()[0].level, 1);
 
     // Each save file holds its own engine's progress.
-    const UserDataManager* storeA = UserDataManager::In(a.world());
-    const UserDataManager* storeB = UserDataManager::In(b.world());
+    UserDataManager* storeA = UserDataManager::In(a.world());
+    UserDataManager* storeB = UserDataManager::In(b.world());
     EXPECT_EQ(storeA->PlayerLevel(), 3);
     EXPECT_EQ(storeB->PlayerLevel(), 2);
+    // Saves are written off the frame: read the files once both writers have caught up.
+    storeA->WaitForSaves();
+    storeB->WaitForSaves();
     const auto savedA = game::SaveLoad::Load(a.dir.str());
     const auto savedB = game::SaveLoad::Load(b.dir.str());
     ASSERT_TRUE(savedA.data.has_value());
