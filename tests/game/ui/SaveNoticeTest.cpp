@@ -10,16 +10,21 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/UserDataManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "tests/support/HubLog.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -100,6 +105,30 @@ TEST_F(SaveNoticeTest, SaysTheFolderIsInUse) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     Launch();
     EXPECT_EQ(Shown(), "Progress can't be saved: the save folder is in use by another game");
+    engine.reset();
+    ::close(held);
+}
+
+// The notice never stands in the way: a tap on it still fires the weapon.
+TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
+    const int held = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Launch();
+    std::vector<std::string> events;
+    engine->world()
+        .CreateObject("Log", nullptr, &engine->world().persistentScene())
+        ->AddComponent<testing_support::HubLog>()
+        ->log = &events;
+    platform::GameObject* loading = engine->world().FindObject("/Canvas/LoadingPanel");
+    for (int i = 0; i < 600 && loading->activeSelf(); ++i) Steps(1);
+    Steps(60);
+    ASSERT_NE(Shown(), "");
+    const glm::vec2 at = Box()->GetComponent<platform::RectTransform>()->ScreenRect().center();
+    engine->input().ScheduleTap(static_cast<float>(engine->world().time().time),
+                                {at.x, static_cast<float>(engine->screenHeight()) - at.y});
+    Steps(1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnPlayerFireBegan"), 1);
     engine.reset();
     ::close(held);
 }
