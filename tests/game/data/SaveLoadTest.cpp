@@ -15,6 +15,7 @@
 #include "game/data/UserDataCodec.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
+#include "tests/support/FullDisk.hpp"
 
 namespace {
 
@@ -93,15 +94,12 @@ TEST_F(SaveLoadTest, AWriteThatFailsPartWayLeavesThePreviousFileUntouched) {
     ASSERT_TRUE(SaveLoad::Save(FreshRecord(), dir.path()));
     const Bytes before = ReadBytes(dataFile());
 
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 200;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveLoad::Save(LongStringsRecord(), dir.path());
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    bool saved = true;
+    {
+        testing_support::FullDisk full(200);
+        ASSERT_TRUE(full.ok());
+        saved = SaveLoad::Save(LongStringsRecord(), dir.path());
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(dataFile()), before);

@@ -5,9 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "tests/support/FullDisk.hpp"
 #include "tests/support/HubLog.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -137,16 +136,12 @@ TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
 TEST_F(SaveNoticeTest, AFailedWriteShowsUntilAWriteSucceeds) {
     Launch();
     ASSERT_EQ(Shown(), "");
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    Store()->SaveData();
-    Store()->WaitForSaves();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
+    {
+        testing_support::FullDisk full(100);
+        ASSERT_TRUE(full.ok());
+        Store()->SaveData();
+        Store()->WaitForSaves();
+    }
     Steps(1);
     EXPECT_EQ(Shown(), "Progress can't be saved: disk full");
 
