@@ -13,12 +13,14 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/shooting/PlayerController.hpp"
 #include "game/targets/Gem.hpp"
+#include "game/targets/Obstacle.hpp"
 #include "game/targets/Target.hpp"
 #include "game/ui/UIManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -34,7 +36,7 @@ FreshDataDir::FreshDataDir(const std::string& requested) {
     if (!requested.empty()) {
         if (fs::exists(game::SaveLoad::PathFor(requested), ec)) {
             error_ = "'" + requested +
-                     "' already holds a save file; --all-levels starts from fresh data, so "
+                     "' already holds a save file; --all-levels and --replay start from their own data, so "
                      "give an empty directory or none (a temporary one is used then)";
             return;
         }
@@ -116,6 +118,8 @@ void Autoplay::LevelStarted() {
     levelShots_ = 0;
     station_ = -1;
     clearShotSince_ = -1;
+    humanTapAt_ = -1;
+    humanStation_ = -1;
     phase_ = Phase::Playing;
 }
 
@@ -143,7 +147,13 @@ void Autoplay::LevelComplete() {
 }
 
 void Autoplay::EndAttempt(const char* result) {
-    summaries_.push_back({level_, levelShots_, Now() - attemptStart_, result});
+    const game::GameManager* hub = game::GameManager::Instance();
+    summaries_.push_back({.level = level_,
+                          .shots = levelShots_,
+                          .seconds = Now() - attemptStart_,
+                          .result = result,
+                          .station = hub ? hub->currentTargetID : 0,
+                          .gems = hub ? hub->gemCollected : 0});
 }
 
 void Autoplay::Finish(int code, const std::string& why) {
@@ -206,8 +216,46 @@ void Autoplay::Play() {
         Finish(1, "autoplay: the start scene has no /Player with a PlayerController");
         return;
     }
+    if (options_.human) return PlayLikeHuman(*player);
     if (!ShouldFire(*player)) return;
     if (const auto at = WorldTapPoint()) Tap(*at);
+}
+
+// Watches every frame, as a person does; decides only while the weapon can fire and no tap of its
+// own is still to come.
+void Autoplay::PlayLikeHuman(game::PlayerController& player) {
+    const game::GameManager* hub = game::GameManager::Instance();
+    if (!human_) human_.emplace(*options_.human);
+    // On the way to a station the track says nothing about the shots to be made there.
+    const bool inPosition = !(player.gunFireBlock && player.gunFireBlock->activeInHierarchy());
+    if (!inPosition || (hub && humanStation_ != hub->currentTargetID)) {
+        humanStation_ = hub ? hub->currentTargetID : -1;
+        human_->Forget();
+        if (!inPosition) return;
+    }
+    const game::PlayerController::ShotPreview shot = player.PreviewShot();
+    human_->See(Now(), shot.target, ObstaclesOnRay(player));
+    if (humanTapAt_ >= 0 && Now() <= humanTapAt_) return;
+    humanTapAt_ = -1;
+    if (tapFrame_ == engine_.world().time().frameCount - 1) return;
+    if (!player.readyToFire) return;
+    const auto at = WorldTapPoint();
+    if (!at) return;
+    if (const auto when = human_->Decide(Now())) {
+        humanTapAt_ = *when;
+        Tap(*at, humanTapAt_);
+    }
+}
+
+// Every obstacle across the line of fire, each one apart (the shot itself reports only the first).
+std::vector<const void*> Autoplay::ObstaclesOnRay(const game::PlayerController& player) {
+    std::vector<const void*> out;
+    auto* physics = platform::PhysicsWorld::Of(engine_.world());
+    if (!physics) return out;
+    physics->RaycastAll(player.RayOrigin(), {0.0f, 0.0f, 1.0f}, player.RayLength(), hits_);
+    for (const platform::RaycastHit& hit : hits_)
+        if (hit.gameObject && hit.gameObject->GetComponent<game::Obstacle>()) out.push_back(hit.gameObject);
+    return out;
 }
 
 // A shot now would meet the target and no obstacle, and nothing holds the tap back.
@@ -256,8 +304,8 @@ std::optional<glm::vec2> Autoplay::WorldTapPoint() const {
     return std::nullopt;
 }
 
-void Autoplay::Tap(glm::vec2 windowPoint) {
-    engine_.input().ScheduleTap(static_cast<float>(Now()), windowPoint);
+void Autoplay::Tap(glm::vec2 windowPoint, double atTime) {
+    engine_.input().ScheduleTap(static_cast<float>(atTime >= 0 ? atTime : Now()), windowPoint);
     tapFrame_ = engine_.world().time().frameCount;
     taps_.push_back({tapFrame_, windowPoint});
 }

@@ -2,7 +2,10 @@
 // track the way a shot would and, when the ray meets the target and no obstacle, schedules one tap into
 // Input at a screen point where no UI control lies; level-end panels are left through taps on their
 // buttons. One summary line per level attempt goes to stdout, ending in the run's state hash (see
-// app/StateHash.hpp) so two runs compare by eye. Main thread only.
+// app/StateHash.hpp) so two runs compare by eye. With a human style it plays like a person instead:
+// it taps a reaction time into a window or times a short one from the rhythm it has seen (see
+// app/HumanTiming.hpp), so a shot can meet an obstacle.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/HumanTiming.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/physics/RaycastHit.hpp"
 
 namespace platform {
 class Button;
@@ -34,6 +39,7 @@ struct AutoplayOptions {
     double startTimeLimit = 30;   // game seconds to wait for a level to begin
     double gemPatience = 2.0;     // game seconds to wait for a gem to line up with the target
     std::FILE* out = stdout;
+    std::optional<HumanStyle> human{};  // none: the perfect bot
 };
 
 struct LevelSummary {
@@ -41,6 +47,8 @@ struct LevelSummary {
     int shots = 0;
     double seconds = 0;  // game time from the level start to its end
     std::string result;  // "complete", "failed" or "timeout"
+    int station = 0;     // the station being played when the attempt ended
+    int gems = 0;        // gems collected in the attempt
     // The run's state hash right after the attempt ended: game state only, and with the effects.
     std::uint64_t hash = 0;
     std::uint64_t fullHash = 0;
@@ -109,7 +117,9 @@ private:
     game::Target* CurrentStation() const;
     std::optional<glm::vec2> WorldTapPoint() const;
     platform::Button* PanelButton() const;
-    void Tap(glm::vec2 windowPoint);
+    void PlayLikeHuman(game::PlayerController& player);
+    std::vector<const void*> ObstaclesOnRay(const game::PlayerController& player);
+    void Tap(glm::vec2 windowPoint, double atTime = -1);
     void EndAttempt(const char* result);
     void Finish(int code, const std::string& why);
     double Now() const;
@@ -132,6 +142,10 @@ private:
     double clearShotSince_ = -1;
     std::int64_t tapFrame_ = -1;  // a tap scheduled in this frame is dispatched in the next
     double panelTapAt_ = -1;
+    double humanTapAt_ = -1;  // game time of the human's tap still to come
+    std::optional<HumanTiming> human_;
+    std::vector<platform::RaycastHit> hits_;
+    int humanStation_ = -1;
     int completed_ = 0;
     std::vector<LevelSummary> summaries_;
     std::vector<BotTap> taps_;

@@ -2,6 +2,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "app/BalanceReport.hpp"
 #include "app/RunOptions.hpp"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     cli.add_flag("--watch", o.watch, "Reload content files when they change (validated first)");
 
+    auto* report =
+        cli.add_subcommand("report", "Play every level with a human-like bot and write a balance report");
+    app::ReportOptions reportOptions;
+    report->add_option("--runs", reportOptions.runs, "Runs per level")->check(CLI::Range(1, 10000));
+    report->add_option("--out", reportOptions.out, "Directory for index.html and levels.csv");
+    report->add_option("--levels", reportOptions.levels, "Only the first this many levels")
+        ->check(CLI::Range(1, 1000));
+    report->add_option("--seed", reportOptions.seed, "Seed of the bot's timing");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -48,5 +58,6 @@ int main(int argc, char** argv) {
     }
     spdlog::set_level(spdlog::level::from_str(o.logLevel));
     if (*validate) return app::Validate(files, RL_CONTENT_DIR);
+    if (*report) return app::Report(reportOptions);
     return app::Run(o);
 }

@@ -1,0 +1,58 @@
+// When a person would tap, from what they see of one station over time: the target on the line of
+// fire or not, and each obstacle across it or not. A person follows each moving thing on its own:
+// once one has been seen to repeat, they know when it will be in the way. When every one of them is
+// known, they aim at the middle of the widest window coming after a reaction time. With nothing
+// moving across the line, or after a long wait for a rhythm, they take a window that has stayed open
+// for a reaction time. Every tap lands with a small timing error.
+// Draws follow the seed only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace app {
+
+struct HumanStyle {
+    double reactionMean = 0.25;    // seconds from seeing an open window to the tap
+    double reactionSpread = 0.08;  // standard deviation, seconds
+    double jitter = 0.04;          // standard deviation of the tap's timing, seconds
+    std::uint32_t seed = 1;
+};
+
+class HumanTiming {
+public:
+    explicit HumanTiming(const HumanStyle& style) : style_(style), random_(style.seed) {}
+
+    // A new station: what was seen of the last one no longer counts.
+    void Forget();
+    // What the track shows at `now`, once a frame (fixed steps) while the weapon stands at the
+    // station: whether the target is on the line of fire, and the obstacles across it (any ids).
+    void See(double now, bool target, const std::vector<const void*>& inTheWay);
+    // The game time to tap at, if the person decides now; nullopt while they wait.
+    std::optional<double> Decide(double now);
+
+private:
+    // One moving thing: whether it stood in the way, one sample a frame.
+    using Track = std::vector<bool>;
+    static int PeriodOf(const Track& track, int watch, int shortest, int longest);
+    double Reaction();
+    std::optional<double> Predicted(double now, double reaction);
+    void Trim();
+
+    HumanStyle style_;
+    std::mt19937 random_;
+    double reaction_ = -1;        // drawn once per decision
+    std::size_t samples_ = 0;     // kept in memory
+    std::size_t watchedFor_ = 0;  // since the weapon reached the station
+    double firstAt_ = 0, step_ = 0;
+    Track noTarget_;
+    std::map<const void*, Track> obstacles_;
+    std::optional<double> openedAt_;
+    std::vector<int> periods_;  // of noTarget_ and each obstacle, as last taken stock of
+    std::size_t periodsAt_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,253 @@
+#include "app/ReportPage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <fmt/format.h>
+
+namespace app {
+
+namespace {
+
+constexpr int kChartWidth = 560;
+constexpr int kChartHeight = 220;
+constexpr int kLeft = 44, kRight = 12, kTop = 28, kBottom = 30;
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool Flagged(const LevelFigures& f) {
+    return !f.flags.empty();
+}
+
+// A round top for the axis: 1, 2 or 5 times a power of ten, at least `v`.
+double NiceTop(double v) {
+    if (v <= 0) return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(v)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * p >= v) return m * p;
+    return 10 * p;
+}
+
+struct Frame {
+    double top = 1;
+    int n = 1;
+    double plotW() const { return kChartWidth - kLeft - kRight; }
+    double plotH() const { return kChartHeight - kTop - kBottom; }
+    double X(double i) const { return kLeft + plotW() * (i + 0.5) / n; }
+    double Y(double v) const { return kTop + plotH() * (1 - std::clamp(v / top, 0.0, 1.0)); }
+};
+
+// Title, axis lines, the top and middle values, and the level numbers under the bars.
+std::string Axes(const std::string& title, const Frame& f, const std::vector<LevelFigures>& levels,
+                 const std::string& unit) {
+    std::string s = fmt::format(R"(<svg class="chart" width="{}" height="{}" viewBox="0 0 {} {}">)"
+                                "\n",
+                                kChartWidth, kChartHeight, kChartWidth, kChartHeight);
+    s += fmt::format(R"(<text x="{}" y="18" class="title">{}</text>)"
+                     "\n",
+                     kLeft, Escape(title));
+    for (const double v : {f.top, f.top / 2}) {
+        s += fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" class="grid"/>)", kLeft, f.Y(v),
+                         kChartWidth - kRight, f.Y(v));
+        s += fmt::format(R"(<text x="{}" y="{:.1f}" class="tick" text-anchor="end">{:g}{}</text>)"
+                         "\n",
+                         kLeft - 4, f.Y(v) + 4, v, unit);
+    }
+    s += fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" class="axis"/>)"
+                     "\n",
+                     kLeft, f.Y(0), kChartWidth - kRight, f.Y(0));
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        s += fmt::format(R"(<text x="{:.1f}" y="{}" class="tick" text-anchor="middle">{}</text>)", f.X(i),
+                         kChartHeight - kBottom + 14, levels[i].level);
+    return s + "\n";
+}
+
+std::string BarChart(const std::string& title, const std::vector<LevelFigures>& levels,
+                     const std::function<double(const LevelFigures&)>& value, const std::string& unit,
+                     double top = 0) {
+    Frame f{.n = std::max<int>(1, static_cast<int>(levels.size()))};
+    double most = 0;
+    for (const LevelFigures& l : levels) most = std::max(most, value(l));
+    f.top = top > 0 ? top : NiceTop(most);
+    std::string s = Axes(title, f, levels, unit);
+    const double w = f.plotW() / f.n * 0.7;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const double v = value(levels[i]);
+        const double y = f.Y(v);
+        s += fmt::format(
+            R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="{}"><title>level {}: {:.2f}</title></rect>)"
+            "\n",
+            f.X(i) - w / 2, y, w, std::max(0.0, f.Y(0) - y), Flagged(levels[i]) ? "bar flag" : "bar",
+            levels[i].level, v);
+    }
+    return s + "</svg>\n";
+}
+
+// Money on hand at each level's start against the price of the next weapon on sale.
+std::string MoneyChart(const std::vector<LevelFigures>& levels) {
+    Frame f{.n = std::max<int>(1, static_cast<int>(levels.size()))};
+    double most = 0;
+    for (const LevelFigures& l : levels)
+        most = std::max({most, l.moneyBefore, static_cast<double>(l.nextPrice)});
+    f.top = NiceTop(most);
+    std::string s =
+        Axes("Money at level start (line) against the next weapon's price (steps)", f, levels, "");
+    std::string money, price;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        money += fmt::format("{:.1f},{:.1f} ", f.X(i), f.Y(levels[i].moneyBefore));
+        if (levels[i].nextWeapon == 0) continue;
+        const double half = f.plotW() / f.n / 2;
+        price += fmt::format("{:.1f},{:.1f} {:.1f},{:.1f} ", f.X(i) - half, f.Y(levels[i].nextPrice),
+                             f.X(i) + half, f.Y(levels[i].nextPrice));
+    }
+    if (!price.empty())
+        s += fmt::format(R"(<polyline points="{}" class="price"/>)"
+                         "\n",
+                         price);
+    s += fmt::format(R"(<polyline points="{}" class="money"/>)"
+                     "\n",
+                     money);
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        s += fmt::format(
+            R"(<circle cx="{:.1f}" cy="{:.1f}" r="3" class="{}"><title>level {}: {:.1f} money, weapon {}</title></circle>)",
+            f.X(i), f.Y(levels[i].moneyBefore), Flagged(levels[i]) ? "dot flag" : "dot", levels[i].level,
+            levels[i].moneyBefore, levels[i].weapon);
+    return s + "\n</svg>\n";
+}
+
+std::string Table(const BalanceReport& r) {
+    std::string s =
+        "<table>\n<tr><th>Level</th><th>Completion</th><th>Runs completed</th><th>Shots</th><th>Time (s)</th>"
+        "<th>Most failures at</th><th>Gems per win</th><th>Money</th><th>Weapon</th><th>Next "
+        "weapon</th><th>Out of "
+        "line</th></tr>\n";
+    for (const LevelFigures& l : r.levels) {
+        std::string flags;
+        for (const std::string& why : l.flags) flags += (flags.empty() ? "" : "; ") + Escape(why);
+        const std::string failAt = l.topFailCount > 0
+                                       ? fmt::format("station {} ({}x)", l.topFailStation, l.topFailCount)
+                                       : std::string("-");
+        const std::string next = l.nextWeapon > 0 ? fmt::format("{} for {}", l.nextWeapon, l.nextPrice) : "-";
+        s += fmt::format(
+            "<tr{}><td>{}</td><td>{:.0f}%</td><td>{} / "
+            "{}</td><td>{:.1f}</td><td>{:.1f}</td><td>{}</td><td>{:.1f}</td>"
+            "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
+            Flagged(l) ? R"( class="flag")" : "", l.level, 100 * l.completion, l.completions, l.runs,
+            l.meanShots, l.meanSeconds, failAt, l.meanGems, l.moneyBefore, l.weapon, next, flags);
+    }
+    return s + "</table>\n";
+}
+
+constexpr const char* kStyle = R"(<style>
+body { font-family: "DejaVu Sans", sans-serif; margin: 24px; color: #222; background: #fafafa; }
+h1 { font-size: 22px; } p { max-width: 60em; }
+.charts { display: flex; flex-wrap: wrap; gap: 12px; }
+.chart { background: #fff; border: 1px solid #ddd; }
+.title { font-size: 13px; font-weight: bold; fill: #222; }
+.tick { font-size: 10px; fill: #555; }
+.grid { stroke: #e4e4e4; } .axis { stroke: #888; }
+.bar { fill: #3d8bff; } .bar.flag { fill: #e8543c; }
+.money { fill: none; stroke: #2a9d4b; stroke-width: 2.5; }
+.price { fill: none; stroke: #c78a00; stroke-width: 2; stroke-dasharray: 5 3; }
+.dot { fill: #2a9d4b; } .dot.flag { fill: #e8543c; }
+table { border-collapse: collapse; margin-top: 16px; background: #fff; font-size: 13px; }
+th, td { border: 1px solid #ddd; padding: 3px 8px; text-align: right; }
+tr.flag td { background: #fde9e5; }
+</style>
+)";
+
+}  // namespace
+
+std::string ReportHtml(const BalanceReport& r) {
+    std::string s =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>rangeline balance report</title>\n";
+    s += kStyle;
+    s += "</head>\n<body>\n<h1>rangeline balance report</h1>\n";
+    int flagged = 0;
+    for (const LevelFigures& l : r.levels) flagged += Flagged(l) ? 1 : 0;
+    s += fmt::format(
+        "<p>{} levels, each played {} times by the human-like bot (reaction {:.0f} ms &plusmn; {:.0f} ms, "
+        "timing jitter {:.0f} ms; seed {}), each run from a save at that level with the weapon the money "
+        "curve affords. {} level(s) out of line, in red.</p>\n",
+        r.levels.size(), r.runs, 1000 * r.style.reactionMean, 1000 * r.style.reactionSpread,
+        1000 * r.style.jitter, r.seed, flagged);
+    s += "<div class=\"charts\">\n";
+    const auto& L = r.levels;
+    s += BarChart(
+        "Completion rate (completed attempts / attempts)", L,
+        [](const LevelFigures& l) { return 100 * l.completion; }, "%", 100);
+    s += BarChart(
+        "Mean shots per run", L, [](const LevelFigures& l) { return l.meanShots; }, "");
+    s += BarChart(
+        "Mean time per run (s)", L, [](const LevelFigures& l) { return l.meanSeconds; }, "");
+    s += BarChart(
+        "Station with the most failures", L,
+        [](const LevelFigures& l) { return static_cast<double>(l.topFailStation); }, "");
+    s += BarChart(
+        "Mean gems per completed attempt", L, [](const LevelFigures& l) { return l.meanGems; }, "");
+    s += MoneyChart(L);
+    s += "</div>\n";
+    s += Table(r);
+    std::string prices;
+    for (const WeaponPrice& p : r.prices)
+        prices += fmt::format("{}weapon {}: {}", prices.empty() ? "" : ", ", p.weapon, p.price);
+    s += "<p>Weapon prices: " + prices + ".</p>\n</body>\n</html>\n";
+    return s;
+}
+
+std::string ReportCsv(const BalanceReport& r) {
+    std::string s =
+        "level,runs,attempts,runs_completed,completion_rate,mean_shots,mean_seconds,top_fail_station,"
+        "top_fail_count,mean_gems,money_before,weapon,next_weapon,next_price,flags\n";
+    for (const LevelFigures& l : r.levels) {
+        std::string flags;
+        for (const std::string& why : l.flags) flags += (flags.empty() ? "" : "; ") + why;
+        s += fmt::format("{},{},{},{},{:.3f},{:.2f},{:.2f},{},{},{:.2f},{:.2f},{},{},{},\"{}\"\n", l.level,
+                         l.runs, l.attempts, l.completions, l.completion, l.meanShots, l.meanSeconds,
+                         l.topFailStation, l.topFailCount, l.meanGems, l.moneyBefore, l.weapon, l.nextWeapon,
+                         l.nextPrice, flags);
+    }
+    return s;
+}
+
+bool WriteReport(const BalanceReport& report, const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& [name, text] :
+         {std::pair{"/index.html", ReportHtml(report)}, std::pair{"/levels.csv", ReportCsv(report)}}) {
+        std::ofstream out(dir + name, std::ios::binary);
+        out << text;
+        if (!out.flush()) {
+            error = "cannot write " + dir + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

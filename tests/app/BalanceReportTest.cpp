@@ -1,0 +1,142 @@
+// The balance report: the human-like bot plays the shipped levels headless and the figures follow
+// from its attempts; out-of-line levels are flagged; the page is one self-contained file whose charts
+// hold a mark per level, and the CSV a line per level. ReportScreenshot checks the page as headless
+// Chromium drew it (scripts/test-steps/report-browser sets RL_REPORT_PNG; skipped without it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "app/BalanceReport.hpp"
+#include "app/ReportPage.hpp"
+#include "tests/platform/render/PngFile.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+app::LevelFigures Level(int n, double completion, int nextWeapon = 3, int nextPrice = 15) {
+    return {.level = n,
+            .runs = 4,
+            .attempts = 5,
+            .completions = 4,
+            .completion = completion,
+            .meanShots = 9,
+            .meanSeconds = 20,
+            .topFailStation = 2,
+            .topFailCount = 1,
+            .meanGems = 2,
+            .moneyBefore = 3.0 * n,
+            .weapon = 2,
+            .nextWeapon = nextWeapon,
+            .nextPrice = nextPrice};
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(BalanceReport, FlagsADipInCompletionAndALongWaitForTheNextWeapon) {
+    struct Case {
+        const char* name;
+        std::vector<app::LevelFigures> levels;
+        std::vector<std::size_t> flagsPerLevel;
+    };
+    const Case cases[] = {
+        {"a smooth run", {Level(1, 1.0, 3), Level(2, 0.9, 4), Level(3, 0.8, 5)}, {0, 0, 0}},
+        {"level 2 harder than level 3", {Level(1, 1.0, 3), Level(2, 0.5, 4), Level(3, 0.8, 5)}, {0, 1, 0}},
+        {"within the slack", {Level(1, 0.8, 3), Level(2, 0.83, 4)}, {0, 0}},
+        {"weapon 3 out of reach for five levels",
+         {Level(1, 1.0), Level(2, 1.0), Level(3, 1.0), Level(4, 1.0), Level(5, 1.0), Level(6, 1.0, 4)},
+         {1, 1, 1, 1, 1, 0}},
+        {"four levels of waiting are fine",
+         {Level(1, 1.0), Level(2, 1.0), Level(3, 1.0), Level(4, 1.0), Level(5, 1.0, 4)},
+         {0, 0, 0, 0, 0}},
+        {"nothing left to buy",
+         {Level(1, 1.0, 0, 0), Level(2, 1.0, 0, 0), Level(3, 1.0, 0, 0), Level(4, 1.0, 0, 0),
+          Level(5, 1.0, 0, 0), Level(6, 1.0, 0, 0)},
+         {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::BalanceReport r{.levels = c.levels};
+        app::FlagOutliers(r);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            EXPECT_EQ(r.levels[i].flags.size(), c.flagsPerLevel[i]) << i;
+    }
+}
+
+TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
+    app::BalanceReport r{.runs = 4,
+                         .seed = 9,
+                         .levels = {Level(1, 1.0), Level(2, 0.5), Level(3, 0.75)},
+                         .prices = {{2, 5}, {3, 15}}};
+    r.levels[1].flags.push_back("completed <less> often");
+    const std::string html = app::ReportHtml(r);
+    EXPECT_EQ(Count(html, "<svg"), 6u);
+    EXPECT_EQ(Count(html, "<rect"), 5u * 3u);  // five bar charts, a bar per level
+    EXPECT_EQ(Count(html, "<circle"), 3u);     // the money curve's points
+    EXPECT_EQ(Count(html, "class=\"bar flag\""), 5u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(html, std::regex(R"re((src|href)=|https?:|url\()re")));
+    EXPECT_NE(html.find("completed &lt;less&gt; often"), std::string::npos);
+    // Bars stand up from the axis: no empty or negative heights for non-zero figures.
+    const std::regex bar(R"re(<rect [^>]*height="([0-9.]+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), bar); it != std::sregex_iterator(); ++it)
+        EXPECT_GT(std::stod((*it)[1]), 0.0) << (*it)[0];
+
+    const std::string csv = app::ReportCsv(r);
+    EXPECT_EQ(Count(csv, "\n"), 4u);
+    EXPECT_EQ(csv.substr(0, 6), "level,");
+    EXPECT_NE(csv.find("\n2,4,5,4,0.500,"), std::string::npos) << csv;
+
+    testing_support::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(app::WriteReport(r, dir.str() + "/new/out", error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "new/out/index.html"));
+    EXPECT_FALSE(app::WriteReport(r, "/proc/no-such-place", error));
+    EXPECT_NE(error.find("/proc/no-such-place"), std::string::npos) << error;
+}
+
+// Two shipped levels, two runs each: every run ends in a completed level (the first is open), the
+// money curve starts from the fresh record's money and the first weapon on sale is bought with it.
+TEST(BalanceReport, PlaysTheShippedLevelsWithTheHumanLikeBot) {
+    app::BalanceReport r;
+    ASSERT_TRUE(app::PlayReport({.runs = 2, .levels = 2}, r));
+    ASSERT_EQ(r.levels.size(), 2u);
+    const app::LevelFigures& first = r.levels[0];
+    EXPECT_EQ(first.runs, 2);
+    EXPECT_EQ(first.completions, 2);
+    EXPECT_DOUBLE_EQ(first.completion, 1.0);
+    EXPECT_GT(first.meanShots, 0);
+    EXPECT_GT(first.meanSeconds, 0);
+    EXPECT_GE(r.levels[1].attempts, 2);
+    EXPECT_LE(r.levels[1].completion, 1.0);
+    EXPECT_GE(r.levels[1].moneyBefore, first.moneyBefore);
+    ASSERT_FALSE(r.prices.empty());
+    EXPECT_EQ(r.prices.front().weapon, 2);
+}
+
+TEST(ReportScreenshot, ChartsAreDrawn) {
+    const char* path = std::getenv("RL_REPORT_PNG");
+    if (!path) GTEST_SKIP() << "RL_REPORT_PNG not set (scripts/test-steps/report-browser sets it)";
+    const render_test::Png png = render_test::LoadPng(path);
+    ASSERT_GT(png.width, 0) << path;
+    // The bar colour (#3d8bff) and the money line's (#2a9d4b) cover a fair share of the page.
+    int bars = 0, money = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const glm::ivec4 c = png.At(x, y);
+            const auto near = [&](int r, int g, int b) {
+                return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
+            };
+            bars += near(0x3d, 0x8b, 0xff) || near(0xe8, 0x54, 0x3c) ? 1 : 0;
+            money += near(0x2a, 0x9d, 0x4b) ? 1 : 0;
+        }
+    EXPECT_GT(bars, 2000) << "bars";
+    EXPECT_GT(money, 200) << "money curve";
+}
+
+}  // namespace
