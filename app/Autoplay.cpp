@@ -67,9 +67,10 @@ game::PlayerController* FindPlayer(platform::World& world) {
     return o ? o->GetComponent<game::PlayerController>() : nullptr;
 }
 
-// Window pixels have their origin top-left; UI rectangles bottom-left.
+// Window pixels have their origin top-left; UI rectangles bottom-left, inside the play area.
 glm::vec2 ToWindow(const platform::Engine& engine, glm::vec2 uiPoint) {
-    return {uiPoint.x, static_cast<float>(engine.screenHeight()) - uiPoint.y};
+    const platform::PlayArea area = engine.playArea();
+    return area.origin + glm::vec2(uiPoint.x, area.size.y - uiPoint.y);
 }
 
 }  // namespace
@@ -295,12 +296,13 @@ bool Autoplay::StationHasLiveGem() const {
 
 // The first of a few points in the play area that no UI control or blocking panel covers.
 std::optional<glm::vec2> Autoplay::WorldTapPoint() const {
-    const float w = static_cast<float>(engine_.screenWidth());
-    const float h = static_cast<float>(engine_.screenHeight());
-    const glm::vec2 candidates[] = {{0.5f * w, 0.55f * h}, {0.5f * w, 0.7f * h},  {0.5f * w, 0.4f * h},
-                                    {0.25f * w, 0.6f * h}, {0.75f * w, 0.6f * h}, {0.5f * w, 0.85f * h}};
-    for (const glm::vec2& p : candidates)
+    const platform::PlayArea area = engine_.playArea();
+    const glm::vec2 candidates[] = {{0.5f, 0.55f}, {0.5f, 0.7f},  {0.5f, 0.4f},
+                                    {0.25f, 0.6f}, {0.75f, 0.6f}, {0.5f, 0.85f}};
+    for (const glm::vec2& c : candidates) {
+        const glm::vec2 p = area.origin + c * area.size;
         if (!engine_.ui().HitTest(p)) return p;
+    }
     return std::nullopt;
 }
 

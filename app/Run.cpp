@@ -70,6 +70,9 @@ int Run(const RunOptions& o) {
     config.dataDir = o.dataDir;
     config.seed = o.seed;
     if (!o.contentDir.empty()) config.contentDir = o.contentDir;
+    // Portrait play, as on a phone; a desktop window keeps its size between runs.
+    config.playAspect = 9.0f / 16.0f;
+    config.rememberWindowSize = !o.autoplay && o.screenshot.empty();
     if (!CheckStartScene(o.scene, config.contentDir)) return 1;
     // With --watch the engine reads a copy that only validated changes reach.
     const std::string watched = config.contentDir;

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "platform/audio/Audio.hpp"
@@ -14,6 +16,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/gl/GlBackend.hpp"
 #include "platform/services/DataDir.hpp"
+#include "platform/services/SettingsFile.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/window/Window.hpp"
@@ -60,7 +63,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     run_.dataDir = ResolveDataDir(config_.dataDir);
     run_.seed = config_.seed;
     run_.forceServiceFailure = config_.forceServiceFailure;
-    if (!config_.headless) window_ = Window::Open({.width = config_.width, .height = config_.height});
+    if (!config_.headless) {
+        WindowDesc desc{.width = config_.width, .height = config_.height};
+        if (config_.rememberWindowSize && !run_.dataDir.empty())
+            if (const auto size = SettingsFile::Load(run_.dataDir).windowSize()) {
+                desc.width = size->x;
+                desc.height = size->y;
+            }
+        window_ = Window::Open(desc);
+    }
     renderer_ = MakeRenderer(window_.get(), config_);
     audio_ = std::make_unique<Audio>(config_.headless || !window_);
     tweens_ = std::make_unique<TweenManager>();
@@ -72,10 +83,23 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] {
         return glm::vec2(static_cast<float>(screenWidth()), static_cast<float>(screenHeight()));
     });
+    ui_->SetScreenOrigin([this] { return playArea().origin; });
     input_->SetPressLayer(ui_.get());
+    // A paused game takes no shot: the first tap that would fire resumes it instead.
+    input_->SetWorldGate([this] {
+        if (!pause_.paused()) return true;
+        pause_.End();
+        return false;
+    });
+    if (config_.tapKey != 0)
+        input_->SetTapKey(config_.tapKey, [this] {
+            const PlayArea area = playArea();
+            return area.origin + area.size * 0.5f;
+        });
     physics_->WatchTransforms(*world_);
     Systems& systems = world_->systems();
     systems.Set(&run_);
+    systems.Set(&pause_);
     systems.Set(audio_.get());
     systems.Set(tweens_.get());
     systems.Set(physics_.get());
@@ -88,6 +112,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 Engine::~Engine() {
     // Components go first, while every subsystem they talk to still exists.
     world_.reset();
+    SaveWindowSize();
+}
+
+void Engine::SaveWindowSize() const {
+    if (!window_ || !config_.rememberWindowSize || run_.dataDir.empty()) return;
+    // Read again: whatever else keeps its preferences there may have written since the start.
+    SettingsFile settings = SettingsFile::Load(run_.dataDir);
+    if (settings.windowSize() == window_->windowedSize()) return;
+    settings.SetWindowSize(window_->windowedSize());
+    settings.Save();
+}
+
+PlayArea Engine::playArea() const {
+    return FitPlayArea({screenWidth(), screenHeight()}, config_.playAspect);
 }
 
 int Engine::screenWidth() const {
@@ -100,6 +138,10 @@ int Engine::screenHeight() const {
 void Engine::Step(float deltaTime) {
     // The systems between the world's phases call into its components too.
     World::Stepping guard(*world_);
+    if (pause_.paused()) {
+        input_->Dispatch(world_->time().time);
+        return;
+    }
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls
     input_->Dispatch(
         world_->time().time);  // taps reach UI controls first, the world only when none took them
@@ -117,6 +159,18 @@ void Engine::Render() {
     if (!window_) return;
     World::Stepping guard(*world_);
     renderer_->SetDrawableSize(window_->drawableWidth(), window_->drawableHeight());
+    // The play area in drawable pixels (more than logical ones on high-DPI screens), GL's origin
+    // bottom-left.
+    const PlayArea area = playArea();
+    const float sx =
+        static_cast<float>(window_->drawableWidth()) / static_cast<float>(std::max(screenWidth(), 1));
+    const float sy =
+        static_cast<float>(window_->drawableHeight()) / static_cast<float>(std::max(screenHeight(), 1));
+    const int x = static_cast<int>(std::lround(area.origin.x * sx));
+    const int w = static_cast<int>(std::lround(area.size.x * sx));
+    const int h = static_cast<int>(std::lround(area.size.y * sy));
+    const int y = window_->drawableHeight() - static_cast<int>(std::lround(area.origin.y * sy)) - h;
+    renderer_->SetViewport(x, y, w, h);
     renderer_->DrawWorld(*world_);
     if (UiPainter* painter = renderer_->uiPainter()) ui_->Paint(*painter);
     window_->Present();
@@ -135,7 +189,9 @@ void Engine::HashState(Hasher& h, HashScope scope) const {
 bool Engine::PollEvents() {
     if (!window_) return true;
     World::Stepping guard(*world_);
-    return window_->PollEvents(*input_);
+    const bool open = window_->PollEvents(*input_);
+    if (window_->TakeFocusLost()) pause_.Begin(Pause::Reason::FocusLost);
+    return open;
 }
 
 }  // namespace platform

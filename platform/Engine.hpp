@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Pause.hpp"
 #include "platform/core/World.hpp"
 #include "platform/services/RunContext.hpp"
+#include "platform/window/PlayArea.hpp"
 
 namespace platform {
 
@@ -36,6 +38,13 @@ struct EngineConfig {
     std::uint32_t seed = 1;
     // Analytics and other services read this for test-only switches (e.g. forcing a failed check).
     bool forceServiceFailure = false;
+    // Width / height of the play area the world and UI are drawn in, centred in a wider window with the
+    // sky beside it; 0 uses the whole window.
+    float playAspect = 0.0f;
+    // Opens the window at the size kept in the data directory's settings file and keeps it there.
+    bool rememberWindowSize = false;
+    // This key (an SDL keycode; 0 for none) presses like a pointer at the play area's centre.
+    int tapKey = ' ';
 };
 
 // What a state hash covers. Game: the world (clock, objects, routines) and the tween clocks, with effect
@@ -65,23 +74,31 @@ public:
     // The data directory, created when missing, without a trailing separator.
     const std::string& dataDir() const { return run_.dataDir; }
     Clock& clock() { return run_.clock; }
+    // The window's logical size (the configured one when headless).
     int screenWidth() const;
     int screenHeight() const;
+    // Where the world and UI are drawn inside that, in logical window pixels.
+    PlayArea playArea() const;
+    Pause& pause() { return pause_; }
 
-    // One frame of game logic: see the order inside.
+    // One frame of game logic: see the order inside. While paused only input runs (the UI takes
+    // clicks, a world tap resumes instead of firing) and game time stands still.
     void Step(float deltaTime);
     // Draws the current state into the window. A no-op when headless: nothing would be seen, and the
     // bot runs many times faster than real time; tests that want the draw list ask renderer() for it.
     void Render();
-    // Pumps window events into input; false once the window was asked to close.
+    // Pumps window events into input; false once the window was asked to close. Losing the focus pauses.
     bool PollEvents();
 
     // The engine's part of a run's state hash, read between frames; the game adds its own after it.
     void HashState(Hasher& h, HashScope scope = HashScope::Game) const;
 
 private:
+    void SaveWindowSize() const;
+
     EngineConfig config_;
     RunContext run_;
+    Pause pause_;
     // Declared in teardown order's reverse: the world goes first, so components can still reach the
     // subsystems from their OnDisable and OnDestroy.
     std::unique_ptr<Window> window_;

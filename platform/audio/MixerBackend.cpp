@@ -4,8 +4,12 @@
 #include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/audio/Synth.hpp"
@@ -18,16 +22,57 @@ constexpr int kRate = 44100;
 int MixerVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+// The sound libraries below SDL write their own complaints straight to stderr (a machine without a
+// sound card gets a screen of them) before SDL reports one error. While opening the device, stderr
+// goes to a scratch file; its lines are logged at debug level afterwards, and the caller says once
+// what happened.
+class StderrToDebugLog {
+public:
+    StderrToDebugLog() {
+        std::fflush(stderr);
+        scratch_ = std::tmpfile();
+        saved_ = scratch_ ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0) dup2(fileno(scratch_), STDERR_FILENO);
+    }
+    ~StderrToDebugLog() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+        if (!scratch_) return;
+        std::rewind(scratch_);
+        char line[512];
+        while (std::fgets(line, sizeof line, scratch_)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            if (!text.empty()) spdlog::debug("audio: {}", text);
+        }
+        std::fclose(scratch_);
+    }
+    StderrToDebugLog(const StderrToDebugLog&) = delete;
+    StderrToDebugLog& operator=(const StderrToDebugLog&) = delete;
+
+private:
+    std::FILE* scratch_ = nullptr;
+    int saved_ = -1;
+};
 }  // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        spdlog::warn("audio: no audio driver ({}); playing silently", SDL_GetError());
-        return nullptr;
+    std::string failure;
+    {
+        StderrToDebugLog quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = fmt::format("no audio driver ({})", SDL_GetError());
+        } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+            failure = fmt::format("cannot open the sound device ({})", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        spdlog::warn("audio: cannot open the sound device ({}); playing silently", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!failure.empty()) {
+        spdlog::warn("audio: {}; playing silently", failure);
         return nullptr;
     }
     std::unique_ptr<MixerBackend> backend(new MixerBackend());

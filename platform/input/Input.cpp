@@ -72,12 +72,20 @@ void Input::Handle(const Event& e) {
         case Kind::PointerUp:
             Release(e.position);
             break;
-        case Kind::KeyDown:
+        case Kind::KeyDown: {
             // Held keys repeat in some windows; a key counts as pressed once per hold.
-            if (held_.insert(e.key).second) pressed_.insert(e.key);
+            if (!held_.insert(e.key).second) break;
+            pressed_.insert(e.key);
+            if (tapKeyPoint_ && e.key == tapKey_) Press(tapKeyPoint_());
+            const std::vector<KeyListener> listeners = keyListeners_;
+            for (const KeyListener& l : listeners)
+                if (l.fn) l.fn(e.key);
             break;
+        }
         case Kind::KeyUp:
-            if (held_.erase(e.key) != 0) released_.insert(e.key);
+            if (held_.erase(e.key) == 0) break;
+            released_.insert(e.key);
+            if (tapKeyPoint_ && e.key == tapKey_) Release(tapKeyPoint_());
             break;
         case Kind::Focus:
             focused_ = e.focused;
@@ -109,6 +117,7 @@ void Input::Release(glm::vec2 pos) {
 }
 
 void Input::TapWorld() {
+    if (gate_ && !gate_()) return;
     ++worldTaps_;
     const std::vector<Ref<TapInput>> taps = taps_;
     for (const Ref<TapInput>& t : taps)
@@ -126,6 +135,21 @@ Input::ListenerId Input::AddTapListener(std::function<void()> fn) {
 
 void Input::RemoveTapListener(ListenerId id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+Input::ListenerId Input::AddKeyListener(std::function<void(int)> fn) {
+    const ListenerId id = nextId_++;
+    keyListeners_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Input::RemoveKeyListener(ListenerId id) {
+    std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
+}
+
+void Input::SetTapKey(int key, std::function<glm::vec2()> where) {
+    tapKey_ = key;
+    tapKeyPoint_ = std::move(where);
 }
 
 void Input::Register(TapInput& tap) {

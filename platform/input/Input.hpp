@@ -3,7 +3,9 @@
 // runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
 // the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
 // (TapInput components and code listeners). An observer sees every event as it is routed (recordings);
-// Post feeds events back in as if the window had sent them (replays). Main thread only.
+// Post feeds events back in as if the window had sent them (replays). A tap key (Space on desktops) is a
+// press at a fixed point through that same path. A gate may hold world taps back (a paused game). Main
+// thread only.
 #pragma once
 
 #include <functional>
@@ -42,6 +44,11 @@ public:
 
     // The layer that takes presses before the world (nullptr: every press goes to the world).
     void SetPressLayer(PressLayer* layer) { layer_ = layer; }
+    // Asked before each world tap; false swallows it (nothing fires, the tap is not counted).
+    void SetWorldGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+    // Makes `key` press on its way down and release on its way up at `where()` (window pixels), exactly
+    // as a pointer there would: over a control it clicks it, over a panel it is taken, else it taps.
+    void SetTapKey(int key, std::function<glm::vec2()> where);
 
     // --- events from the window -------------------------------------------------
     void PointerDown(glm::vec2 screenPos);
@@ -77,6 +84,10 @@ public:
     glm::vec2 pointerPosition() const { return pointerPosition_; }
     bool focused() const { return focused_; }
 
+    // Called on every first press of a key, after the key states are updated (while paused too).
+    ListenerId AddKeyListener(std::function<void(int)> fn);
+    void RemoveKeyListener(ListenerId id);
+
     // --- world taps ---------------------------------------------------------------------
     // Code listeners called for every press that no UI target took (after the TapInput components).
     ListenerId AddTapListener(std::function<void()> fn);
@@ -111,6 +122,14 @@ private:
         std::function<void()> fn;
     };
     std::vector<Listener> listeners_;
+    struct KeyListener {
+        ListenerId id;
+        std::function<void(int)> fn;
+    };
+    std::vector<KeyListener> keyListeners_;
+    std::function<bool()> gate_;
+    int tapKey_ = 0;
+    std::function<glm::vec2()> tapKeyPoint_;
     ListenerId nextId_ = 1;
     int worldTaps_ = 0;
 };

@@ -11,6 +11,7 @@ namespace platform {
 void NullBackend::SetDrawableSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    viewport_ = {0, 0, width_, height_};
 }
 
 void NullBackend::Draw(const RenderList& list) {

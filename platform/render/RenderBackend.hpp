@@ -25,6 +25,9 @@ public:
 
     // Pixels to draw into, at least 1 x 1 (may exceed the window's logical size on high-DPI screens).
     virtual void SetDrawableSize(int width, int height) = 0;
+    // The part of the drawable the world and the UI are drawn in (drawable pixels, bottom-left origin);
+    // what lies outside shows only the sky. Reset to the whole drawable by SetDrawableSize.
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
     // Draws one frame of the world, before the UI pass. `list` is the caller's and lives for the call.
     virtual void Draw(const RenderList& list) = 0;
     // Writes the last presented frame as a PNG; false (after logging) when it cannot.

@@ -1,6 +1,6 @@
 // Draws a world through one backend: gathers the frame's RenderList from the world in a single walk,
-// with the drawable's aspect, and hands it to the backend (GL in a window, NullBackend headless). Owned
-// by the Engine. Main thread only.
+// with the aspect of the viewport it is drawn in, and hands it to the backend (GL in a window, NullBackend
+// headless). Owned by the Engine. Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,10 +20,15 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Pixels of the drawable, passed on to the backend; at least 1 x 1.
+    // Pixels of the drawable, passed on to the backend; at least 1 x 1. The viewport becomes all of it.
     void SetDrawableSize(int width, int height);
     int drawableWidth() const { return width_; }
     int drawableHeight() const { return height_; }
+    // Where in the drawable the world and UI go (bottom-left origin), clamped to the drawable; the rest
+    // shows the sky.
+    void SetViewport(int x, int y, int width, int height);
+    int viewportWidth() const { return viewport_[2]; }
+    int viewportHeight() const { return viewport_[3]; }
 
     // The world as its main camera sees it, drawn by the backend.
     void DrawWorld(World& world);
@@ -38,6 +43,7 @@ public:
 private:
     std::unique_ptr<RenderBackend> backend_;
     int width_ = 1, height_ = 1;
+    int viewport_[4] = {0, 0, 1, 1};
 };
 
 }  // namespace platform

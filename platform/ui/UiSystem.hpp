@@ -32,7 +32,10 @@ struct UiHit {
 class UiSystem final : public PressLayer {
 public:
     // The screen's logical size in pixels, asked whenever layout needs it (the window may be resized).
+    // The "screen" is the play area, which may sit inside a larger window.
     using ScreenSize = std::function<glm::vec2()>;
+    // Where that screen's top-left corner lies in the window, in window pixels (zero when unset).
+    void SetScreenOrigin(std::function<glm::vec2()> origin) { screenOrigin_ = std::move(origin); }
 
     // Lays out and hit-tests the canvases of `world`; the translation table comes from `contentDir`.
     UiSystem(World& world, const std::string& contentDir, ScreenSize screenSize);
@@ -55,6 +58,11 @@ public:
     // The topmost target under `screenPoint`, given in window pixels with a top-left origin.
     UiHit HitTest(glm::vec2 screenPoint) const;
     glm::vec2 screenSize() const { return screenSize_(); }
+    glm::vec2 screenOrigin() const { return screenOrigin_ ? screenOrigin_() : glm::vec2(0.0f); }
+    // A point of the canvases' space (bottom-left origin) in window pixels (top-left origin).
+    glm::vec2 ToWindow(glm::vec2 uiPoint) const {
+        return screenOrigin() + glm::vec2(uiPoint.x, screenSize().y - uiPoint.y);
+    }
 
     // --- as Input's press layer: presses on controls never reach the world -------------------
     Hit HitTestPress(glm::vec2 screenPoint) const override;
@@ -73,6 +81,7 @@ private:
     // Every enabled canvas, nested ones too, in no particular order.
     std::vector<Canvas*> canvases_;
     ScreenSize screenSize_;
+    std::function<glm::vec2()> screenOrigin_;
     Fonts fonts_;
     Localization localization_;
 };

@@ -1,12 +1,14 @@
 #include "platform/window/Window.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/input/Input.hpp"
+#include "platform/window/PlayArea.hpp"
 
 namespace platform {
 
@@ -28,8 +30,17 @@ bool Window::Create(const WindowDesc& desc) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(desc.width, 1), std::max(desc.height, 1), flags);
+    glm::ivec2 size{std::max(desc.width, 1), std::max(desc.height, 1)};
+    SDL_Rect usable{};
+    if (desc.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const glm::ivec2 fitted = FitWindowToDisplay(size, {usable.w, usable.h});
+        if (fitted != size)
+            spdlog::info("window: {}x{} does not fit the {}x{} display; opening at {}x{}", size.x, size.y,
+                         usable.w, usable.h, fitted.x, fitted.y);
+        size = fitted;
+    }
+    window_ =
+        SDL_CreateWindow(desc.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window_) {
         spdlog::error("window: cannot open a window: {}", SDL_GetError());
         return false;
@@ -66,6 +77,27 @@ void Window::UpdateSizes() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
+    if (!fullscreen_) windowed_ = {width_, height_};
+}
+
+void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        spdlog::warn("window: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateSizes();
+}
+
+void Window::SetSize(int width, int height) {
+    SetFullscreen(false);
+    SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+    UpdateSizes();
+}
+
+bool Window::TakeFocusLost() {
+    return std::exchange(focusLost_, false);
 }
 
 bool Window::PollEvents(Input& input) {
@@ -79,6 +111,8 @@ bool Window::PollEvents(Input& input) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
             input.FocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            SetFullscreen(!fullscreen_);
         Forward(e, input);
     }
     return open;

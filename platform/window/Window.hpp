@@ -1,9 +1,12 @@
 // The SDL2 window with its OpenGL 3.3 core context, and the event pump that feeds input. Portrait
 // 540x960 logical pixels by default, resizable and high-DPI aware (the GL drawable may have more pixels
-// than the window's logical size). Knows nothing of the renderer drawing into it. Main thread only.
+// than the window's logical size). Shrunk at start to fit a smaller display; F11 toggles full screen.
+// Knows nothing of the renderer drawing into it. Main thread only.
 #pragma once
 
 #include <memory>
+
+#include <glm/vec2.hpp>
 
 struct SDL_Window;
 union SDL_Event;
@@ -16,6 +19,8 @@ struct WindowDesc {
     const char* title = "rangeline";
     int width = 540;  // logical pixels
     int height = 960;
+    // Scale the size down (keeping its shape) when the display cannot show all of it.
+    bool fitDisplay = true;
 };
 
 class Window {
@@ -32,6 +37,16 @@ public:
     void Present();
     // Swap interval 1 waits for the display; 0 draws as fast as it can. Silently kept when refused.
     void SetVsync(bool on);
+
+    // Full screen on the window's display and back to the size it had before.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Asks for a new logical size (leaves full screen first); sizes are read back at once.
+    void SetSize(int width, int height);
+    // The last logical size outside full screen: what a next run should open with.
+    glm::ivec2 windowedSize() const { return windowed_; }
+    // True once after the window lost the keyboard focus since the last call.
+    bool TakeFocusLost();
 
     // Logical size (what pointer positions and the UI use).
     int width() const { return width_; }
@@ -52,6 +67,9 @@ private:
     bool videoStarted_ = false;
     int width_ = 0, height_ = 0;
     int drawableWidth_ = 1, drawableHeight_ = 1;
+    glm::ivec2 windowed_{0, 0};
+    bool fullscreen_ = false;
+    bool focusLost_ = false;
 };
 
 }  // namespace platform

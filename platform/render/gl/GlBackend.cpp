@@ -47,6 +47,16 @@ GlBackend::~GlBackend() {
 void GlBackend::SetDrawableSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    viewport_[0] = viewport_[1] = 0;
+    viewport_[2] = width_;
+    viewport_[3] = height_;
+}
+
+void GlBackend::SetViewport(int x, int y, int width, int height) {
+    viewport_[0] = x;
+    viewport_[1] = y;
+    viewport_[2] = std::max(width, 1);
+    viewport_[3] = std::max(height, 1);
 }
 
 UiPainter* GlBackend::uiPainter() {
@@ -56,6 +66,15 @@ UiPainter* GlBackend::uiPainter() {
 void GlBackend::Draw(const RenderList& list) {
     stats_ = {};
     BeginFrame(list);
+    const bool bordered = viewport_[2] < width_ || viewport_[3] < height_;
+    if (ok() && list.camera && bordered) {
+        // The bars beside the play area: the same sky seen through a wider frame with the same vertical
+        // view, so it runs on behind the play area without a seam.
+        glViewport(0, 0, width_, height_);
+        DrawSky(list,
+                list.camera->ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)));
+    }
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     if (ok() && list.camera) {
         SetFrameUniforms(list);
         glEnable(GL_DEPTH_TEST);
@@ -63,7 +82,7 @@ void GlBackend::Draw(const RenderList& list) {
         glDisable(GL_BLEND);
         DrawItems(list.opaque);
         // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
-        DrawSky(list);
+        DrawSky(list, list.projection);
         // The lit program keeps its frame uniforms; the sky only changed program and face culling.
         lit_.Use();
         glEnable(GL_CULL_FACE);
@@ -104,7 +123,7 @@ void GlBackend::BeginFrame(const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlBackend::DrawSky(const RenderList& list) {
+void GlBackend::DrawSky(const RenderList& list, const glm::mat4& projection) {
     if (!lastSky_) return;
     const SkyLook& s = *lastSky_;
     // Depth test on, writes off: the sky sits at depth 1, so it fills what the cleared depth still holds.
@@ -114,7 +133,7 @@ void GlBackend::DrawSky(const RenderList& list) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     sky_.Use();
-    const glm::mat4 inverse = glm::inverse(list.projection * list.view);
+    const glm::mat4 inverse = glm::inverse(projection * list.view);
     glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(s.top));
     glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(s.horizon));

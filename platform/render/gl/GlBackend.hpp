@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core backend (libepoxy): clears to the sky's horizon, draws the opaque models nearest
 // first with one lit shader, then the sky at the far plane behind them, then blended models farthest
-// first and the particles; leaves the viewport on the whole drawable for its UI painter. Needs the
+// first and the particles, all inside the viewport (the sky alone fills the drawable around it); leaves
+// the viewport set for its UI painter. Needs the
 // window's GL context current for its whole life. Main thread only.
 #pragma once
 
@@ -32,6 +33,7 @@ public:
     bool ok() const { return lit_.ok() && sky_.ok(); }
 
     void SetDrawableSize(int width, int height) override;
+    void SetViewport(int x, int y, int width, int height) override;
     void Draw(const RenderList& list) override;
     bool SaveScreenshot(const std::string& path) override;
     const RenderStats& lastStats() const override { return stats_; }
@@ -50,7 +52,7 @@ private:
     };
 
     void BeginFrame(const RenderList& list);
-    void DrawSky(const RenderList& list);
+    void DrawSky(const RenderList& list, const glm::mat4& projection);
     void SetFrameUniforms(const RenderList& list);
     void DrawItems(const std::vector<DrawItem>& items);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
@@ -70,6 +72,7 @@ private:
     unsigned skyVao_ = 0;
     std::unique_ptr<SkyLook> lastSky_;
     int width_ = 1, height_ = 1;
+    int viewport_[4] = {0, 0, 1, 1};
     RenderStats stats_;
     // The frame's view volume as six inward planes (unit normals), and the fog's end (0: no fog).
     glm::vec4 planes_[6]{};

@@ -1,6 +1,7 @@
 // Where a press goes: a UI button (topmost under the pointer) takes it and the world never sees it; a
 // blocking rectangle swallows it; anywhere else it reaches the world's tap listeners. Keys and scripted
-// taps follow game time.
+// taps follow game time. A tap key presses exactly where a pointer would; a paused engine lets the UI
+// take presses while its first world tap only resumes.
 #include <functional>
 
 #include "platform/input/Input.hpp"
@@ -204,6 +205,72 @@ TEST_F(InputRoutingRig, ScriptedKeysFollowGameTime) {
     }
     // Down on the frame at or after 0.1 s, up on the frame at or after 0.2 s: six frames of 1/60 s.
     EXPECT_EQ(heldFrames, 6);
+}
+
+// The same table through a tap key whose press point is the route's: key down presses, key up releases.
+TEST(InputRouting, ATapKeyGoesWhereAPointerThereWould) {
+    for (const RouteCase& c : kRoutes) {
+        Rig f;
+        c.arrange(f);
+        f.engine->input().SetTapKey('k', [&c] { return c.at; });
+        f.engine->input().KeyDown('k');
+        f.engine->Step(kDt);
+        EXPECT_EQ(f.clicks, 0) << c.name << ": a click waits for the release";
+        f.engine->input().KeyDown('k');  // a window's key repeat presses nothing more
+        f.engine->input().KeyUp('k');
+        f.engine->Step(kDt);
+        EXPECT_EQ(f.clicks, c.clicks) << c.name;
+        EXPECT_EQ(f.worldTaps, c.worldTaps) << c.name;
+        EXPECT_EQ(f.engine->input().worldTapCount(), c.worldTaps) << c.name;
+    }
+}
+
+TEST_F(InputRoutingRig, KeyListenersHearEachFirstPressOnce) {
+    std::vector<int> heard;
+    platform::Input& in = engine->input();
+    const auto id = in.AddKeyListener([&heard](int key) { heard.push_back(key); });
+    in.KeyDown('a');
+    in.KeyDown('a');
+    in.KeyDown('b');
+    in.KeyUp('a');
+    in.KeyDown('a');
+    engine->Step(kDt);
+    EXPECT_EQ(heard, (std::vector<int>{'a', 'b', 'a'}));
+    in.RemoveKeyListener(id);
+    in.KeyDown('c');
+    engine->Step(kDt);
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(InputRoutingRig, WhilePausedTheUiClicksTimeStandsAndTheFirstWorldTapOnlyResumes) {
+    platform::Pause& pause = engine->pause();
+    pause.Begin(platform::Pause::Reason::FocusLost);
+    const double frozen = w.time().time;
+    Tap(kOnButton);
+    EXPECT_EQ(clicks, 1) << "a pause panel's buttons must work";
+    EXPECT_TRUE(pause.paused());
+    Tap(kElsewhere);
+    EXPECT_FALSE(pause.paused());
+    EXPECT_EQ(worldTaps, 0);
+    EXPECT_EQ(codeTaps, 0);
+    EXPECT_EQ(engine->input().worldTapCount(), 0);
+    EXPECT_EQ(w.time().time, frozen);
+    Tap(kElsewhere);
+    EXPECT_EQ(worldTaps, 1);
+    EXPECT_GT(w.time().time, frozen);
+}
+
+TEST(Pause, KeepsTheFirstReasonAndTellsListenersOfEachChange) {
+    platform::Pause pause;
+    std::vector<bool> heard;
+    pause.AddListener([&heard](bool paused) { heard.push_back(paused); });
+    pause.End();  // not paused: nothing to tell
+    pause.Begin(platform::Pause::Reason::Menu);
+    pause.Begin(platform::Pause::Reason::FocusLost);
+    EXPECT_EQ(pause.reason(), platform::Pause::Reason::Menu);
+    pause.End();
+    pause.End();
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

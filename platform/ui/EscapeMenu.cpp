@@ -1,0 +1,93 @@
+#include "platform/ui/EscapeMenu.hpp"
+
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/ContentError.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/core/Pause.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace platform {
+
+void EscapeMenu::Closable::Fields(FieldVisitor& v) {
+    v("panel", panel);
+    v("close", close);
+}
+
+void EscapeMenu::Fields(FieldVisitor& v) {
+    v("panels", panels);
+    v("pausePanel", pausePanel);
+}
+
+void EscapeMenu::Validate(std::vector<ContentError>& out) const {
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        if (!panels[i].panel)
+            out.push_back({.field = "panels", .message = "entry " + std::to_string(i) + " names no panel"});
+    if (!pausePanel) out.push_back({.field = "pausePanel", .message = "no pause panel"});
+}
+
+void EscapeMenu::OnEnable() {
+    if (Input* input = Input::Of(world()))
+        keyListener_ = input->AddKeyListener([this](int key) {
+            if (key == kEscape) OnEscape();
+        });
+    if (Pause* pause = Pause::Of(world())) {
+        pauseListener_ = pause->AddListener([this](bool paused) { ShowPausePanel(paused); });
+        ShowPausePanel(pause->paused());
+    }
+}
+
+void EscapeMenu::OnDisable() {
+    if (Input* input = Input::Of(world()); input && keyListener_) input->RemoveKeyListener(keyListener_);
+    if (Pause* pause = Pause::Of(world()); pause && pauseListener_) pause->RemoveListener(pauseListener_);
+    keyListener_ = pauseListener_ = 0;
+}
+
+void EscapeMenu::ShowPausePanel(bool show) {
+    if (pausePanel && pausePanel->activeSelf() != show) pausePanel->SetActive(show);
+}
+
+GameObject* EscapeMenu::TopOpenPanel() const {
+    const UiSystem* ui = UiSystem::Of(world());
+    if (!ui) return nullptr;
+    GameObject* top = nullptr;
+    // Drawing order visits only active objects, parents before children and later siblings later.
+    for (Canvas* canvas : ui->Canvases())
+        ui->ForEachNode(*canvas, [this, &top](GameObject& o, const UiSpace&) {
+            for (const Closable& c : panels)
+                if (c.panel.Get() == &o) top = &o;
+        });
+    return top;
+}
+
+void EscapeMenu::OnEscape() {
+    Pause* pause = Pause::Of(world());
+    if (pause && pause->paused()) {
+        pause->End();
+        return;
+    }
+    if (GameObject* top = TopOpenPanel()) {
+        for (const Closable& c : panels) {
+            if (c.panel.Get() != top) continue;
+            if (Button* close = c.close.Get(); close && close->clickable())
+                close->Click();
+            else
+                top->SetActive(false);
+            return;
+        }
+    }
+    if (pause) pause->Begin(Pause::Reason::Menu);
+}
+
+void EscapeMenu::Resume() {
+    if (Pause* pause = Pause::Of(world())) pause->End();
+}
+
+}  // namespace platform
+
+using platform::EscapeMenu;
+RL_COMPONENT(EscapeMenu);
+RL_OPERATION(EscapeMenu, Resume);

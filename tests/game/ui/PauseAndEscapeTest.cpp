@@ -1,0 +1,153 @@
+// Desktop keys on the shipped start scene, headless on a fixed step: Esc closes the topmost open panel
+// through its own close button, pauses with the pause panel when none is open and resumes when paused;
+// while paused game time stands still and no tap fires; Space fires through the same path as a tap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/EscapeMenu.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "tests/support/HubLog.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kEsc = platform::EscapeMenu::kEscape;
+constexpr int kSpace = ' ';
+
+struct PauseAndEscape : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::Engine> engine;
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
+        engine->world()
+            .CreateObject("Log", nullptr, &engine->world().persistentScene())
+            ->AddComponent<testing_support::HubLog>()
+            ->log = &log;
+        for (float t = 0; Find("/Canvas/LoadingPanel")->activeSelf() && t < 10; t += kDt) engine->Step(kDt);
+        ASSERT_FALSE(Find("/Canvas/LoadingPanel")->activeSelf());
+        engine->Step(kDt);
+    }
+    platform::GameObject* Find(const char* path) {
+        platform::GameObject* o = engine->world().FindObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    float Now() const { return static_cast<float>(engine->world().time().time); }
+    // One press and release of `key`, a frame each.
+    void Key(int key) {
+        engine->input().ScheduleKeyDown(Now(), key);
+        engine->Step(kDt);
+        engine->input().ScheduleKeyUp(Now(), key);
+        engine->Step(kDt);
+    }
+    void TapAt(glm::vec2 window) {
+        engine->input().ScheduleTap(Now(), window);
+        engine->Step(kDt);
+    }
+    // The centre of a UI object in window pixels.
+    glm::vec2 CentreOf(const char* path) {
+        const glm::vec2 c = Find(path)->GetComponent<platform::RectTransform>()->ScreenRect().center();
+        return engine->ui().ToWindow(c);
+    }
+    int Shots() const { return static_cast<int>(std::count(log.begin(), log.end(), "OnPlayerFireBegan")); }
+    bool Open(const char* path) { return Find(path)->activeInHierarchy(); }
+    bool Paused() { return engine->pause().paused(); }
+};
+
+TEST_F(PauseAndEscape, EscClosesEachPanelThroughItsCloseButton) {
+    const char* const panels[] = {"/Canvas/WeaponShop", "/Canvas/SkinShop", "/Canvas/Achievements",
+                                  "/Canvas/Settings"};
+    for (const char* panel : panels) {
+        Find(panel)->SetActive(true);
+        engine->Step(kDt);
+        Key(kEsc);
+        EXPECT_FALSE(Open(panel)) << panel;
+        EXPECT_FALSE(Paused()) << panel << ": closing a panel is not a pause";
+    }
+    // The weapon shop's button also puts its showcase away: the button ran, not a bare hide.
+    Find("/Player/Showcase")->SetActive(true);
+    Find("/Canvas/WeaponShop")->SetActive(true);
+    Key(kEsc);
+    EXPECT_FALSE(Find("/Player/Showcase")->activeSelf());
+}
+
+TEST_F(PauseAndEscape, TheTopmostOfTwoOpenPanelsClosesFirstThenEscPauses) {
+    Find("/Canvas/WeaponShop")->SetActive(true);
+    Find("/Canvas/Settings")->SetActive(true);  // drawn later, so on top
+    Key(kEsc);
+    EXPECT_FALSE(Open("/Canvas/Settings"));
+    EXPECT_TRUE(Open("/Canvas/WeaponShop"));
+    Key(kEsc);
+    EXPECT_FALSE(Open("/Canvas/WeaponShop"));
+    EXPECT_FALSE(Paused());
+    Key(kEsc);
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(PauseAndEscape, PauseStopsGameTimeAndTapsUntilResumed) {
+    const glm::vec2 play = CentreOf("/Canvas/Pause");
+    struct Case {
+        const char* name;
+        // Ends the pause that Esc began.
+        void (*resume)(PauseAndEscape&, glm::vec2 play);
+    };
+    const Case cases[] = {
+        {"Esc again", [](PauseAndEscape& f, glm::vec2) { f.Key(kEsc); }},
+        {"the Resume button",
+         [](PauseAndEscape& f, glm::vec2) { f.TapAt(f.CentreOf("/Canvas/Pause/Panel/ResumeBtn")); }},
+        {"a click anywhere on the panel",
+         [](PauseAndEscape& f, glm::vec2 p) { f.TapAt(p + glm::vec2(0, 300)); }},
+    };
+    for (const Case& c : cases) {
+        Key(kEsc);
+        ASSERT_TRUE(Paused()) << c.name;
+        EXPECT_TRUE(Open("/Canvas/Pause/Panel")) << c.name;
+        const double frozen = engine->world().time().time;
+        const int shots = Shots();
+        for (int i = 0; i < 30; ++i) engine->Step(kDt);
+        EXPECT_EQ(engine->world().time().time, frozen) << c.name;
+        c.resume(*this, play);
+        EXPECT_FALSE(Paused()) << c.name;
+        EXPECT_FALSE(Open("/Canvas/Pause/Panel")) << c.name;
+        EXPECT_EQ(Shots(), shots) << c.name << ": the resuming press must not fire";
+        EXPECT_GT(engine->world().time().time, frozen) << c.name;
+    }
+}
+
+TEST_F(PauseAndEscape, APauseFromLostFocusShowsThePanelAndTheFirstClickOnlyResumes) {
+    engine->pause().Begin(platform::Pause::Reason::FocusLost);
+    engine->Step(kDt);
+    EXPECT_TRUE(Open("/Canvas/Pause/Panel"));
+    const int shots = Shots();
+    TapAt(CentreOf("/Canvas/Pause"));
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(Shots(), shots);
+    TapAt(CentreOf("/Canvas/Pause"));
+    EXPECT_EQ(Shots(), shots + 1) << "once resumed, a tap fires again";
+}
+
+TEST_F(PauseAndEscape, SpaceFiresLikeATapAndAnOpenPanelTakesItLikeATap) {
+    Key(kSpace);
+    EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(engine->input().worldTapCount(), 1);
+    Find("/Canvas/WeaponShop")->SetActive(true);
+    Key(kSpace);
+    EXPECT_EQ(Shots(), 1) << "the shop covers the play area";
+    Key(kEsc);
+    Key(kEsc);
+    ASSERT_TRUE(Paused());
+    Key(kSpace);
+    EXPECT_EQ(Shots(), 1) << "the press resumes, it does not fire";
+    EXPECT_FALSE(Paused());
+}
+
+}  // namespace
