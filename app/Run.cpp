@@ -73,6 +73,8 @@ int Run(const RunOptions& o) {
     // Portrait play, as on a phone; a desktop window keeps its size between runs.
     config.playAspect = 9.0f / 16.0f;
     config.rememberWindowSize = !o.autoplay && o.screenshot.empty();
+    // A bot or a screenshot run goes on while the player looks at another window.
+    config.pauseOnFocusLoss = !o.autoplay && o.screenshot.empty();
     if (!CheckStartScene(o.scene, config.contentDir)) return 1;
     // With --watch the engine reads a copy that only validated changes reach.
     const std::string watched = config.contentDir;

@@ -80,9 +80,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     world_ = std::make_unique<World>();
     // What the UI and the systems set up may already reach components of this world.
     World::Stepping guard(*world_);
-    ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] {
-        return glm::vec2(static_cast<float>(screenWidth()), static_cast<float>(screenHeight()));
-    });
+    // The UI lays out in the play area, not the whole window: its corners are the play area's.
+    ui_ = std::make_unique<UiSystem>(*world_, config_.contentDir, [this] { return playArea().size; });
     ui_->SetScreenOrigin([this] { return playArea().origin; });
     input_->SetPressLayer(ui_.get());
     // A paused game takes no shot: the first tap that would fire resumes it instead.
@@ -190,7 +189,7 @@ bool Engine::PollEvents() {
     if (!window_) return true;
     World::Stepping guard(*world_);
     const bool open = window_->PollEvents(*input_);
-    if (window_->TakeFocusLost()) pause_.Begin(Pause::Reason::FocusLost);
+    if (window_->TakeFocusLost() && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
     return open;
 }
 

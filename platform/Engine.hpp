@@ -43,6 +43,8 @@ struct EngineConfig {
     float playAspect = 0.0f;
     // Opens the window at the size kept in the data directory's settings file and keeps it there.
     bool rememberWindowSize = false;
+    // A window losing the keyboard focus pauses the game (not wanted for scripted or recorded runs).
+    bool pauseOnFocusLoss = true;
     // This key (an SDL keycode; 0 for none) presses like a pointer at the play area's centre.
     int tapKey = ' ';
 };

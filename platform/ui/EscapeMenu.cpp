@@ -22,11 +22,16 @@ void EscapeMenu::Fields(FieldVisitor& v) {
     v("pausePanel", pausePanel);
 }
 
-void EscapeMenu::Validate(std::vector<ContentError>& out) const {
+void EscapeMenu::Validate(ContentErrors& out) const {
+    const auto fail = [&out](std::string field, std::string message) {
+        ContentError e;
+        e.field = std::move(field);
+        e.message = std::move(message);
+        out.push_back(std::move(e));
+    };
     for (std::size_t i = 0; i < panels.size(); ++i)
-        if (!panels[i].panel)
-            out.push_back({.field = "panels", .message = "entry " + std::to_string(i) + " names no panel"});
-    if (!pausePanel) out.push_back({.field = "pausePanel", .message = "no pause panel"});
+        if (!panels[i].panel) fail("panels", "entry " + std::to_string(i) + " names no panel");
+    if (!pausePanel) fail("pausePanel", "no pause panel");
 }
 
 void EscapeMenu::OnEnable() {

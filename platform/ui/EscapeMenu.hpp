@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
@@ -30,7 +31,7 @@ public:
     Ref<GameObject> pausePanel;
 
     void Fields(FieldVisitor& v) override;
-    void Validate(std::vector<ContentError>& out) const override;
+    void Validate(ContentErrors& out) const override;
 
     // The Esc key: close, pause or resume, as above.
     void OnEscape();

@@ -77,7 +77,12 @@ void Window::UpdateSizes() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     drawableWidth_ = std::max(drawableWidth_, 1);
     drawableHeight_ = std::max(drawableHeight_, 1);
-    if (!fullscreen_) windowed_ = {width_, height_};
+    const glm::ivec2 now{width_, height_};
+    // Leaving full screen, the display's size is still reported for a while (the X server and window
+    // manager answer later); it is not a size the player chose.
+    if (leavingFullscreen_ && now == fullscreenSize_) return;
+    leavingFullscreen_ = false;
+    if (!fullscreen_) windowed_ = now;
 }
 
 void Window::SetFullscreen(bool on) {
@@ -87,6 +92,13 @@ void Window::SetFullscreen(bool on) {
         return;
     }
     fullscreen_ = on;
+    if (on) {
+        UpdateSizes();
+        fullscreenSize_ = {width_, height_};
+        return;
+    }
+    leavingFullscreen_ = true;
+    SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
     UpdateSizes();
 }
 

@@ -68,7 +68,9 @@ private:
     int width_ = 0, height_ = 0;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     glm::ivec2 windowed_{0, 0};
+    glm::ivec2 fullscreenSize_{0, 0};
     bool fullscreen_ = false;
+    bool leavingFullscreen_ = false;
     bool focusLost_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/ui/EscapeMenu.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "tests/support/HubLog.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -42,15 +43,17 @@ struct PauseAndEscape : ::testing::Test {
         return o;
     }
     float Now() const { return static_cast<float>(engine->world().time().time); }
-    // One press and release of `key`, a frame each.
+    // One press and release of `key`, a frame each, as a window delivers them (game time stands
+    // still while paused, so nothing scheduled by game time would arrive).
     void Key(int key) {
-        engine->input().ScheduleKeyDown(Now(), key);
+        engine->input().KeyDown(key);
         engine->Step(kDt);
-        engine->input().ScheduleKeyUp(Now(), key);
+        engine->input().KeyUp(key);
         engine->Step(kDt);
     }
     void TapAt(glm::vec2 window) {
-        engine->input().ScheduleTap(Now(), window);
+        engine->input().PointerDown(window);
+        engine->input().PointerUp(window);
         engine->Step(kDt);
     }
     // The centre of a UI object in window pixels.
@@ -119,7 +122,8 @@ TEST_F(PauseAndEscape, PauseStopsGameTimeAndTapsUntilResumed) {
         EXPECT_FALSE(Paused()) << c.name;
         EXPECT_FALSE(Open("/Canvas/Pause/Panel")) << c.name;
         EXPECT_EQ(Shots(), shots) << c.name << ": the resuming press must not fire";
-        EXPECT_GT(engine->world().time().time, frozen) << c.name;
+        engine->Step(kDt);
+        EXPECT_GT(engine->world().time().time, frozen) << c.name << ": time runs again";
     }
 }
 

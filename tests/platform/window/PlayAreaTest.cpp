@@ -21,9 +21,9 @@ TEST(PlayAreaTest, WideWindowsGetCentredBarsAndNarrowOnesAreFilled) {
         {{540, 960}, {{0, 0}, {540, 960}}},       // exactly the play shape
         {{1080, 2340}, {{0, 0}, {1080, 2340}}},   // a tall phone: all of it
         {{400, 400}, {{87, 0}, {225, 400}}},      // the smallest window we promise
-        {{2560, 1440}, {{920, 0}, {720, 1440}}},  // a wide monitor
+        {{2560, 1440}, {{875, 0}, {810, 1440}}},  // a wide monitor
         {{1366, 768}, {{467, 0}, {432, 768}}},    // odd bar widths round down on the left
-        {{541, 960}, {{0, 0}, {541, 960}}},       // under half a pixel wider: no bars
+        {{541, 960}, {{0, 0}, {540, 960}}},       // one spare pixel goes to the right
         {{543, 960}, {{1, 0}, {540, 960}}},
         {{0, 0}, {{0, 0}, {1, 1}}},  // a minimised window never divides by zero
     };

@@ -65,6 +65,7 @@ protected:
         auto* r = wall->AddComponent<platform::MeshRenderer>();
         r->mesh.size = {200, 200, 1};
         r->color = {1, 0, 0, 1};
+        r->emission = 1.0f;  // unlit: the exact colour wherever it shows
         auto* canvasObject = w.CreateObject("Canvas");
         auto* canvas = canvasObject->AddComponent<platform::Canvas>();
         canvas->referenceResolution = {540, 960};
@@ -105,6 +106,7 @@ TEST_F(WindowLayoutTest, PlayAreaAndCornerButtonFollowTheWindow) {
         ASSERT_EQ(engine->screenWidth(), c.window.x) << name;
         ASSERT_EQ(engine->screenHeight(), c.window.y) << name;
         EXPECT_EQ(engine->playArea(), c.area) << name;
+        Frame();  // the X server resizes the drawable between frames: the first one after reads black
         const render_test::Png png = Frame();
         ASSERT_EQ(png.width, engine->window()->drawableWidth()) << name;
         const float sx = static_cast<float>(png.width) / static_cast<float>(c.window.x);
