@@ -90,6 +90,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         pause_.End();
         return false;
     });
+    input_->SetFocusListener([this](bool focused) {
+        if (!focused && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
+    });
     if (config_.tapKey != 0)
         input_->SetTapKey(config_.tapKey, [this] {
             const PlayArea area = playArea();
@@ -188,9 +191,7 @@ void Engine::HashState(Hasher& h, HashScope scope) const {
 bool Engine::PollEvents() {
     if (!window_) return true;
     World::Stepping guard(*world_);
-    const bool open = window_->PollEvents(*input_);
-    if (window_->TakeFocusLost() && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
-    return open;
+    return window_->PollEvents(*input_);
 }
 
 }  // namespace platform

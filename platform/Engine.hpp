@@ -89,7 +89,8 @@ public:
     // Draws the current state into the window. A no-op when headless: nothing would be seen, and the
     // bot runs many times faster than real time; tests that want the draw list ask renderer() for it.
     void Render();
-    // Pumps window events into input; false once the window was asked to close. Losing the focus pauses.
+    // Pumps window events into input; false once the window was asked to close. The focus loss they carry
+    // pauses.
     bool PollEvents();
 
     // The engine's part of a run's state hash, read between frames; the game adds its own after it.

@@ -88,7 +88,9 @@ void Input::Handle(const Event& e) {
             if (tapKeyPoint_ && e.key == tapKey_) Release(tapKeyPoint_());
             break;
         case Kind::Focus:
+            if (focused_ == e.focused) break;
             focused_ = e.focused;
+            if (focusListener_) focusListener_(focused_);
             break;
     }
 }

@@ -49,6 +49,8 @@ public:
     // Makes `key` press on its way down and release on its way up at `where()` (window pixels), exactly
     // as a pointer there would: over a control it clicks it, over a panel it is taken, else it taps.
     void SetTapKey(int key, std::function<glm::vec2()> where);
+    // Told of each change of the window's focus as it is routed (so a replay repeats it).
+    void SetFocusListener(std::function<void(bool focused)> fn) { focusListener_ = std::move(fn); }
 
     // --- events from the window -------------------------------------------------
     void PointerDown(glm::vec2 screenPos);
@@ -128,6 +130,7 @@ private:
     };
     std::vector<KeyListener> keyListeners_;
     std::function<bool()> gate_;
+    std::function<void(bool)> focusListener_;
     int tapKey_ = 0;
     std::function<glm::vec2()> tapKeyPoint_;
     ListenerId nextId_ = 1;

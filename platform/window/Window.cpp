@@ -1,7 +1,6 @@
 #include "platform/window/Window.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -106,10 +105,6 @@ void Window::SetSize(int width, int height) {
     SetFullscreen(false);
     SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
     UpdateSizes();
-}
-
-bool Window::TakeFocusLost() {
-    return std::exchange(focusLost_, false);
 }
 
 bool Window::PollEvents(Input& input) {

@@ -45,8 +45,6 @@ public:
     void SetSize(int width, int height);
     // The last logical size outside full screen: what a next run should open with.
     glm::ivec2 windowedSize() const { return windowed_; }
-    // True once after the window lost the keyboard focus since the last call.
-    bool TakeFocusLost();
 
     // Logical size (what pointer positions and the UI use).
     int width() const { return width_; }
@@ -71,7 +69,6 @@ private:
     glm::ivec2 fullscreenSize_{0, 0};
     bool fullscreen_ = false;
     bool leavingFullscreen_ = false;
-    bool focusLost_ = false;
 };
 
 }  // namespace platform

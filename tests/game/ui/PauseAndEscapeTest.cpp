@@ -128,7 +128,11 @@ TEST_F(PauseAndEscape, PauseStopsGameTimeAndTapsUntilResumed) {
 }
 
 TEST_F(PauseAndEscape, APauseFromLostFocusShowsThePanelAndTheFirstClickOnlyResumes) {
-    engine->pause().Begin(platform::Pause::Reason::FocusLost);
+    engine->input().FocusChanged(false);
+    engine->Step(kDt);
+    ASSERT_TRUE(Paused());
+    EXPECT_EQ(engine->pause().reason(), platform::Pause::Reason::FocusLost);
+    engine->input().FocusChanged(true);  // coming back is not a resume: the player clicks for that
     engine->Step(kDt);
     EXPECT_TRUE(Open("/Canvas/Pause/Panel"));
     const int shots = Shots();

@@ -161,6 +161,7 @@ TEST_F(WindowLayoutTest, LosingTheFocusPausesTheGame) {
     e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     engine->PollEvents();
+    engine->Step(1.0f / 60.0f);
     EXPECT_TRUE(engine->pause().paused());
     EXPECT_EQ(engine->pause().reason(), platform::Pause::Reason::FocusLost);
 }
