@@ -23,15 +23,9 @@ void EscapeMenu::Fields(FieldVisitor& v) {
 }
 
 void EscapeMenu::Validate(ContentErrors& out) const {
-    const auto fail = [&out](std::string field, std::string message) {
-        ContentError e;
-        e.field = std::move(field);
-        e.message = std::move(message);
-        out.push_back(std::move(e));
-    };
     for (std::size_t i = 0; i < panels.size(); ++i)
-        if (!panels[i].panel) fail("panels", "entry " + std::to_string(i) + " names no panel");
-    if (!pausePanel) fail("pausePanel", "no pause panel");
+        if (!panels[i].panel) AddFieldError(out, "panels", "entry " + std::to_string(i) + " names no panel");
+    if (!pausePanel) AddFieldError(out, "pausePanel", "no pause panel");
 }
 
 void EscapeMenu::OnEnable() {
