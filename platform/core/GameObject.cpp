@@ -63,7 +63,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_->AddRoot(std::move(self));
     }
-    world_->NoteTransformChange();
+    transform().Touch();
     RefreshActiveInHierarchy();
 }
 

@@ -41,7 +41,7 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
 }
 
 void Transform::Touch() {
-    owner_->world().NoteTransformChange();
+    changedAt_ = owner_->world().NoteTransformChange();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

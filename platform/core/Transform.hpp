@@ -2,6 +2,8 @@
 // Rotations are quaternions; Euler accessors use degrees, applied in Z, then X, then Y order.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,18 +41,23 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
 
     GameObject& gameObject() const { return *owner_; }
+    // The world's change count when this transform's own values or its parent last changed; a pose
+    // mirrored at count N is still right while no transform up the chain has a later stamp.
+    std::uint64_t changedAt() const { return changedAt_; }
+    // Stamps the transform and counts the change in its world (setters and reparenting call this).
+    void Touch();
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
     const Transform* ParentTransform() const;
-    void Touch();
 
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changedAt_ = 0;
 };
 
 }  // namespace platform

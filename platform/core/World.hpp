@@ -76,7 +76,8 @@ public:
     // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
     // systems that mirror poses (physics skips its sync when it has not).
     std::uint64_t transformChanges() const { return transformChanges_; }
-    void NoteTransformChange() { ++transformChanges_; }
+    // Counts one change and returns the new count, which the changed transform keeps as its stamp.
+    std::uint64_t NoteTransformChange() { return ++transformChanges_; }
 
     // --- scenes -------------------------------------------------------------
     void SetSceneBuilder(SceneBuilder builder) { builder_ = std::move(builder); }

@@ -76,6 +76,8 @@ private:
     glm::vec3 builtScale_{1.0f};
     // What the static object's pose was last built from.
     PoseSample synced_;
+    // The world's transform change count when the sync last looked at this static.
+    std::uint64_t checkedAt_ = 0;
 };
 
 }  // namespace platform

@@ -48,10 +48,28 @@ void PhysicsWorld::SyncTransforms() {
     if (watched_) syncedChanges_ = watched_->transformChanges();
 }
 
+namespace {
+
+// True when the object or any of its parents changed after the change count `since`.
+bool ChainChangedSince(const GameObject& go, std::uint64_t since) {
+    for (const GameObject* o = &go; o; o = o->parent())
+        if (o->transform().changedAt() > since) return true;
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncStatics() {
+    // With a watched world, statics whose chain has not changed since they were last looked at are
+    // skipped without reading a pose (most never move); joins and leaves look at every one.
+    const bool everyOne = !watched_ || membershipChanged_;
+    const std::uint64_t now = watched_ ? watched_->transformChanges() : 0;
     for (std::size_t i = 0; i < bullet_->statics.size(); ++i) {
         Collider& c = *bullet_->statics[i];
         const GameObject& go = c.gameObject();
+        const std::uint64_t since = c.checkedAt_;
+        c.checkedAt_ = now;
+        if (!everyOne && !ChainChangedSince(go, since)) continue;
         const Transform& t = go.transform();
         const WorldPose& parent =
             bullet_->poses.PoseOfParent(go.parent() ? &go.parent()->transform() : nullptr);
