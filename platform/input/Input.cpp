@@ -12,6 +12,12 @@ void Input::PointerDown(glm::vec2 p) {
 void Input::PointerUp(glm::vec2 p) {
     if (!windowMuted_) queue_.push_back({Kind::PointerUp, p});
 }
+void Input::PointerMove(glm::vec2 p) {
+    if (!windowMuted_) queue_.push_back({Kind::PointerMove, p});
+}
+void Input::Wheel(float notches) {
+    if (!windowMuted_) queue_.push_back({.kind = Kind::Wheel, .amount = notches});
+}
 void Input::KeyDown(int key) {
     if (!windowMuted_) queue_.push_back({Kind::KeyDown, {}, key});
 }
@@ -52,6 +58,8 @@ void Input::ScheduleKeyUp(float atTime, int key) {
 void Input::Dispatch(double now) {
     pressed_.clear();
     released_.clear();
+    pointerPressed_ = false;
+    wheel_ = 0.0f;
     auto due =
         std::find_if(scheduled_.begin(), scheduled_.end(), [now](const Event& e) { return e.atTime > now; });
     std::vector<Event> events(scheduled_.begin(), due);
@@ -71,6 +79,12 @@ void Input::Handle(const Event& e) {
             break;
         case Kind::PointerUp:
             Release(e.position);
+            break;
+        case Kind::PointerMove:
+            pointerPosition_ = e.position;
+            break;
+        case Kind::Wheel:
+            wheel_ += e.amount;
             break;
         case Kind::KeyDown: {
             // Held keys repeat in some windows; a key counts as pressed once per hold.
@@ -97,7 +111,9 @@ void Input::Handle(const Event& e) {
 
 void Input::Press(glm::vec2 pos) {
     pointerHeld_ = true;
+    pointerPressed_ = true;
     pointerPosition_ = pos;
+    pressPosition_ = pos;
     pressedControl_ = nullptr;
     const PressLayer::Hit hit = layer_ ? layer_->HitTestPress(pos) : PressLayer::Hit{};
     if (hit.taken) {

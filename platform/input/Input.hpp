@@ -1,6 +1,6 @@
 // Pointer presses and key states of one engine, routed once per frame by Dispatch. Events come from the
-// window (PointerDown/Up, KeyDown/Up, screen pixels with a top-left origin) or from a script for headless
-// runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
+// window (PointerDown/Up/Move, Wheel, KeyDown/Up, screen pixels with a top-left origin) or from a script
+// for headless runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
 // the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
 // (TapInput components and code listeners). An observer sees every event as it is routed (recordings);
 // Post feeds events back in as if the window had sent them (replays). A tap key (Space on desktops) is a
@@ -30,13 +30,14 @@ struct ScheduledTap {
 class Input {
 public:
     using ListenerId = int;
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Focus };
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Focus, PointerMove, Wheel };
     struct Event {
         Kind kind;
         glm::vec2 position{0.0f};
         int key = 0;
         float atTime = 0.0f;
         bool focused = true;  // Focus events: gained (true) or lost
+        float amount = 0.0f;  // Wheel events: notches
     };
 
     // The input serving `world`; nullptr when it runs without one.
@@ -55,6 +56,10 @@ public:
     // --- events from the window -------------------------------------------------
     void PointerDown(glm::vec2 screenPos);
     void PointerUp(glm::vec2 screenPos);
+    // The pointer moved (held or not); drags read it through pointerPosition().
+    void PointerMove(glm::vec2 screenPos);
+    // Wheel notches turned, positive away from the user (towards the top of a list).
+    void Wheel(float notches);
     void KeyDown(int sdlKeycode);
     void KeyUp(int sdlKeycode);
     void FocusChanged(bool focused);
@@ -85,6 +90,13 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     glm::vec2 pointerPosition() const { return pointerPosition_; }
     bool focused() const { return focused_; }
+    // A press began this frame, at this point (window pixels, top-left origin).
+    bool pointerPressed() const { return pointerPressed_; }
+    glm::vec2 pressPosition() const { return pressPosition_; }
+    // Wheel notches turned this frame.
+    float wheelDelta() const { return wheel_; }
+    // The press under way clicks nothing on release: a drag that moved a list is not a tap on a row.
+    void CancelClick() { pressedControl_ = nullptr; }
 
     // Called on every first press of a key, after the key states are updated (while paused too).
     ListenerId AddKeyListener(std::function<void(int)> fn);
@@ -111,7 +123,10 @@ private:
     std::vector<Event> scheduled_;  // scripted, in due-time order
     std::set<int> held_, pressed_, released_;
     bool pointerHeld_ = false;
+    bool pointerPressed_ = false;
     glm::vec2 pointerPosition_{0.0f};
+    glm::vec2 pressPosition_{0.0f};
+    float wheel_ = 0.0f;
     bool focused_ = true;
     bool windowMuted_ = false;
     std::function<void(const Event&)> observer_;

@@ -21,6 +21,7 @@ UiSpace PlaceRect(const UiSpace& parent, const RectLayout& layout, glm::vec2 loc
     space.origin = parent.ToScreen(pivotAt);
     space.scale = parent.scale * localScale;
     space.rect = {-size * layout.pivot, size * (1.0f - layout.pivot)};
+    space.clip = parent.clip;
     return space;
 }
 

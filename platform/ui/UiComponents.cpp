@@ -8,6 +8,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/LocalizedText.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollList.hpp"
 #include "platform/ui/TextLabel.hpp"
 
 namespace platform {
@@ -23,6 +24,7 @@ using platform::CircleFill;
 using platform::Image;
 using platform::LocalizedText;
 using platform::RectTransform;
+using platform::ScrollList;
 using platform::TextLabel;
 RL_COMPONENT(Canvas);
 RL_COMPONENT(RectTransform);
@@ -32,3 +34,4 @@ RL_COMPONENT(CircleFill);
 RL_COMPONENT(TextLabel);
 RL_COMPONENT(LocalizedText);
 RL_COMPONENT(Button);
+RL_COMPONENT(ScrollList);

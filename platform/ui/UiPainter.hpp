@@ -26,6 +26,9 @@ public:
     // Frames one UI pass over a screen of this many pixels.
     virtual void Begin(glm::vec2 screenSize) = 0;
     virtual void End() = 0;
+    // Limits the draws that follow to `rect` (screen pixels, bottom-left origin); nullptr lifts the limit.
+    // Painters that cannot clip draw everything.
+    virtual void SetClip(const UiRect* rect) { (void)rect; }
 
     // A rectangle, with rounded corners when `cornerRadius` > 0.
     virtual void FillRect(const UiRect& rect, const glm::vec4& color, float cornerRadius) = 0;

@@ -13,6 +13,12 @@ struct UiRect {
     glm::vec2 size() const { return max - min; }
     glm::vec2 center() const { return (min + max) * 0.5f; }
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // The overlap of both; empty (max at min) when they do not meet.
+    UiRect Intersect(const UiRect& o) const {
+        const glm::vec2 lo = glm::max(min, o.min);
+        return {lo, glm::max(lo, glm::min(max, o.max))};
+    }
+    bool operator==(const UiRect&) const = default;
 };
 
 // Where a node's local space sits on the screen: screen = origin + local * scale. `rect` is the node's own
@@ -21,7 +27,12 @@ struct UiSpace {
     glm::vec2 origin{0.0f};
     glm::vec2 scale{1.0f};
     UiRect rect;
+    // The part of the screen this node may draw in and take presses in: everywhere, unless a scroll
+    // list above it clips its content to its viewport.
+    UiRect clip{glm::vec2(-kUnclipped), glm::vec2(kUnclipped)};
+    static constexpr float kUnclipped = 1e30f;
 
+    bool clipped() const { return clip.min.x > -kUnclipped || clip.max.x < kUnclipped; }
     glm::vec2 ToScreen(glm::vec2 local) const { return origin + local * scale; }
     // The rectangle on screen; a negative scale mirrors it but min stays below max.
     UiRect ScreenRect() const {

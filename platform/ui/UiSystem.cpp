@@ -8,6 +8,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiPainter.hpp"
@@ -59,6 +60,9 @@ void Visit(GameObject& o, const UiSpace& parent, const std::function<void(GameOb
                           glm::vec2(t.localScale()));
     }
     fn(o, space);
+    // A scroll list is a viewport: what lies under it shows, and takes presses, only inside it.
+    if (const auto* list = o.GetComponent<ScrollList>(); list && list->isActiveAndEnabled())
+        space.clip = space.clip.Intersect(space.ScreenRect());
     for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.GetChild(i), space, fn);
 }
 
@@ -127,14 +131,20 @@ void UiSystem::ForEachNode(Canvas& canvas, const std::function<void(GameObject&,
 void UiSystem::Paint(UiPainter& painter) {
     painter.Begin(screenSize());
     UiPaintContext ctx{painter, *this};
+    UiRect clip = UiSpace{}.clip;
     for (Canvas* canvas : Canvases()) {
-        ForEachNode(*canvas, [&ctx](GameObject& o, const UiSpace& space) {
+        ForEachNode(*canvas, [&ctx, &clip](GameObject& o, const UiSpace& space) {
+            if (!(space.clip == clip)) {
+                clip = space.clip;
+                ctx.painter.SetClip(space.clipped() ? &clip : nullptr);
+            }
             for (std::size_t i = 0; i < o.componentCount(); ++i) {
                 auto* g = dynamic_cast<UiGraphic*>(o.GetComponentAt(i));
                 if (g && g->isActiveAndEnabled()) g->Paint(ctx, space);
             }
         });
     }
+    if (UiSpace{}.clip != clip) painter.SetClip(nullptr);
     painter.End();
 }
 
@@ -147,7 +157,8 @@ UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
     for (Canvas* canvas : Canvases()) {
         ForEachNode(*canvas, [&hit, p](GameObject& o, const UiSpace& space) {
             Button* button = nullptr;
-            if (BlocksTaps(o, button) && space.ScreenRect().Contains(p)) hit = {&o, button};
+            if (BlocksTaps(o, button) && space.ScreenRect().Contains(p) && space.clip.Contains(p))
+                hit = {&o, button};
         });
     }
     return hit;

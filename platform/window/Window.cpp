@@ -148,6 +148,19 @@ void Window::Forward(const SDL_Event& e, Input& input) const {
                 input.PointerUp(p);
             return;
         }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            return;
+        case SDL_FINGERMOTION:
+            input.PointerMove(
+                {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+            return;
+        case SDL_MOUSEWHEEL: {
+            const float notches = static_cast<float>(e.wheel.y);
+            input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            return;
+        }
         case SDL_KEYDOWN:
             if (!e.key.repeat) input.KeyDown(e.key.keysym.sym);
             return;

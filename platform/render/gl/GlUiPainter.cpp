@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <glm/common.hpp>
+
 #include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 
@@ -137,6 +139,7 @@ void GlUiPainter::Begin(glm::vec2 screenSize) {
     savedBlend_ = glIsEnabled(GL_BLEND);
     savedScissor_ = glIsEnabled(GL_SCISSOR_TEST);
     if (!ok_) return;
+    glGetIntegerv(GL_VIEWPORT, viewport_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -157,6 +160,22 @@ void GlUiPainter::End() {
     SetSwitch(GL_CULL_FACE, savedCull_);
     SetSwitch(GL_BLEND, savedBlend_);
     SetSwitch(GL_SCISSOR_TEST, savedScissor_);
+}
+
+// The scissor box is in framebuffer pixels; the UI's screen fills the viewport, which may be letterboxed.
+void GlUiPainter::SetClip(const UiRect* rect) {
+    if (!ok_) return;
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const glm::vec2 scale = glm::vec2(viewport_[2], viewport_[3]) / screen_;
+    const glm::vec2 lo = glm::vec2(viewport_[0], viewport_[1]) + glm::floor(rect->min * scale);
+    const glm::vec2 size =
+        glm::max(glm::ceil(rect->max * scale) - glm::floor(rect->min * scale), glm::vec2(0.0f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), static_cast<GLsizei>(size.x),
+              static_cast<GLsizei>(size.y));
 }
 
 void GlUiPainter::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax) {

@@ -18,6 +18,7 @@ public:
 
     void Begin(glm::vec2 screenSize) override;
     void End() override;
+    void SetClip(const UiRect* rect) override;
     void FillRect(const UiRect& rect, const glm::vec4& color, float cornerRadius) override;
     void FillCircleSector(const UiRect& rect, float fill, float thickness, const glm::vec4& color) override;
     unsigned CreateAlphaTexture(int width, int height, const std::uint8_t* pixels) override;
@@ -40,6 +41,7 @@ private:
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int uScreen_ = -1, uColor_ = -1, uMode_ = -1, uParams_ = -1, uTexture_ = -1;
     glm::vec2 screen_{1.0f};
+    int viewport_[4] = {0, 0, 1, 1};  // where the UI's screen lies in the framebuffer
     std::vector<Vertex> vertices_;
     std::vector<unsigned> textures_;
     bool savedDepth_ = false, savedCull_ = false, savedBlend_ = false, savedScissor_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,24 +60,28 @@ public:
         glm::vec4 color{0.0f};
         float value = 0.0f;  // corner radius, or fill amount
         std::vector<platform::GlyphQuad> glyphs;
+        std::optional<platform::UiRect> clip;  // the clip in force when it was drawn
     };
     std::vector<Call> calls;
     int begins = 0, ends = 0, textures = 0;
 
     void Begin(glm::vec2) override { ++begins; }
     void End() override { ++ends; }
+    void SetClip(const platform::UiRect* r) override {
+        clip_ = r ? std::optional<platform::UiRect>(*r) : std::nullopt;
+    }
     void FillRect(const platform::UiRect& r, const glm::vec4& c, float radius) override {
-        calls.push_back({"rect", r, c, radius, {}});
+        calls.push_back({"rect", r, c, radius, {}, clip_});
     }
     void FillCircleSector(const platform::UiRect& r, float fill, float, const glm::vec4& c) override {
-        calls.push_back({"sector", r, c, fill, {}});
+        calls.push_back({"sector", r, c, fill, {}, clip_});
     }
     unsigned CreateAlphaTexture(int, int, const std::uint8_t*) override {
         return static_cast<unsigned>(++textures);
     }
     void UpdateAlphaTexture(unsigned, int, int, const std::uint8_t*) override {}
     void DrawGlyphs(unsigned, std::span<const platform::GlyphQuad> q, const glm::vec4& c) override {
-        Call call{"glyphs", {}, c, 0.0f, {q.begin(), q.end()}};
+        Call call{"glyphs", {}, c, 0.0f, {q.begin(), q.end()}, clip_};
         if (!q.empty()) {
             call.rect = {q.front().min, q.front().max};
             for (const auto& g : q) {
@@ -86,6 +91,9 @@ public:
         }
         calls.push_back(std::move(call));
     }
+
+private:
+    std::optional<platform::UiRect> clip_;
 };
 
 }  // namespace ui_test

@@ -1,6 +1,7 @@
 // The OpenGL painter draws what the UI lays out: boxes, a quarter circle fill from 12 o'clock clockwise,
-// and text, read back from an offscreen framebuffer. Needs a display and RL_GL_TESTS=1
-// (scripts/test-steps/ui-gl runs it so under Xvfb); skipped otherwise.
+// text, and content clipped to a scroll list's viewport (also inside a letterboxed viewport), read back from
+// an offscreen framebuffer. Needs a display and RL_GL_TESTS=1 (scripts/test-steps/ui-gl runs it so under
+// Xvfb); skipped otherwise.
 #include <cstdlib>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include "platform/render/gl/GlUiPainter.hpp"
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/CircleFill.hpp"
+#include "platform/ui/ScrollList.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -98,6 +100,43 @@ TEST_F(GlUiPainterTest, BoxesSectorsAndTextLandOnTheirPixels) {
         for (int x = 64; x < kSize; ++x) lit += Pixel(x, y).r > 128 ? 1 : 0;
     EXPECT_GT(lit, 40) << "the glyph's ink";
     EXPECT_EQ(Pixel(66, 2).r, 0) << "outside the glyph";
+}
+
+// A row taller than its list's viewport shows only inside it; with the UI drawn into the right half of
+// the framebuffer (a letterbox), the clip moves and shrinks with it.
+TEST_F(GlUiPainterTest, ScrollListContentShowsOnlyInsideItsViewport) {
+    auto engine = ui_test::HeadlessEngine({kSize, kSize});
+    auto& w = engine->world();
+    w.CreateScene("UI");
+    auto* root = w.CreateObject("Canvas");
+    root->AddComponent<platform::Canvas>();
+    // The viewport: 64 x 32 in the middle (canvas x 32..96, y 48..80); the row covers the whole screen.
+    auto* view =
+        ui_test::AddRect(w, root, "View", ui_test::Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {64, 32}, {0, 0}));
+    view->AddComponent<platform::ScrollList>();
+    ui_test::AddRect(w, view, "Row", ui_test::Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {kSize, kSize}, {0, 0}))
+        ->AddComponent<platform::BoxShape>()
+        ->color = {0, 0, 1, 1};
+
+    platform::GlUiPainter painter;
+    engine->ui().Paint(painter);
+    glFinish();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(Pixel(64, 64), glm::ivec4(0, 0, 255, 255));
+    EXPECT_EQ(Pixel(33, 49).b, 255);
+    EXPECT_EQ(Pixel(64, 90).b, 0) << "above the viewport";
+    EXPECT_EQ(Pixel(20, 64).b, 0) << "left of the viewport";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the clip is lifted at the end of the pass";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(kSize / 2, 0, kSize / 2, kSize);
+    engine->ui().Paint(painter);
+    glFinish();
+    // Canvas x 32..96 maps to framebuffer x 80..112; y keeps 48..80.
+    EXPECT_EQ(Pixel(96, 64).b, 255);
+    EXPECT_EQ(Pixel(76, 64).b, 0) << "left of the squeezed viewport";
+    EXPECT_EQ(Pixel(116, 64).b, 0) << "right of the squeezed viewport";
+    EXPECT_EQ(Pixel(96, 84).b, 0) << "above it";
 }
 
 }  // namespace
