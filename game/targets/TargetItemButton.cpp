@@ -1,0 +1,128 @@
+#include "game/targets/TargetItemButton.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/ContentError.hpp"
+#include "platform/content/FieldVisitor.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+namespace {
+
+void Show(platform::GameObject* child, bool on) {
+    if (child) child->SetActive(on);
+}
+
+bool Owns(int skinID) {
+    const auto& owned = UserDataManager::Instance()->AvailableTargetIDs;
+    return std::find(owned.begin(), owned.end(), skinID) != owned.end();
+}
+
+}  // namespace
+
+void TargetItemButton::Fields(platform::FieldVisitor& v) {
+    v("targetID", targetID);
+    v("cost", cost);
+    v("model", model);
+}
+
+void TargetItemButton::Validate(platform::ContentErrors& out) const {
+    const auto add = [&out](const char* field, std::string message) {
+        platform::ContentError e;
+        e.field = field;
+        e.message = std::move(message);
+        out.push_back(std::move(e));
+    };
+    if (cost < 0) add("cost", "must not be negative (" + std::to_string(cost) + ")");
+    if (targetID < 1 || targetID > kSkinCount)
+        add("targetID",
+            "skin ids run from 1 to " + std::to_string(kSkinCount) + " (" + std::to_string(targetID) + ")");
+    for (const char* child : {"Using", "Diamond", "Price"})
+        if (!gameObject().Find(child)) add("", std::string("needs a child \"") + child + "\"");
+    if (!gameObject().GetComponent<platform::Button>()) add("", "its object has no Button");
+}
+
+void TargetItemButton::Connect(platform::Connections& links) {
+    if (GameManager* hub = GameManager::Instance())
+        Subscribe<&TargetItemButton::UpdateStatus>(links, hub->OnTargetChange, this);
+}
+
+void TargetItemButton::OnEnable() {
+    UpdateStatus();
+    if (model) model->SetActive(true);
+    if (clickAttached_) return;
+    if (auto* button = gameObject().GetComponent<platform::Button>()) {
+        const platform::Ref<TargetItemButton> self(this);
+        button->AddListener([self] {
+            if (self) self->ClickTarget();
+        });
+        clickAttached_ = true;
+    }
+}
+
+void TargetItemButton::OnDisable() {
+    if (model) model->SetActive(false);
+}
+
+void TargetItemButton::UpdateStatus() {
+    platform::GameObject& self = gameObject();
+    if (UserDataManager::Instance()->TargetID() == targetID) {
+        Show(self.Find("Using"), true);
+        Show(self.Find("Diamond"), false);
+        Show(self.Find("Price"), false);
+        isLocking = false;
+        return;
+    }
+    Show(self.Find("Using"), false);
+    if (Owns(targetID)) {
+        Show(self.Find("Diamond"), false);
+        Show(self.Find("Price"), false);
+        isLocking = false;
+        return;
+    }
+    Show(self.Find("Diamond"), true);
+    platform::GameObject* price = self.Find("Price");
+    Show(price, true);
+    if (price)
+        if (auto* label = price->GetComponent<platform::TextLabel>()) label->SetText(std::to_string(cost));
+    isLocking = true;
+}
+
+void TargetItemButton::ClickTarget() {
+    UserDataManager* store = UserDataManager::Instance();
+    if (isLocking) {
+        if (!store->UpdateMoney(-cost)) return;
+        store->AvailableTargetIDs.push_back(targetID);
+        GameManager::Instance()->GemSpent();
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+            analytics->UnlockItem("Target", std::to_string(targetID));
+    } else if (targetID == store->TargetID()) {
+        return;
+    }
+    Equip();
+}
+
+// The order matters: the skin-change handlers read TargetIDForTheLevel, which SetUsingTarget fills from
+// the TargetID set just before; only the final SaveData puts money, owned list and skin on disk.
+void TargetItemButton::Equip() {
+    UserDataManager* store = UserDataManager::Instance();
+    GameManager* hub = GameManager::Instance();
+    store->UpdateTargetID(targetID);
+    hub->SetUsingTarget(0);
+    hub->TargetChanged();
+    UpdateStatus();
+    store->SaveData();
+}
+
+}  // namespace game
+
+using game::TargetItemButton;
+RL_COMPONENT(TargetItemButton);

@@ -1,0 +1,41 @@
+// One skin's button in the target skin shop: shows the skin as equipped ("Using"), owned, or on sale
+// ("Diamond" and "Price"); a click buys it when needed and equips it. Main thread only.
+#pragma once
+
+#include "platform/content/ContentError.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace game {
+
+class TargetItemButton : public platform::Component {
+public:
+    static constexpr int kSkinCount = 9;
+
+    int targetID = 0;
+    int cost = 0;
+    // Set by UpdateStatus: neither equipped nor owned, so a click must buy first.
+    bool isLocking = false;
+    // The skin's turning model in the shop's showcase: shown while this button is, hidden with it.
+    platform::Ref<platform::GameObject> model;
+
+    void Fields(platform::FieldVisitor& v) override;
+    void Validate(platform::ContentErrors& out) const override;
+
+    void UpdateStatus();
+    void ClickTarget();
+
+protected:
+    void Connect(platform::Connections& links) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Equip();
+
+    // The click is attached once, on the first enable, so each click runs ClickTarget once.
+    bool clickAttached_ = false;
+};
+
+}  // namespace game
