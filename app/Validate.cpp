@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/RunOptions.hpp"
+#include "game/achievements/MenuContentRules.hpp"
 #include "game/targets/ContentRules.hpp"
 #include "platform/content/SceneLoader.hpp"
 
@@ -22,6 +23,7 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
     for (const auto& file : todo) {
         auto errors = platform::ValidateSceneFile(file, contentDir);
         if (errors.empty()) errors = game::CheckLevelSceneFile(file, contentDir);  // level scenes only
+        if (errors.empty()) errors = game::CheckMenuSceneFile(file, contentDir);
         for (const auto& e : errors) std::cout << e.ToString() << "\n";
         problems += errors.size();
     }

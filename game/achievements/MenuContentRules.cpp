@@ -1,0 +1,80 @@
+#include "game/achievements/MenuContentRules.hpp"
+
+#include <map>
+
+#include "game/achievements/AchievementManager.hpp"
+#include "game/targets/TargetItemButton.hpp"
+#include "platform/content/SceneLoader.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/Localization.hpp"
+
+namespace game {
+
+namespace {
+
+template <class T>
+std::vector<T*> AllInScene(const platform::Scene& scene) {
+    std::vector<T*> out;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+        auto found = scene.GetRoot(i)->GetComponentsInChildren<T>(true);
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
+}
+
+platform::ContentError Problem(const platform::Component& c, const char* type, std::string field,
+                               std::string message) {
+    platform::ContentError e;
+    e.objectPath = c.gameObject().Path();
+    e.component = type;
+    e.field = std::move(field);
+    e.message = std::move(message);
+    return e;
+}
+
+void CheckSkinIds(const platform::Scene& scene, platform::ContentErrors& out) {
+    std::map<int, const TargetItemButton*> seller;
+    for (const TargetItemButton* b : AllInScene<TargetItemButton>(scene)) {
+        const auto [it, fresh] = seller.emplace(b->targetID, b);
+        if (!fresh)
+            out.push_back(Problem(*b, "TargetItemButton", "targetID",
+                                  "skin " + std::to_string(b->targetID) + " is already sold by '" +
+                                      it->second->gameObject().Path() + "'"));
+    }
+}
+
+void CheckGoalTexts(const platform::Scene& scene, const platform::Localization& texts,
+                    platform::ContentErrors& out) {
+    for (const AchievementManager* list : AllInScene<AchievementManager>(scene))
+        for (std::size_t i = 0; i < list->allData.size(); ++i) {
+            const std::string name = "CodeNames/" + list->allData[i].codeName;
+            if (!texts.Has(name))
+                out.push_back(Problem(*list, "AchievementManager",
+                                      "allData[" + std::to_string(i) + "].codeName",
+                                      "no text '" + name + "' in text/en.json"));
+        }
+}
+
+}  // namespace
+
+platform::ContentErrors CheckMenuScene(const platform::Scene& scene, const platform::Localization& texts) {
+    platform::ContentErrors out;
+    CheckSkinIds(scene, out);
+    CheckGoalTexts(scene, texts, out);
+    return out;
+}
+
+platform::ContentErrors CheckMenuSceneFile(const std::string& file, const std::string& contentDir) {
+    platform::World world;
+    auto staging = platform::Scene::MakeStaging(world);
+    if (!platform::BuildSceneFile(*staging, file, contentDir).empty()) return {};
+    platform::Localization texts;
+    texts.LoadFile(contentDir + "/text/en.json");
+    platform::ContentErrors errors = CheckMenuScene(*staging, texts);
+    for (auto& e : errors) e.file = file;
+    return errors;
+}
+
+}  // namespace game

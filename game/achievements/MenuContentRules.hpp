@@ -1,0 +1,23 @@
+// The menu content rules that span objects or need the text table, checked on a built scene that was
+// never woken: each skin id sold by one shop button only, and a text for every goal's "CodeNames/" name.
+// (A button's own price and id, and the goal list's own values, are checked by their components.)
+#pragma once
+
+#include <string>
+
+#include "platform/content/ContentError.hpp"
+
+namespace platform {
+class Localization;
+class Scene;
+}  // namespace platform
+
+namespace game {
+
+platform::ContentErrors CheckMenuScene(const platform::Scene& scene, const platform::Localization& texts);
+
+// Builds `file` in a throwaway world, never waking it, and checks it against the English text table of
+// `contentDir`; a file that does not build gives nothing (the scene loader reports it).
+platform::ContentErrors CheckMenuSceneFile(const std::string& file, const std::string& contentDir);
+
+}  // namespace game
