@@ -119,6 +119,12 @@ Json EventJson(std::int64_t frame, const platform::Input::Event& e) {
         case Kind::Focus:
             j["focus"] = e.focused;
             break;
+        case Kind::PointerMove:
+            j["move"] = {e.position.x, e.position.y};
+            break;
+        case Kind::Wheel:
+            j["wheel"] = {e.position.x, e.position.y, e.amount};
+            break;
     }
     return j;
 }
@@ -134,6 +140,16 @@ std::optional<platform::Input::Event> EventFrom(const Json& j) {
     };
     if (j.contains("down")) return point("down", Kind::PointerDown) ? std::optional(e) : std::nullopt;
     if (j.contains("up")) return point("up", Kind::PointerUp) ? std::optional(e) : std::nullopt;
+    if (j.contains("move")) return point("move", Kind::PointerMove) ? std::optional(e) : std::nullopt;
+    if (j.contains("wheel")) {
+        const Json& w = j["wheel"];
+        if (!w.is_array() || w.size() != 3 || !w[0].is_number() || !w[1].is_number() || !w[2].is_number())
+            return std::nullopt;
+        e.kind = Kind::Wheel;
+        e.position = {w[0].get<float>(), w[1].get<float>()};
+        e.amount = w[2].get<float>();
+        return e;
+    }
     for (const auto& [name, kind] : {std::pair{"keyDown", Kind::KeyDown}, std::pair{"keyUp", Kind::KeyUp}})
         if (j.contains(name)) {
             if (!j[name].is_number_integer()) return std::nullopt;

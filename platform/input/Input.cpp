@@ -15,8 +15,8 @@ void Input::PointerUp(glm::vec2 p) {
 void Input::PointerMove(glm::vec2 p) {
     if (!windowMuted_) queue_.push_back({Kind::PointerMove, p});
 }
-void Input::Wheel(float notches) {
-    if (!windowMuted_) queue_.push_back({.kind = Kind::Wheel, .amount = notches});
+void Input::Wheel(glm::vec2 p, float notches) {
+    if (!windowMuted_) queue_.push_back({.kind = Kind::Wheel, .position = p, .amount = notches});
 }
 void Input::KeyDown(int key) {
     if (!windowMuted_) queue_.push_back({Kind::KeyDown, {}, key});
@@ -85,6 +85,7 @@ void Input::Handle(const Event& e) {
             break;
         case Kind::Wheel:
             wheel_ += e.amount;
+            wheelPosition_ = e.position;
             break;
         case Kind::KeyDown: {
             // Held keys repeat in some windows; a key counts as pressed once per hold.

@@ -1,7 +1,7 @@
 // Pointer presses and key states of one engine, routed once per frame by Dispatch. Events come from the
 // window (PointerDown/Up/Move, Wheel, KeyDown/Up, screen pixels with a top-left origin) or from a script
-// for headless runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle goes to
-// the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
+// for headless runs (ScheduleTap, ScheduleKey* at game times). A press over a UI button or blocking rectangle
+// goes to the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
 // (TapInput components and code listeners). An observer sees every event as it is routed (recordings);
 // Post feeds events back in as if the window had sent them (replays). A tap key (Space on desktops) is a
 // press at a fixed point through that same path. A gate may hold world taps back (a paused game). Main
@@ -37,7 +37,7 @@ public:
         int key = 0;
         float atTime = 0.0f;
         bool focused = true;  // Focus events: gained (true) or lost
-        float amount = 0.0f;  // Wheel events: notches
+        float amount = 0.0f;  // Wheel events: notches (at `position`)
     };
 
     // The input serving `world`; nullptr when it runs without one.
@@ -56,10 +56,11 @@ public:
     // --- events from the window -------------------------------------------------
     void PointerDown(glm::vec2 screenPos);
     void PointerUp(glm::vec2 screenPos);
-    // The pointer moved (held or not); drags read it through pointerPosition().
+    // The held pointer moved; drags read it through pointerPosition().
     void PointerMove(glm::vec2 screenPos);
-    // Wheel notches turned, positive away from the user (towards the top of a list).
-    void Wheel(float notches);
+    // Wheel notches turned with the pointer at `screenPos`, positive away from the user (towards the
+    // top of a list).
+    void Wheel(glm::vec2 screenPos, float notches);
     void KeyDown(int sdlKeycode);
     void KeyUp(int sdlKeycode);
     void FocusChanged(bool focused);
@@ -93,8 +94,9 @@ public:
     // A press began this frame, at this point (window pixels, top-left origin).
     bool pointerPressed() const { return pointerPressed_; }
     glm::vec2 pressPosition() const { return pressPosition_; }
-    // Wheel notches turned this frame.
+    // Wheel notches turned this frame, and where the pointer stood for the last of them.
     float wheelDelta() const { return wheel_; }
+    glm::vec2 wheelPosition() const { return wheelPosition_; }
     // The press under way clicks nothing on release: a drag that moved a list is not a tap on a row.
     void CancelClick() { pressedControl_ = nullptr; }
 
@@ -127,6 +129,7 @@ private:
     glm::vec2 pointerPosition_{0.0f};
     glm::vec2 pressPosition_{0.0f};
     float wheel_ = 0.0f;
+    glm::vec2 wheelPosition_{0.0f};
     bool focused_ = true;
     bool windowMuted_ = false;
     std::function<void(const Event&)> observer_;

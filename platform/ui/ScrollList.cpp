@@ -119,7 +119,7 @@ void ScrollList::ReadPointer(float dt) {
             if (!dragIsScroll_) velocity_ = 0.0f;
         }
     }
-    if (input->wheelDelta() != 0.0f && over(input->pointerPosition())) {
+    if (input->wheelDelta() != 0.0f && over(input->wheelPosition())) {
         // A glide from speed v with this decay covers v / deceleration: one notch covers wheelStep.
         velocity_ += -input->wheelDelta() * wheelStep * deceleration;
     }

@@ -149,7 +149,8 @@ void Window::Forward(const SDL_Event& e, Input& input) const {
             return;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            // Only drags matter (the wheel says where it turned); hovering would flood recordings.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
             input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             return;
         case SDL_FINGERMOTION:
@@ -158,7 +159,8 @@ void Window::Forward(const SDL_Event& e, Input& input) const {
             return;
         case SDL_MOUSEWHEEL: {
             const float notches = static_cast<float>(e.wheel.y);
-            input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            input.Wheel({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)},
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             return;
         }
         case SDL_KEYDOWN:

@@ -222,8 +222,9 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
         {"every kind of event and an end",
          header + "\n" + R"({"frame":2,"down":[10.5,20]})" + "\n" + R"({"frame":2,"up":[10.5,20]})" + "\n" +
              R"({"frame":4,"keyDown":32})" + "\n" + R"({"frame":5,"keyUp":32})" + "\n" +
-             R"({"frame":9,"focus":false})" + "\n" + R"({"end":"quit","frame":12,"hash":"ab"})" + "\n",
-         true, 5, 12, ""},
+             R"({"frame":9,"focus":false})" + "\n" + R"({"frame":10,"move":[3,4]})" + "\n" +
+             R"({"frame":11,"wheel":[3,4,-2]})" + "\n" + R"({"end":"quit","frame":12,"hash":"ab"})" + "\n",
+         true, 7, 12, ""},
         {"cut off by a crash: the last event ends it",
          header + "\n" + R"({"frame":2,"down":[1,1]})" + "\n" + R"({"frame":6,"up":[1,1]})" + "\n", true, 2,
          6, ""},
@@ -235,7 +236,7 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
         {"a save that is not hex",
          R"({"recording":1,"seed":3,"fixedDt":0.01,"content":"0","clock":5,"save":"zz"})", false, 0, 0,
          "header"},
-        {"an event of no known kind", header + "\n" + R"({"frame":2,"wheel":3})" + "\n", false, 0, 0, ":2:"},
+        {"an event of no known kind", header + "\n" + R"({"frame":2,"pinch":3})" + "\n", false, 0, 0, ":2:"},
         {"frames going back",
          header + "\n" + R"({"frame":5,"down":[1,1]})" + "\n" + R"({"frame":4,"up":[1,1]})", false, 0, 0,
          "comes after"},
@@ -267,6 +268,9 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
         r.engine->input().Post({.kind = platform::Input::Kind::KeyDown, .key = 97});
         r.Step();
         r.engine->input().Post({.kind = platform::Input::Kind::Focus, .focused = false});
+        r.engine->input().Post({.kind = platform::Input::Kind::PointerMove, .position = {5.0f, 6.5f}});
+        r.engine->input().Post(
+            {.kind = platform::Input::Kind::Wheel, .position = {7.0f, 8.0f}, .amount = -1.5f});
         r.Step();
         recorder.End({"quit", 2, "h"});
     }
@@ -274,12 +278,17 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
     const auto r = app::ReadRecording(path, error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->header.save, std::string("\0\1", 2));
-    ASSERT_EQ(r->events.size(), 3u);
+    ASSERT_EQ(r->events.size(), 5u);
     EXPECT_EQ(r->events[0].frame, 1);
     EXPECT_EQ(r->events[0].event.position, glm::vec2(1.25f, 2.0f));
     EXPECT_EQ(r->events[1].event.key, 97);
     EXPECT_EQ(r->events[2].frame, 2);
     EXPECT_FALSE(r->events[2].event.focused);
+    EXPECT_EQ(r->events[3].event.kind, platform::Input::Kind::PointerMove);
+    EXPECT_EQ(r->events[3].event.position, glm::vec2(5.0f, 6.5f));
+    EXPECT_EQ(r->events[4].event.kind, platform::Input::Kind::Wheel);
+    EXPECT_FLOAT_EQ(r->events[4].event.amount, -1.5f);
+    EXPECT_EQ(r->events[4].event.position, glm::vec2(7.0f, 8.0f));
     ASSERT_TRUE(r->end);
     EXPECT_EQ(r->end->hash, "h");
 }

@@ -159,8 +159,7 @@ class Wheel : public ScrollWorld, public ::testing::WithParamInterface<WheelCase
 TEST_P(Wheel, GlidesAStepPerNotchOverTheList) {
     const WheelCase& c = GetParam();
     list->ScrollTo(200.0f);
-    input().PointerMove(At(c.overY));
-    input().Wheel(c.notches);
+    input().Wheel(At(c.overY), c.notches);
     Step();
     EXPECT_NE(list->offset(), c.expected) << "a wheel notch glides, it does not jump";
     Settle();
@@ -175,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Notches, Wheel,
 
 TEST_F(ScrollWorld, TheWheelOutsideTheListDoesNothing) {
     list->ScrollTo(200.0f);
-    input().PointerMove(At(900.0f));
-    input().Wheel(-3);
+    input().Wheel(At(900.0f), -3);
     Step(30);
     EXPECT_FLOAT_EQ(list->offset(), 200.0f);
 }

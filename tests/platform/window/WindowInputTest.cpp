@@ -1,5 +1,5 @@
-// The window hands presses, touches and keys to the engine's input in logical pixels with a top-left
-// origin, drops the mouse copies SDL makes of touches, and reports a close request.
+// The window hands presses, touches, drags, wheel turns and keys to the engine's input in logical pixels with
+// a top-left origin, drops the mouse copies SDL makes of touches, and reports a close request.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -63,6 +63,45 @@ TEST_F(WindowInputTest, PressesTouchesAndKeysReachInput) {
     Push(key);
     Pump();
     EXPECT_FALSE(input().GetKey(SDLK_SPACE));
+}
+
+// Drags and the wheel, which scroll lists read: moves of the held button carry the pointer, hovering and
+// touch copies are dropped, the wheel tells where it turned, a flipped wheel counts the way it was
+// turned.
+TEST_F(WindowInputTest, MovesAndWheelTurnsReachInput) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.state = SDL_BUTTON_LMASK;
+    move.motion.x = 40;
+    move.motion.y = 50;
+    Push(move);
+    Pump();
+    EXPECT_EQ(input().pointerPosition(), glm::vec2(40, 50));
+    for (const auto& [which, state] :
+         {std::pair<Uint32, Uint32>{SDL_TOUCH_MOUSEID, SDL_BUTTON_LMASK}, {0, 0}}) {
+        move.motion.which = which;
+        move.motion.state = state;
+        move.motion.x = 1;
+        Push(move);
+        Pump();
+        EXPECT_EQ(input().pointerPosition(), glm::vec2(40, 50));
+    }
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    wheel.wheel.mouseX = 7;
+    wheel.wheel.mouseY = 9;
+    Push(wheel);
+    Pump();
+    EXPECT_FLOAT_EQ(input().wheelDelta(), 2.0f);
+    EXPECT_EQ(input().wheelPosition(), glm::vec2(7, 9));
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Push(wheel);
+    Pump();
+    EXPECT_FLOAT_EQ(input().wheelDelta(), -2.0f);
+    Pump();
+    EXPECT_FLOAT_EQ(input().wheelDelta(), 0.0f) << "a turn counts in one frame only";
 }
 
 TEST_F(WindowInputTest, CloseRequestEndsTheLoop) {
