@@ -43,10 +43,7 @@ void AchievementItem::Fields(platform::FieldVisitor& v) {
 void AchievementItem::Validate(platform::ContentErrors& out) const {
     const platform::GameObject& row = gameObject();
     const auto need = [&](bool ok, const char* what) {
-        if (ok) return;
-        platform::ContentError e;
-        e.message = what;
-        out.push_back(std::move(e));
+        if (!ok) platform::AddFieldError(out, "", what);
     };
     need(On<platform::LocalizedText>(row, "Name") && On<platform::TextLabel>(row, "Name"),
          "needs a child \"Name\" with a TextLabel and a LocalizedText");

@@ -18,17 +18,6 @@
 
 namespace game {
 
-namespace {
-
-void AddProblem(platform::ContentErrors& out, std::string field, std::string message) {
-    platform::ContentError e;
-    e.field = std::move(field);
-    e.message = std::move(message);
-    out.push_back(std::move(e));
-}
-
-}  // namespace
-
 void AchievementManager::Fields(platform::FieldVisitor& v) {
     v("listRoot", listRoot);
     v("itemTemplate", itemTemplate);
@@ -38,27 +27,27 @@ void AchievementManager::Fields(platform::FieldVisitor& v) {
 
 void AchievementManager::Validate(platform::ContentErrors& out) const {
     if (!listRoot)
-        AddProblem(out, "listRoot", "not set");
+        platform::AddFieldError(out, "listRoot", "not set");
     else if (!listRoot->GetComponent<platform::RectTransform>())
-        AddProblem(out, "listRoot", "its object has no RectTransform");
+        platform::AddFieldError(out, "listRoot", "its object has no RectTransform");
     if (!itemTemplate)
-        AddProblem(out, "itemTemplate", "not set");
+        platform::AddFieldError(out, "itemTemplate", "not set");
     else if (!itemTemplate->GetComponent<AchievementItem>() ||
              !itemTemplate->GetComponent<platform::RectTransform>())
-        AddProblem(out, "itemTemplate", "needs an AchievementItem and a RectTransform");
+        platform::AddFieldError(out, "itemTemplate", "needs an AchievementItem and a RectTransform");
     std::set<std::string> seen;
     for (std::size_t i = 0; i < allData.size(); ++i) {
         const AchievementItemData& d = allData[i];
         const std::string at = "allData[" + std::to_string(i) + "]";
         if (!seen.insert(d.codeName).second)
-            AddProblem(out, at + ".codeName", "'" + d.codeName + "' is used by an earlier goal");
-        if (d.goalToReach < 0) AddProblem(out, at + ".goalToReach", "must not be negative");
-        if (d.reward < 0) AddProblem(out, at + ".reward", "must not be negative");
+            platform::AddFieldError(out, at + ".codeName", "'" + d.codeName + "' is used by an earlier goal");
+        if (d.goalToReach < 0) platform::AddFieldError(out, at + ".goalToReach", "must not be negative");
+        if (d.reward < 0) platform::AddFieldError(out, at + ".reward", "must not be negative");
     }
     if (!notifyDot)
-        AddProblem(out, "notifyDot", "not set");
+        platform::AddFieldError(out, "notifyDot", "not set");
     else if (!notifyDot->GetComponent<platform::TweenAnimation>())
-        AddProblem(out, "notifyDot", "its object has no TweenAnimation");
+        platform::AddFieldError(out, "notifyDot", "its object has no TweenAnimation");
 }
 
 void AchievementManager::Awake() {

@@ -35,19 +35,16 @@ void TargetItemButton::Fields(platform::FieldVisitor& v) {
 }
 
 void TargetItemButton::Validate(platform::ContentErrors& out) const {
-    const auto add = [&out](const char* field, std::string message) {
-        platform::ContentError e;
-        e.field = field;
-        e.message = std::move(message);
-        out.push_back(std::move(e));
-    };
-    if (cost < 0) add("cost", "must not be negative (" + std::to_string(cost) + ")");
+    if (cost < 0) platform::AddFieldError(out, "cost", "must not be negative (" + std::to_string(cost) + ")");
     if (targetID < 1 || targetID > kSkinCount)
-        add("targetID",
+        platform::AddFieldError(
+            out, "targetID",
             "skin ids run from 1 to " + std::to_string(kSkinCount) + " (" + std::to_string(targetID) + ")");
     for (const char* child : {"Using", "Diamond", "Price"})
-        if (!gameObject().Find(child)) add("", std::string("needs a child \"") + child + "\"");
-    if (!gameObject().GetComponent<platform::Button>()) add("", "its object has no Button");
+        if (!gameObject().Find(child))
+            platform::AddFieldError(out, "", std::string("needs a child \"") + child + "\"");
+    if (!gameObject().GetComponent<platform::Button>())
+        platform::AddFieldError(out, "", "its object has no Button");
 }
 
 void TargetItemButton::Connect(platform::Connections& links) {

@@ -36,19 +36,14 @@ void ScrollList::Fields(FieldVisitor& v) {
 }
 
 void ScrollList::Validate(std::vector<ContentError>& out) const {
-    const auto add = [&out](const char* field, const char* message) {
-        ContentError e;
-        e.field = field;
-        e.message = message;
-        out.push_back(std::move(e));
-    };
     if (!content)
-        add("content", "not set");
+        AddFieldError(out, "content", "not set");
     else if (content->gameObject().parent() != &gameObject())
-        add("content", "must be a child of the list's own object (the viewport)");
-    if (!gameObject().GetComponent<RectTransform>()) add("", "the viewport needs a RectTransform");
-    if (rowHeight < 0.0f) add("rowHeight", "must not be negative");
-    if (deceleration <= 0.0f) add("deceleration", "must be above 0");
+        AddFieldError(out, "content", "must be a child of the list's own object (the viewport)");
+    if (!gameObject().GetComponent<RectTransform>())
+        AddFieldError(out, "", "the viewport needs a RectTransform");
+    if (rowHeight < 0.0f) AddFieldError(out, "rowHeight", "must not be negative");
+    if (deceleration <= 0.0f) AddFieldError(out, "deceleration", "must be above 0");
 }
 
 float ScrollList::MaxOffset() const {
