@@ -55,6 +55,7 @@ TEST(AchievementFlow, GoalReachedInPlayIsClaimedSavedAndSinksAfterARestart) {
     EXPECT_EQ(store->Money(), money + goal->reward);
     EXPECT_TRUE(goal->Claimed());
     EXPECT_FALSE(goal->claimButton->activeSelf());
+    store->WaitForSaves();
     const auto saved = game::SaveLoad::Load(run.dir.str()).data;
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->money, money + goal->reward);

@@ -147,7 +147,10 @@ struct ListWorld {
     void SetLevel(int level) {
         while (store->PlayerLevel() < level) store->LevelUp();
     }
-    game::UserData OnDisk() { return game::SaveLoad::Load(dir.str()).data.value_or(game::UserData{}); }
+    game::UserData OnDisk() {
+        store->WaitForSaves();
+        return game::SaveLoad::Load(dir.str()).data.value_or(game::UserData{});
+    }
     // The claims analytics has been told of.
     std::vector<nlohmann::json> Claims() {
         return testing_support::ReadJsonLines(dir.str() + "/analytics/standard.jsonl");

@@ -39,6 +39,7 @@ TEST(SkinShopFlow, BoughtSkinDressesTheNextLevelAndSurvivesARestart) {
     EXPECT_EQ(store->Money(), 7);
     EXPECT_TRUE(Marked(run, "Using"));
     EXPECT_FALSE(Marked(run, "Price"));
+    store->WaitForSaves();
     EXPECT_EQ(game::SaveLoad::Load(run.dir.str()).data->targetID, kCake);
     run.Tap("/Canvas/SkinShop/CloseBtn");
     EXPECT_FALSE(run.Find("/Canvas/SkinShop")->activeSelf());

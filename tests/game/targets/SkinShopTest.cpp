@@ -45,6 +45,7 @@ private:
     void Seen() {
         levelSkinSeen = game::GameManager::Instance()->TargetIDForTheLevel;
         storedSkinSeen = game::UserDataManager::Instance()->TargetID();
+        game::UserDataManager::Instance()->WaitForSaves();
         savedSkinSeen = game::SaveLoad::Load(dataDir).data.value_or(game::UserData{}).targetID;
     }
 };
@@ -114,7 +115,10 @@ struct SkinShop : ::testing::Test {
             ->GetComponent<platform::TextLabel>()
             ->text;
     }
-    game::UserData OnDisk() { return game::SaveLoad::Load(dir.str()).data.value_or(game::UserData{}); }
+    game::UserData OnDisk() {
+        store->WaitForSaves();
+        return game::SaveLoad::Load(dir.str()).data.value_or(game::UserData{});
+    }
     std::vector<nlohmann::json> Events() {
         return testing_support::ReadJsonLines(dir.str() + "/analytics/events.jsonl");
     }
@@ -202,9 +206,11 @@ TEST_F(SkinShop, OwnedSkinEquipsWithoutChargeOrReportAndSaves) {
 
 TEST_F(SkinShop, ClickOnTheEquippedSkinDoesNothing) {
     store->SaveData();
+    store->WaitForSaves();
     const auto written = std::filesystem::last_write_time(game::SaveLoad::PathFor(dir.str()));
     Click(1);
     EXPECT_TRUE(log.empty());
+    store->WaitForSaves();
     EXPECT_EQ(std::filesystem::last_write_time(game::SaveLoad::PathFor(dir.str())), written);
     EXPECT_EQ(MarksOf(1), kEquipped);
 }
