@@ -72,11 +72,11 @@ void ScrollList::LateUpdate() {
     Layout();
 }
 
-float ScrollList::CanvasY(float windowY) const {
+float ScrollList::CanvasY(glm::vec2 windowPos) const {
     const UiSystem* ui = UiSystem::Of(world());
-    const float screenH = ui ? ui->screenSize().y : 0.0f;
+    const float y = ui ? ui->ToUi(windowPos).y : 0.0f;
     const float scale = SpaceOf(gameObject()).scale.y;
-    return (screenH - windowY) / (scale != 0.0f ? scale : 1.0f);
+    return y / (scale != 0.0f ? scale : 1.0f);
 }
 
 void ScrollList::ReadPointer(float dt) {
@@ -85,7 +85,7 @@ void ScrollList::ReadPointer(float dt) {
     if (!input || !ui) return;
     const UiSpace here = SpaceOf(gameObject());
     const auto over = [&](glm::vec2 windowPos) {
-        const glm::vec2 p(windowPos.x, ui->screenSize().y - windowPos.y);
+        const glm::vec2 p = ui->ToUi(windowPos);
         return here.ScreenRect().Contains(p) && here.clip.Contains(p);
     };
     if (input->pointerPressed() && over(input->pressPosition())) {
@@ -93,10 +93,10 @@ void ScrollList::ReadPointer(float dt) {
         dragIsScroll_ = false;
         travelled_ = 0.0f;
         velocity_ = 0.0f;
-        lastY_ = CanvasY(input->pressPosition().y);
+        lastY_ = CanvasY(input->pressPosition());
     }
     if (dragging_) {
-        const float y = CanvasY(input->pointerPosition().y);
+        const float y = CanvasY(input->pointerPosition());
         const float dy = y - lastY_;  // up on screen pulls the list towards its bottom
         lastY_ = y;
         travelled_ += std::abs(dy);

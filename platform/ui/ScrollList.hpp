@@ -4,6 +4,8 @@
 // both ends. Runs in LateUpdate so rows moved or hidden this frame are placed before drawing.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -47,8 +49,8 @@ private:
     void ReadPointer(float dt);
     void Glide(float dt);
     void Clamp();
-    // Screen pixels (top-left origin) to canvas units along y, up positive.
-    float CanvasY(float windowY) const;
+    // A window point (top-left origin) to canvas units along y, up positive.
+    float CanvasY(glm::vec2 windowPos) const;
 
     float offset_ = 0.0f;
     float velocity_ = 0.0f;  // canvas units per second, positive towards the bottom of the list

@@ -149,9 +149,7 @@ void UiSystem::Paint(UiPainter& painter) {
 }
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
-    // Canvas pixels run y-up from the bottom edge of the play area.
-    const glm::vec2 local = screenPoint - screenOrigin();
-    const glm::vec2 p(local.x, screenSize().y - local.y);
+    const glm::vec2 p = ToUi(screenPoint);
     UiHit hit;
     // Drawing order: the last target containing the point is the one on top.
     for (Canvas* canvas : Canvases()) {

@@ -63,6 +63,12 @@ public:
     glm::vec2 ToWindow(glm::vec2 uiPoint) const {
         return screenOrigin() + glm::vec2(uiPoint.x, screenSize().y - uiPoint.y);
     }
+    // The other way: a window point (top-left origin) in the canvases' space (y up from the play area's
+    // bottom edge).
+    glm::vec2 ToUi(glm::vec2 windowPoint) const {
+        const glm::vec2 local = windowPoint - screenOrigin();
+        return {local.x, screenSize().y - local.y};
+    }
 
     // --- as Input's press layer: presses on controls never reach the world -------------------
     Hit HitTestPress(glm::vec2 screenPoint) const override;

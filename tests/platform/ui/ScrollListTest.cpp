@@ -184,6 +184,25 @@ TEST_F(ScrollWorld, APressOutsideTheListDoesNotDrag) {
     EXPECT_FLOAT_EQ(list->offset(), 0.0f);
 }
 
+// In a window wider than the play area the UI stands in from the left (and here also down): pointer
+// points are read relative to it.
+TEST_F(ScrollWorld, ReadsThePointerInsideAnOffsetPlayArea) {
+    const glm::vec2 origin{100.0f, 40.0f};
+    engine->ui().SetScreenOrigin([origin] { return origin; });
+    input().PointerDown(origin + At(400.0f));
+    Step();
+    input().PointerMove(origin + At(450.0f));
+    Step();
+    EXPECT_NEAR(list->offset(), 50.0f, 1e-3f);
+    input().PointerUp(origin + At(450.0f));
+    Step();
+    list->ScrollTo(200.0f);
+    input().Wheel(origin + At(480.0f), 1);
+    Step();
+    Settle();
+    EXPECT_NEAR(list->offset(), 120.0f, 1.0f) << "one notch (80) up";
+}
+
 TEST_F(ScrollWorld, RowsDrawAndTakePressesOnlyInsideTheViewport) {
     ui_test::RecordingPainter painter;
     engine->ui().Paint(painter);
