@@ -16,8 +16,6 @@ constexpr double kWatch = 1.5;
 constexpr double kUnlike = 0.1;
 // A window this wide is taken when it comes; narrower ones only when none wider is in sight.
 constexpr double kComfortable = 0.2;
-// Frames between two looks at the rhythms.
-constexpr std::size_t kRethink = 15;
 // What a person keeps in mind.
 constexpr double kMemory = 10.0;
 }  // namespace
@@ -25,7 +23,6 @@ constexpr double kMemory = 10.0;
 void HumanTiming::Forget() {
     samples_ = 0;
     watchedFor_ = 0;
-    periods_.clear();
     noTarget_.clear();
     obstacles_.clear();
     openedAt_.reset();
@@ -63,16 +60,19 @@ int HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longe
     if (std::all_of(track.begin(), track.end(), [&](bool b) { return b == track.front(); })) return 0;
     const int n = static_cast<int>(track.size());
     longest = std::min(longest, n - watch);
+    // blockedBefore[i]: samples in the way among the first i.
+    std::vector<int> blockedBefore(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i) blockedBefore[i + 1] = blockedBefore[i] + (track[i] ? 1 : 0);
     for (int lag = shortest; lag <= longest; ++lag) {
         // Mismatches are weighed against the rarer state, so a thing mostly out of the way does not
         // look regular at every lag.
-        int differ = 0, blocked = 0;
-        for (int i = lag; i < n; ++i) {
-            differ += track[i] != track[i - lag] ? 1 : 0;
-            blocked += track[i] ? 1 : 0;
-        }
+        const int blocked = blockedBefore[n] - blockedBefore[lag];
         const int rarer = std::min(blocked, n - lag - blocked);
-        if (rarer > 0 && differ <= kUnlike * rarer) return lag;
+        if (rarer <= 0) continue;
+        const double allowed = kUnlike * rarer;
+        int differ = 0;
+        for (int i = lag; i < n && differ <= allowed; ++i) differ += track[i] != track[i - lag] ? 1 : 0;
+        if (differ <= allowed) return lag;
     }
     return -1;
 }
@@ -97,12 +97,8 @@ std::optional<double> HumanTiming::Predicted(double now, double reaction) {
     };
     std::vector<const Track*> tracks{&noTarget_};
     for (const auto& [id, track] : obstacles_) tracks.push_back(&track);
-    // A person takes stock of the rhythms now and then, not every frame.
-    if (periods_.size() != tracks.size() || watchedFor_ >= periodsAt_ + kRethink) {
-        periods_.clear();
-        for (const Track* t : tracks) periods_.push_back(PeriodOf(*t, watch, shortest, longest));
-        periodsAt_ = watchedFor_;
-    }
+    periods_.clear();
+    for (const Track* t : tracks) periods_.push_back(PeriodOf(*t, watch, shortest, longest));
     std::vector<Known> known;
     int span = 1;
     for (std::size_t k = 0; k < tracks.size(); ++k) {

@@ -51,8 +51,7 @@ private:
     Track noTarget_;
     std::map<const void*, Track> obstacles_;
     std::optional<double> openedAt_;
-    std::vector<int> periods_;  // of noTarget_ and each obstacle, as last taken stock of
-    std::size_t periodsAt_ = 0;
+    std::vector<int> periods_;  // of noTarget_ and each obstacle (kept to spare allocations)
 };
 
 }  // namespace app

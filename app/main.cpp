@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     }
     spdlog::set_level(spdlog::level::from_str(o.logLevel));
     if (*validate) return app::Validate(files, RL_CONTENT_DIR);
-    if (*report) return app::Report(reportOptions);
+    if (*report) {
+        if (!o.contentDir.empty()) reportOptions.contentDir = o.contentDir;
+        return app::Report(reportOptions);
+    }
     return app::Run(o);
 }
