@@ -26,8 +26,11 @@ SettingsFile SettingsFile::Load(const std::string& dataDir) {
     text << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        spdlog::warn("settings: {} is not a JSON object; using the defaults (it is rewritten on exit)",
-                     f.path_);
+        spdlog::warn(
+            "settings: {} is not a JSON object; using the defaults (it is kept as {}{} when the "
+            "settings are next written)",
+            f.path_, f.path_, kBrokenSuffix);
+        f.broken_ = true;
         return f;
     }
     f.root_ = std::move(parsed);
@@ -73,6 +76,16 @@ bool SettingsFile::Save() const {
         }
     }
     std::error_code ec;
+    // A file that did not parse may still be someone's hand edit: set it aside rather than lose it.
+    if (broken_) {
+        std::filesystem::rename(path_, path_ + kBrokenSuffix, ec);
+        if (ec) {
+            spdlog::warn("settings: cannot keep {} aside ({}); left as it is", path_, ec.message());
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+        broken_ = false;
+    }
     std::filesystem::rename(temp, path_, ec);
     if (ec) {
         spdlog::warn("settings: cannot replace {}: {}", path_, ec.message());

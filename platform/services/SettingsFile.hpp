@@ -1,6 +1,7 @@
 // The small settings file beside the save (`<data dir>/settings.json`): a JSON object of the desktop's
 // own preferences, such as the window size. Keys this build does not know are kept when it is written
-// back; a file that does not parse gives one warning and reads as empty. Never part of the save itself.
+// back; a file that does not parse gives one warning, reads as empty and is set aside (not overwritten)
+// when the settings are written. Never part of the save itself.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace platform {
 class SettingsFile {
 public:
     static constexpr const char* kFileName = "settings.json";
+    // Appended to the name of a file that did not parse when a new one replaces it.
+    static constexpr const char* kBrokenSuffix = ".broken";
 
     // Reads the file in `dataDir`; missing is empty and quiet.
     static SettingsFile Load(const std::string& dataDir);
@@ -32,6 +35,7 @@ public:
 private:
     std::string path_;
     nlohmann::json root_ = nlohmann::json::object();
+    mutable bool broken_ = false;  // until the first Save has set it aside
 };
 
 }  // namespace platform

@@ -77,6 +77,12 @@ TEST(SettingsFileTest, BrokenOrOddFilesWarnOnceAndGiveTheDefaults) {
         f.SetWindowSize({640, 480});
         ASSERT_TRUE(f.Save()) << text;
         EXPECT_EQ(SettingsFile::Load(dir.str()).windowSize(), glm::ivec2(640, 480)) << text;
+        // What did not parse is kept beside it, byte for byte; a parsed file's other keys were kept in it.
+        const auto aside = dir.path() / (std::string("settings.json") + SettingsFile::kBrokenSuffix);
+        if (!nlohmann::json::accept(text) || !nlohmann::json::parse(text).is_object())
+            EXPECT_EQ(Read(aside.string()), text) << text;
+        else
+            EXPECT_FALSE(std::filesystem::exists(aside)) << text;
     }
 }
 
