@@ -1,9 +1,25 @@
 #include "tests/support/HubLog.hpp"
 
+#include <gtest/gtest.h>
+
 #include "game/flow/Subscribe.hpp"
+#include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 
 namespace testing_support {
+
+std::unique_ptr<platform::Engine> StartSceneWithLog(const std::string& dataDir,
+                                                    std::vector<std::string>& log) {
+    auto engine =
+        std::make_unique<platform::Engine>(platform::EngineConfig{.headless = true, .dataDir = dataDir});
+    platform::World& w = engine->world();
+    if (!w.LoadSceneNow("Scenes/Start")) {
+        ADD_FAILURE() << "the start scene did not load";
+        return nullptr;
+    }
+    w.CreateObject("Log", nullptr, &w.persistentScene())->AddComponent<HubLog>()->log = &log;
+    return engine;
+}
 
 void HubLog::Connect(platform::Connections& links) {
     game::GameManager* h = game::GameManager::Instance();

@@ -1,13 +1,24 @@
-// A component that writes every game event it hears, with its payload, into a shared log.
+// A component that writes every game event it hears, with its payload, into a shared log; and a
+// headless engine on the shipped start scene with one attached.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/flow/GameManager.hpp"
 #include "platform/core/Component.hpp"
 
+namespace platform {
+class Engine;
+}
+
 namespace testing_support {
+
+// A headless engine saving into `dataDir`, the start scene loaded (not yet stepped), its events going
+// into `log`. Null (after a test failure) when the scene does not load.
+std::unique_ptr<platform::Engine> StartSceneWithLog(const std::string& dataDir,
+                                                    std::vector<std::string>& log);
 
 class HubLog : public platform::Component {
 public:

@@ -26,13 +26,8 @@ struct StartupChain : ::testing::Test {
     Log log;
 
     void SetUp() override {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
-        engine->world()
-            .CreateObject("Log", nullptr, &engine->world().persistentScene())
-            ->AddComponent<testing_support::HubLog>()
-            ->log = &log;
+        engine = testing_support::StartSceneWithLog(dir.str(), log);
+        ASSERT_NE(engine, nullptr);
     }
     platform::World& world() { return engine->world(); }
     platform::GameObject* Find(const char* path) { return world().FindObject(path); }

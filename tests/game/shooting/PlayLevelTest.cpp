@@ -33,13 +33,8 @@ struct PlayLevel : ::testing::Test {
     std::FILE* out = nullptr;
 
     void SetUp() override {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
-        engine->world()
-            .CreateObject("Log", nullptr, &engine->world().persistentScene())
-            ->AddComponent<testing_support::HubLog>()
-            ->log = &log;
+        engine = testing_support::StartSceneWithLog(dir.str(), log);
+        ASSERT_NE(engine, nullptr);
         out = std::tmpfile();
     }
     void TearDown() override {

@@ -26,13 +26,8 @@ struct PauseAndEscape : ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
-        engine->world()
-            .CreateObject("Log", nullptr, &engine->world().persistentScene())
-            ->AddComponent<testing_support::HubLog>()
-            ->log = &log;
+        engine = testing_support::StartSceneWithLog(dir.str(), log);
+        ASSERT_NE(engine, nullptr);
         for (float t = 0; Find("/Canvas/LoadingPanel")->activeSelf() && t < 10; t += kDt) engine->Step(kDt);
         ASSERT_FALSE(Find("/Canvas/LoadingPanel")->activeSelf());
         engine->Step(kDt);
