@@ -7,22 +7,13 @@
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneComponents.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Localization.hpp"
 
 namespace game {
 
 namespace {
-
-template <class T>
-std::vector<T*> AllInScene(const platform::Scene& scene) {
-    std::vector<T*> out;
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-        auto found = scene.GetRoot(i)->GetComponentsInChildren<T>(true);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
-}
 
 platform::ContentError Problem(const platform::Component& c, const char* type, std::string field,
                                std::string message) {
@@ -36,7 +27,7 @@ platform::ContentError Problem(const platform::Component& c, const char* type, s
 
 void CheckSkinIds(const platform::Scene& scene, platform::ContentErrors& out) {
     std::map<int, const TargetItemButton*> seller;
-    for (const TargetItemButton* b : AllInScene<TargetItemButton>(scene)) {
+    for (const TargetItemButton* b : platform::ComponentsInScene<TargetItemButton>(scene)) {
         const auto [it, fresh] = seller.emplace(b->targetID, b);
         if (!fresh)
             out.push_back(Problem(*b, "TargetItemButton", "targetID",
@@ -47,7 +38,7 @@ void CheckSkinIds(const platform::Scene& scene, platform::ContentErrors& out) {
 
 void CheckGoalTexts(const platform::Scene& scene, const platform::Localization& texts,
                     platform::ContentErrors& out) {
-    for (const AchievementManager* list : AllInScene<AchievementManager>(scene))
+    for (const AchievementManager* list : platform::ComponentsInScene<AchievementManager>(scene))
         for (std::size_t i = 0; i < list->allData.size(); ++i) {
             const std::string name = "CodeNames/" + list->allData[i].codeName;
             if (!texts.Has(name))

@@ -18,6 +18,7 @@
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneComponents.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Demolition.hpp"
@@ -30,16 +31,6 @@ namespace {
 using platform::GameObject;
 
 constexpr int kSkinCount = 9;
-
-template <class T>
-std::vector<T*> AllInScene(const platform::Scene& scene) {
-    std::vector<T*> out;
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-        auto found = scene.GetRoot(i)->GetComponentsInChildren<T>(true);
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
-}
 
 bool HasTween(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
@@ -308,9 +299,9 @@ private:
 }  // namespace
 
 platform::ContentErrors CheckLevelScene(const platform::Scene& scene) {
-    const auto levels = AllInScene<LevelManager>(scene);
+    const auto levels = platform::ComponentsInScene<LevelManager>(scene);
     if (levels.empty()) return {};
-    const auto explodes = AllInScene<ExplodeManager>(scene);
+    const auto explodes = platform::ComponentsInScene<ExplodeManager>(scene);
     return Rules(*levels.front(), explodes.empty() ? nullptr : explodes.front()).Run();
 }
 
