@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollList.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "platform/ui/Toggle.hpp"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ using platform::LocalizedText;
 using platform::RectTransform;
 using platform::ScrollList;
 using platform::TextLabel;
+using platform::Toggle;
 RL_COMPONENT(Canvas);
 RL_COMPONENT(RectTransform);
 RL_COMPONENT(BoxShape);
@@ -35,3 +37,4 @@ RL_COMPONENT(TextLabel);
 RL_COMPONENT(LocalizedText);
 RL_COMPONENT(Button);
 RL_COMPONENT(ScrollList);
+RL_COMPONENT(Toggle);
