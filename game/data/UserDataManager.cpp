@@ -9,6 +9,7 @@
 #include "game/data/Saturating.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/services/RunContext.hpp"
@@ -173,3 +174,7 @@ void UserDataManager::CheckRetention() {
 }
 
 }  // namespace game
+
+// Settings controls in scenes change the sound flag and refill the keys.
+RL_OPERATION(game::UserDataManager, SetSfx);
+RL_OPERATION(game::UserDataManager, RecoverKeys);

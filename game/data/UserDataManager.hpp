@@ -72,6 +72,9 @@ public:
     void RecoverKeys() { SetKeys(kMaxKeys); }
     // Only the stored flag: no sound changes and nothing is written.
     void SetSfx(bool status) { sfx_ = status; }
+    // The other two settings, as plain flags like the sound one.
+    void SetMusic(bool status) { music_ = status; }
+    void SetVibrate(bool status) { vibrate_ = status; }
     // Counts a destroyed target for the equipped weapon; a GunID outside 0 to 9 counts nothing.
     void IncreaseTargetHit();
 

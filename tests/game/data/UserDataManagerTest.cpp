@@ -12,6 +12,7 @@
 #include "game/data/UserDataCodec.hpp"
 #include "game/flow/GameManager.hpp"
 #include "platform/Engine.hpp"
+#include "platform/content/Binding.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
@@ -300,6 +301,30 @@ TEST_F(StoreTest, OnlySaveDataWritesTheChanges) {
     want.goalAchieved = {"Level_2"};
     EXPECT_EQ(OnDisk(), want);
     EXPECT_EQ(s->Record(), want);
+}
+
+// Settings controls bind to these two by name; like the direct calls they write nothing.
+TEST_F(StoreTest, SceneBindingsReachSetSfxAndRecoverKeys) {
+    UserDataManager* s = Start();
+    s->SetKeys(0);
+    const auto bytes = FileBytes();
+    struct Call {
+        const char* text;
+        bool sfx;
+        int keys;
+    };
+    const Call calls[] = {{"UserDataManager.SetSfx(false)", false, 0},
+                          {"UserDataManager.RecoverKeys", false, 3},
+                          {"UserDataManager.SetSfx(true)", true, 3}};
+    for (const Call& c : calls) {
+        std::string error;
+        const platform::BoundCall call = platform::ResolveCall(s->gameObject(), c.text, &error);
+        ASSERT_TRUE(call) << c.text << ": " << error;
+        EXPECT_TRUE(call()) << c.text;
+        EXPECT_EQ(s->Sfx(), c.sfx) << c.text;
+        EXPECT_EQ(s->Keys(), c.keys) << c.text;
+    }
+    EXPECT_EQ(FileBytes(), bytes);
 }
 
 TEST_F(StoreTest, AppendedListEntriesAreInTheRecordAtOnce) {
