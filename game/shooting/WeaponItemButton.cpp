@@ -10,8 +10,11 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/tween/TransformTweens.hpp"
+#include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "platform/ui/UiGraphic.hpp"
 
 namespace game {
 
@@ -19,10 +22,20 @@ namespace {
 void Show(platform::GameObject* child, bool on) {
     if (child) child->SetActive(on);
 }
+platform::TextLabel* PriceLabel(const platform::GameObject& tile) {
+    platform::GameObject* price = tile.Find("Price");
+    return price ? price->GetComponent<platform::TextLabel>() : nullptr;
+}
+constexpr float kFlashSeconds = 0.6f;
 }  // namespace
 
 void WeaponItemButton::Fields(platform::FieldVisitor& v) {
     v("weaponID", weaponID);
+}
+
+void WeaponItemButton::Awake() {
+    if (auto* graphic = gameObject().GetComponent<platform::UiGraphic>()) restColor_ = graphic->color;
+    if (auto* label = PriceLabel(gameObject())) priceColor_ = label->color;
 }
 
 void WeaponItemButton::Connect(platform::Connections& links) {
@@ -32,6 +45,8 @@ void WeaponItemButton::Connect(platform::Connections& links) {
 
 void WeaponItemButton::OnEnable() {
     UpdateIconStatus();
+    // The shop opens on the equipped weapon.
+    SetSelected(UserDataManager::Instance()->GunID() == weaponID);
     if (!clickAttached_) {
         if (auto* button = gameObject().GetComponent<platform::Button>()) {
             const platform::Ref<WeaponItemButton> self(this);
@@ -41,9 +56,8 @@ void WeaponItemButton::OnEnable() {
             clickAttached_ = true;
         }
     }
-    if (platform::GameObject* price = gameObject().Find("Price"))
-        if (auto* label = price->GetComponent<platform::TextLabel>())
-            label->SetText(std::to_string(WeaponsManager::Instance()->GetWeaponCost(weaponID)));
+    if (auto* label = PriceLabel(gameObject()))
+        label->SetText(std::to_string(WeaponsManager::Instance()->GetWeaponCost(weaponID)));
 }
 
 void WeaponItemButton::UpdateIconStatus() {
@@ -52,12 +66,43 @@ void WeaponItemButton::UpdateIconStatus() {
     const bool equipped = store->GunID() == weaponID;
     const bool forSale = !equipped && std::find(owned.begin(), owned.end(), weaponID) == owned.end();
     Show(gameObject().Find("Using"), equipped);
+    Show(gameObject().Find("Owned"), !equipped && !forSale);
     Show(gameObject().Find("Diamond"), forSale);
     Show(gameObject().Find("Price"), forSale);
 }
 
 void WeaponItemButton::ClickWeaponIcon() {
+    SelectAmongSiblings();
     WeaponsManager::Instance()->ShowMenuModel(weaponID);
+}
+
+void WeaponItemButton::SelectAmongSiblings() {
+    platform::GameObject* parent = gameObject().parent();
+    if (!parent) return SetSelected(true);
+    for (std::size_t i = 0; i < parent->childCount(); ++i)
+        if (auto* tile = parent->GetChild(i)->GetComponent<WeaponItemButton>())
+            tile->SetSelected(tile == this);
+}
+
+void WeaponItemButton::SetSelected(bool on) {
+    selected_ = on;
+    if (auto* graphic = gameObject().GetComponent<platform::UiGraphic>())
+        graphic->color = on ? kSelectedColor : restColor_;
+}
+
+void WeaponItemButton::FlashPrice() {
+    platform::GameObject* price = gameObject().Find("Price");
+    auto* label = PriceLabel(gameObject());
+    auto* tweens = platform::TweenManager::Of(world());
+    if (!price || !label || !tweens) return;
+    label->color = kRefusedColor;
+    price->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    const platform::Ref<platform::TextLabel> held(label);
+    const glm::vec4 rest = priceColor_;
+    platform::PunchLocalScale(*tweens, price->transform(), {.punch = {0.35f, 0.35f, 0.0f}, .vibrato = 6},
+                              {.duration = kFlashSeconds, .owner = identity(), .onComplete = [held, rest] {
+                                   if (held) held->color = rest;
+                               }});
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
+#include "game/shooting/WeaponItemButton.hpp"
 #include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace game {
 
@@ -18,13 +20,31 @@ void WeaponMenuAction::Use(int weaponID) {
 
 bool WeaponMenuAction::Buy(int weaponID, int cost) {
     UserDataManager* store = UserDataManager::Instance();
-    if (!store->UpdateMoney(-cost)) return false;
+    if (!store->UpdateMoney(-cost)) {
+        ShowRefusal(weaponID);
+        return false;
+    }
     store->AvailableGunIDs.push_back(weaponID);
     store->SaveData();
     GameManager::Instance()->GemSpent();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->UnlockItem("Weapon", std::to_string(weaponID));
     return true;
+}
+
+void WeaponMenuAction::ShowRefusal(int weaponID) {
+    platform::GameObject* shop = gameObject().parent();
+    if (!shop) return;
+    for (auto* tile : shop->GetComponentsInChildren<WeaponItemButton>(false))
+        if (tile->weaponID == weaponID) tile->FlashPrice();
+    platform::GameObject* notice = shop->Find("Notice");
+    if (!notice) return;
+    notice->SetActive(true);
+    const int refusal = ++refusals_;
+    const platform::Ref<platform::GameObject> held(notice);
+    Invoke(kNoticeSeconds, [this, refusal, held] {
+        if (held && refusal == refusals_) held->SetActive(false);
+    });
 }
 
 }  // namespace game

@@ -1,0 +1,37 @@
+#include "game/ui/GameScore.hpp"
+
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+void GameScore::Awake() {
+    text = gameObject().GetComponent<platform::TextLabel>();
+}
+
+void GameScore::Connect(platform::Connections& links) {
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    Subscribe<&GameScore::ShowHighScore>(links, hub->OnLoadingScreenDone, this);
+    Subscribe<&GameScore::UpdateScoreText>(links, hub->OnPlayerFireBegan, this);
+    Subscribe<&GameScore::UpdateScoreText>(links, hub->OnGameScoreUpdated, this);
+}
+
+void GameScore::ShowHighScore() {
+    if (text) text->SetText(std::to_string(UserDataManager::Instance()->HighScore()));
+}
+
+void GameScore::UpdateScoreText() {
+    if (text) text->SetText(std::to_string(GameManager::Instance()->gameScore));
+}
+
+}  // namespace game
+
+using game::GameScore;
+RL_COMPONENT(GameScore);

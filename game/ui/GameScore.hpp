@@ -1,0 +1,27 @@
+// The score label: the stored high score when the loading screen ends, the level's running score from
+// the first shot on.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace platform {
+class TextLabel;
+}
+
+namespace game {
+
+class GameScore : public platform::Component {
+public:
+    platform::Ref<platform::TextLabel> text;
+
+protected:
+    void Awake() override;
+    void Connect(platform::Connections& links) override;
+
+private:
+    void ShowHighScore();
+    void UpdateScoreText();
+};
+
+}  // namespace game

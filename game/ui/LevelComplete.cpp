@@ -1,0 +1,79 @@
+#include "game/ui/LevelComplete.hpp"
+
+#include <string>
+
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/DesignerTweens.hpp"
+#include "game/ui/UIManager.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/tween/TweenAnimation.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+namespace {
+void Show(platform::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+void SetText(platform::GameObject* o, const std::string& text) {
+    if (!o) return;
+    if (auto* label = o->GetComponentInChildren<platform::TextLabel>(true)) label->SetText(text);
+}
+}  // namespace
+
+void LevelComplete::OnEnable() {
+    ChooseContent();
+    ShowResults();
+    LightEffects();
+    PlayOwnTween();
+}
+
+void LevelComplete::ChooseContent() {
+    // Without a level scene there is no last level to speak of: the normal content shows.
+    const LevelManager* levels = LevelManager::Instance();
+    const bool last = levels && (levels->LastLevel() || levels->ReplayMaxLevel());
+    platform::GameObject& panel = gameObject();
+    Show(panel.Find("LastLevel"), last);
+    if (last) BindRateButton();
+    Show(panel.Find("Text"), !last);
+    Show(panel.Find("ContinueBtn"), !last);
+}
+
+void LevelComplete::BindRateButton() {
+    if (rateBound_) return;
+    platform::GameObject* rate = gameObject().Find("LastLevel/RateButton");
+    auto* button = rate ? rate->GetComponent<platform::Button>() : nullptr;
+    if (!button) return;
+    button->AddListener([] {
+        if (UIManager* ui = UIManager::Instance()) ui->OnClickRateUs();
+    });
+    rateBound_ = true;
+}
+
+void LevelComplete::ShowResults() {
+    const GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    SetText(gameObject().Find("Results/Gems/Value"), "+" + std::to_string(hub->gemCollected));
+    SetText(gameObject().Find("Results/Score/Value"), std::to_string(hub->gameScore));
+}
+
+void LevelComplete::LightEffects() {
+    const UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    // The loading screen's DisableFX puts them out again.
+    for (platform::GameObject* fx : {ui->starFX.Get(), ui->bgFX.Get()})
+        if (fx) fx->SetActive(true);
+}
+
+void LevelComplete::PlayOwnTween() {
+    const auto tweens = TweensOn(gameObject());
+    if (!tweens.empty()) tweens.front()->Restart();
+}
+
+}  // namespace game
+
+using game::LevelComplete;
+RL_COMPONENT(LevelComplete);

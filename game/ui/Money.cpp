@@ -1,0 +1,58 @@
+#include "game/ui/Money.hpp"
+
+#include <string>
+
+#include "game/data/UserDataManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Subscribe.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/TextLabel.hpp"
+
+namespace game {
+
+namespace {
+platform::TextLabel* LabelOf(platform::GameObject& owner, const char* child) {
+    platform::GameObject* o = owner.Find(child);
+    return o ? o->GetComponent<platform::TextLabel>() : nullptr;
+}
+void Show(const platform::Ref<platform::TextLabel>& label, bool on) {
+    if (label) label->gameObject().SetActive(on);
+}
+}  // namespace
+
+void Money::Awake() {
+    total = LabelOf(gameObject(), "Total");
+    inGame = LabelOf(gameObject(), "InGame");
+}
+
+void Money::Connect(platform::Connections& links) {
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnLoadingScreenDone, this);
+    Subscribe<&Money::ShowInGameMoney>(links, hub->OnShotFirstTarget, this);
+    Subscribe<&Money::UpdateInGameMoney>(links, hub->OnGemHit, this);
+    Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemRewarded, this);
+    Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemSpent, this);
+}
+
+void Money::UpdateTotalMoneyText() {
+    Show(total, true);
+    Show(inGame, false);
+    if (total) total->SetText(std::to_string(UserDataManager::Instance()->Money()));
+}
+
+void Money::ShowInGameMoney() {
+    Show(total, false);
+    Show(inGame, true);
+    UpdateInGameMoney();
+}
+
+void Money::UpdateInGameMoney() {
+    if (inGame) inGame->SetText(std::to_string(GameManager::Instance()->gemCollected));
+}
+
+}  // namespace game
+
+using game::Money;
+RL_COMPONENT(Money);

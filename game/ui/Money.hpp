@@ -1,0 +1,29 @@
+// The money label pair: the player's total ("Total") on the menu and after buying or claiming, the
+// gems of the running level ("InGame") from the first shot on.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace platform {
+class TextLabel;
+}
+
+namespace game {
+
+class Money : public platform::Component {
+public:
+    platform::Ref<platform::TextLabel> total;
+    platform::Ref<platform::TextLabel> inGame;
+
+protected:
+    void Awake() override;
+    void Connect(platform::Connections& links) override;
+
+private:
+    void UpdateTotalMoneyText();
+    void ShowInGameMoney();
+    void UpdateInGameMoney();
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "game/ui/SettingsPanel.hpp"
+
+#include "game/data/UserDataManager.hpp"
+#include "game/ui/MusicSwitch.hpp"
+#include "game/ui/SoundSwitch.hpp"
+#include "platform/content/ComponentRegistry.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/TextLabel.hpp"
+#include "platform/ui/Toggle.hpp"
+
+namespace game {
+
+namespace {
+platform::Toggle* ToggleAt(platform::GameObject& panel, const char* path) {
+    platform::GameObject* o = panel.Find(path);
+    return o ? o->GetComponent<platform::Toggle>() : nullptr;
+}
+
+// Every component of type T in every loaded scene, on active objects or not.
+template <class T>
+std::vector<T*> AllOf(platform::World& world) {
+    std::vector<T*> out;
+    auto collect = [&out](const platform::Scene& scene) {
+        for (std::size_t i = 0; i < scene.rootCount(); ++i)
+            for (T* c : scene.GetRoot(i)->GetComponentsInChildren<T>(true)) out.push_back(c);
+    };
+    collect(world.persistentScene());
+    for (int i = 0; i < world.sceneCount(); ++i) collect(*world.GetScene(i));
+    return out;
+}
+}  // namespace
+
+std::string SettingsPanel::VersionLine() {
+    return std::string("Version ") + RL_VERSION;
+}
+
+void SettingsPanel::Awake() {
+    platform::GameObject& panel = gameObject();
+    const platform::Ref<SettingsPanel> self(this);
+    auto bind = [&](const char* path, void (SettingsPanel::*set)(bool)) {
+        if (platform::Toggle* t = ToggleAt(panel, path))
+            t->AddListener([self, set](bool on) {
+                if (self) (self.Get()->*set)(on);
+            });
+    };
+    bind("Music/Toggle", &SettingsPanel::SetMusic);
+    bind("Sound/Toggle", &SettingsPanel::SetSound);
+    bind("Vibrate/Toggle", &SettingsPanel::SetVibrate);
+    if (platform::GameObject* version = panel.Find("Version"))
+        if (auto* label = version->GetComponent<platform::TextLabel>()) label->SetText(VersionLine());
+}
+
+void SettingsPanel::OnEnable() {
+    const UserDataManager* store = UserDataManager::Instance();
+    if (!store) return;
+    platform::GameObject& panel = gameObject();
+    if (platform::Toggle* t = ToggleAt(panel, "Music/Toggle")) t->SetIsOnWithoutNotify(store->Music());
+    if (platform::Toggle* t = ToggleAt(panel, "Sound/Toggle")) t->SetIsOnWithoutNotify(store->Sfx());
+    if (platform::Toggle* t = ToggleAt(panel, "Vibrate/Toggle")) t->SetIsOnWithoutNotify(store->Vibrate());
+}
+
+void SettingsPanel::SetMusic(bool on) {
+    UserDataManager* store = UserDataManager::Instance();
+    store->SetMusic(on);
+    store->SaveData();
+    for (MusicSwitch* music : AllOf<MusicSwitch>(world())) {
+        if (on)
+            music->MusicOn();
+        else
+            music->MusicOff();
+    }
+}
+
+void SettingsPanel::SetSound(bool on) {
+    UserDataManager* store = UserDataManager::Instance();
+    store->SetSfx(on);
+    store->SaveData();
+    // Switches not yet created read the new flag when they are.
+    for (SoundSwitch* sound : AllOf<SoundSwitch>(world())) {
+        if (on)
+            sound->SoundOn();
+        else
+            sound->SoundOff();
+    }
+}
+
+void SettingsPanel::SetVibrate(bool on) {
+    // No device vibrates here: the flag is kept for the platforms that have one.
+    UserDataManager* store = UserDataManager::Instance();
+    store->SetVibrate(on);
+    store->SaveData();
+}
+
+}  // namespace game
+
+using game::SettingsPanel;
+RL_COMPONENT(SettingsPanel);
