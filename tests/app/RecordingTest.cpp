@@ -92,7 +92,7 @@ void ScriptedSession(Session& r) {
     ASSERT_FALSE(bot.finished());
 
     const int money = r.store().Money();
-    r.TapOn("/Canvas/WeaponButton");
+    r.TapOn("/Canvas/MainPanel/GunButton");
     ASSERT_TRUE(r.Active("/Canvas/WeaponShop"));
     r.TapOn("/Canvas/WeaponShop/Panel/Icon2");
     r.TapOn("/Canvas/WeaponShop/Panel/ActionButton");  // buy
@@ -103,6 +103,9 @@ void ScriptedSession(Session& r) {
     ASSERT_EQ(r.store().GunID(), 2);
 
     ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 2 && playing(3); })) << "level 2";
+    // Level 3 asks for a rating over the track first; the player declines.
+    ASSERT_TRUE(r.Active("/Canvas/MainPanel/RateBox"));
+    r.TapOn("/Canvas/MainPanel/RateBox/LaterButton");
     // Careless: fire exactly when an obstacle is in the way.
     auto* player = r.world().FindObject("/Player")->GetComponent<game::PlayerController>();
     ASSERT_TRUE(r.StepUntil([&] { return r.Active("/Canvas/LevelFailed"); }, 60,
