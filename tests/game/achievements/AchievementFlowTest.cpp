@@ -38,13 +38,13 @@ TEST(AchievementFlow, GoalReachedInPlayIsClaimedSavedAndSinksAfterARestart) {
     AchievementItem* goal = FirstTargetGoal();
     ASSERT_NE(goal, nullptr);
     ASSERT_EQ(goal->goalToReach, 1) << "the shipped list starts the target goals at 1";
-    EXPECT_FALSE(run.Find("/Canvas/AchievementButton/NotifyDot")->activeSelf());
+    EXPECT_FALSE(run.Find("/Canvas/MainPanel/AchievementButton/NotifyDot")->activeSelf());
 
     auto* store = game::UserDataManager::Instance();
     ASSERT_TRUE(run.Play([&] { return store->PlayerLevel() == 2; }, 120));
     // The next level start refreshes the list: the goal is reached, waiting, and the dot shows.
     ASSERT_TRUE(run.Play([&] { return goal->Achieved(); }, 30));
-    EXPECT_TRUE(run.Find("/Canvas/AchievementButton/NotifyDot")->activeSelf());
+    EXPECT_TRUE(run.Find("/Canvas/MainPanel/AchievementButton/NotifyDot")->activeSelf());
     EXPECT_EQ(goal->gameObject().GetSiblingIndex(), 0);
 
     run.Find("/Canvas/Achievements")->SetActive(true);
