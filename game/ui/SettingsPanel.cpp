@@ -6,6 +6,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneComponents.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -21,14 +22,18 @@ platform::Toggle* ToggleAt(platform::GameObject& panel, const char* path) {
 // Every component of type T in every loaded scene, on active objects or not.
 template <class T>
 std::vector<T*> AllOf(platform::World& world) {
-    std::vector<T*> out;
-    auto collect = [&out](const platform::Scene& scene) {
-        for (std::size_t i = 0; i < scene.rootCount(); ++i)
-            for (T* c : scene.GetRoot(i)->GetComponentsInChildren<T>(true)) out.push_back(c);
-    };
-    collect(world.persistentScene());
-    for (int i = 0; i < world.sceneCount(); ++i) collect(*world.GetScene(i));
+    std::vector<T*> out = platform::ComponentsInScene<T>(world.persistentScene());
+    for (int i = 0; i < world.sceneCount(); ++i) {
+        const auto found = platform::ComponentsInScene<T>(*world.GetScene(i));
+        out.insert(out.end(), found.begin(), found.end());
+    }
     return out;
+}
+
+// Calls `on` or `off` of every switch of type T.
+template <class T>
+void SwitchAll(platform::World& world, bool state, void (T::*on)(), void (T::*off)()) {
+    for (T* s : AllOf<T>(world)) (s->*(state ? on : off))();
 }
 }  // namespace
 
@@ -65,12 +70,7 @@ void SettingsPanel::SetMusic(bool on) {
     UserDataManager* store = UserDataManager::Instance();
     store->SetMusic(on);
     store->SaveData();
-    for (MusicSwitch* music : AllOf<MusicSwitch>(world())) {
-        if (on)
-            music->MusicOn();
-        else
-            music->MusicOff();
-    }
+    SwitchAll(world(), on, &MusicSwitch::MusicOn, &MusicSwitch::MusicOff);
 }
 
 void SettingsPanel::SetSound(bool on) {
@@ -78,12 +78,7 @@ void SettingsPanel::SetSound(bool on) {
     store->SetSfx(on);
     store->SaveData();
     // Switches not yet created read the new flag when they are.
-    for (SoundSwitch* sound : AllOf<SoundSwitch>(world())) {
-        if (on)
-            sound->SoundOn();
-        else
-            sound->SoundOff();
-    }
+    SwitchAll(world(), on, &SoundSwitch::SoundOn, &SoundSwitch::SoundOff);
 }
 
 void SettingsPanel::SetVibrate(bool on) {
