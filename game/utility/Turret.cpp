@@ -7,6 +7,8 @@
 #include "platform/content/Tag.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
 
 namespace game {
 
@@ -28,6 +30,12 @@ void Turret::Validate(platform::ContentErrors& out) const {
     }
     if (!p->GetComponent<Projectile>())
         platform::AddFieldError(out, "projectile", "the projectile template has no Projectile");
+    // Without these a shot never meets the player, or a catapult ball hangs where it was fired.
+    const auto* volume = p->GetComponent<platform::Collider>();
+    if (!volume || !volume->isTrigger)
+        platform::AddFieldError(out, "projectile", "the projectile template needs a trigger collider");
+    if (type == TurretType::Catapult && !p->GetComponent<platform::RigidBody>())
+        platform::AddFieldError(out, "projectile", "a catapult's projectile template needs a RigidBody");
 }
 
 platform::GameObject* Turret::TargetInReach() const {

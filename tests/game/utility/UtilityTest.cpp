@@ -188,6 +188,42 @@ TEST_F(Utility, TurretFiresOnlyAtAPlayerInFrontAndWithinRange) {
     EXPECT_EQ(shells(), 1) << "a turret kept ready fires the frame the player steps in";
 }
 
+struct TemplateCase {
+    const char* name;
+    TurretType type;
+    bool projectile, trigger, body;
+    const char* problem;  // nullptr: no problem
+};
+
+TEST_F(Utility, ATurretWhoseTemplateCannotHitOrFlyIsReportedByItsCheck) {
+    const TemplateCase table[] = {
+        {"sound", TurretType::Single, true, true, false, nullptr},
+        {"catapult", TurretType::Catapult, true, true, true, nullptr},
+        {"no template", TurretType::Single, false, false, false, "needs a projectile template"},
+        {"no trigger", TurretType::Dual, true, false, false, "needs a trigger collider"},
+        {"ball without body", TurretType::Catapult, true, true, false, "needs a RigidBody"},
+    };
+    for (const TemplateCase& c : table) {
+        SCOPED_TRACE(c.name);
+        auto* turret = Object("Post", {0, 0, 10})->AddComponent<game::Turret>();
+        turret->type = c.type;
+        if (c.projectile) {
+            GameObject* templ = Object("Shell", {0, 0, 0});
+            templ->SetActive(false);
+            templ->AddComponent<Projectile>();
+            templ->AddComponent<platform::SphereCollider>(0.2f)->isTrigger = c.trigger;
+            if (c.body) templ->AddComponent<platform::RigidBody>();
+            turret->projectile.Set(templ);
+        }
+        platform::ContentErrors problems;
+        turret->Validate(problems);
+        ASSERT_EQ(problems.size(), c.problem ? 1u : 0u);
+        if (c.problem) {
+            EXPECT_NE(problems[0].message.find(c.problem), std::string::npos) << problems[0].message;
+        }
+    }
+}
+
 // ---- flight --------------------------------------------------------------------------
 
 TEST_F(Utility, SingleShotFliesStraightAtTwiceItsSpeedAndDualTurnsTowardItsTarget) {
