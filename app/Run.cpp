@@ -19,6 +19,7 @@
 #include "platform/content/SceneLoader.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/services/InterstitialService.hpp"
+#include "platform/services/SettingsFile.hpp"
 
 namespace app {
 
@@ -108,7 +109,8 @@ int Run(const RunOptions& o) {
         return 1;
     }
     platform::InterstitialSettings& ads = platform::InterstitialSettings::Of(engine.world());
-    ads.neverLoads = replay ? replay->header.noAds : o.noAds;
+    ads.neverLoads =
+        replay ? replay->header.noAds : o.noAds || platform::SettingsFile::Load(engine.dataDir()).adsOff();
     // Nobody presses the ad's close control in a headless run or for the bot.
     ads.closesByItself = replay ? replay->header.adsCloseThemselves : o.headless || o.autoplay;
     if (replay) {

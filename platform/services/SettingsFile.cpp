@@ -56,6 +56,16 @@ std::optional<glm::ivec2> SettingsFile::windowSize() const {
     return glm::ivec2(*width, *height);
 }
 
+bool SettingsFile::adsOff() const {
+    const auto it = root_.find("ads");
+    if (it == root_.end()) return false;
+    if (!it->is_boolean()) {
+        spdlog::warn("settings: \"ads\" in {} is not true or false; ads stay on", path_);
+        return false;
+    }
+    return !it->get<bool>();
+}
+
 void SettingsFile::SetWindowSize(glm::ivec2 size) {
     nlohmann::json& w = root_["window"];
     if (!w.is_object()) w = nlohmann::json::object();  // keeps other keys a later build adds there

@@ -24,6 +24,8 @@ public:
     // The remembered logical window size, if one was stored and is plausible.
     std::optional<glm::ivec2> windowSize() const;
     void SetWindowSize(glm::ivec2 size);
+    // "ads": false turns the interstitial service into one that never loads; anything else leaves ads on.
+    bool adsOff() const;
 
     // Writes the whole object through a temporary file and a rename, so a crash mid-write leaves the old
     // file whole. False (after one warning) when it cannot.

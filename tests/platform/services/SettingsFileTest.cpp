@@ -96,3 +96,31 @@ TEST(SettingsFileTest, AnUnwritableFolderFailsWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AdsSwitch {
+    const char* text;
+    bool off;
+    int warnings;
+};
+
+TEST(SettingsFileTest, OnlyAdsFalseTurnsAdsOff) {
+    const AdsSwitch table[] = {
+        {R"({"ads": false})", true, 0},
+        {R"({"ads": true})", false, 0},
+        {R"({"window": {"width": 800, "height": 600}})", false, 0},  // no switch: ads on
+        {R"({"ads": "off"})", false, 1},                             // not a boolean
+        {R"({"ads": 0})", false, 1},
+    };
+    for (const AdsSwitch& c : table) {
+        testing_support::TempDir dir;
+        dir.Write("settings.json", c.text);
+        const SettingsFile f = SettingsFile::Load(dir.str());
+        testing_support::LogCapture log;
+        EXPECT_EQ(f.adsOff(), c.off) << c.text;
+        EXPECT_EQ(Warnings(log), c.warnings) << c.text;
+    }
+}
+
+}  // namespace
