@@ -32,6 +32,8 @@ public:
     virtual void Field(std::string_view name, RefField ref) = 0;
     // A named enum: stored as one of `names` (index = value).
     virtual void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) = 0;
+    // An integer that counts something, so 0 or more; readers of files refuse a negative one.
+    virtual void Count(std::string_view name, int& v) { Field(name, v); }
 
     // A list: `resize(n)` sets its length, `element(v, i)` visits element i under an empty name.
     virtual void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,

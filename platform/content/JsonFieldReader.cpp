@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -48,32 +50,73 @@ void JsonFieldReader::ReportUnknown() {
 void JsonFieldReader::Field(std::string_view name, bool& v) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_boolean()) return Error(name, "expected true or false, found " + j->dump());
+    if (!j->is_boolean()) return Error(name, "expected true or false, found " + Shown(*j));
     v = j->get<bool>();
 }
 
 void JsonFieldReader::Field(std::string_view name, int& v) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number_integer()) return Error(name, "expected an integer, found " + j->dump());
-    const auto wide = j->get<long long>();
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return Error(name, "integer out of range: " + j->dump());
-    v = static_cast<int>(wide);
+    if (!j->is_number_integer()) return Error(name, "expected an integer, found " + Shown(*j));
+    // An unsigned value past the signed range would read back as a negative one.
+    const bool fits =
+        j->is_number_unsigned()
+            ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : j->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  j->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return Error(name, "integer out of range: " + Shown(*j));
+    v = j->get<int>();
+}
+
+void JsonFieldReader::Count(std::string_view name, int& v) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_number_integer() || j->is_number_unsigned() || j->get<std::int64_t>() >= 0)
+        return Field(name, v);
+    Error(name, "expected a count (0 or more), found " + Shown(*j));
+}
+
+std::optional<float> JsonFieldReader::ReadFloat(const json& j) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(d);
 }
 
 void JsonFieldReader::Field(std::string_view name, float& v) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number()) return Error(name, "expected a number, found " + j->dump());
-    v = j->get<float>();
+    if (!j->is_number()) return Error(name, "expected a number, found " + Shown(*j));
+    const auto f = ReadFloat(*j);
+    if (!f) return Error(name, "number out of range for a float: " + Shown(*j));
+    v = *f;
 }
 
 void JsonFieldReader::Field(std::string_view name, std::string& v) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_string()) return Error(name, "expected a string, found " + j->dump());
+    if (!j->is_string()) return Error(name, "expected a string, found " + Shown(*j));
     v = j->get<std::string>();
+}
+
+std::string JsonFieldReader::Shown(const json& j) {
+    switch (j.type()) {
+        case json::value_t::array: {
+            // Short lists of plain values read best as written; anything else by its size.
+            bool flat = j.size() <= 4;
+            for (const auto& e : j) flat = flat && e.is_primitive() && !e.is_string();
+            return flat ? j.dump() : "a list of " + std::to_string(j.size());
+        }
+        case json::value_t::object:
+            return "an object of " + std::to_string(j.size()) + " key(s)";
+        case json::value_t::string:
+            if (j.get_ref<const std::string&>().size() > 80)
+                return json(j.get_ref<const std::string&>().substr(0, 77) + "...")
+                    .dump(-1, ' ', false, json::error_handler_t::replace);
+            return j.dump(-1, ' ', false, json::error_handler_t::replace);
+        default:
+            return j.dump();
+    }
 }
 
 static int HexDigit(char c) {
@@ -98,27 +141,47 @@ bool JsonFieldReader::ReadVector(const json& j, float* out, int n) {
         return true;
     }
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
+    float read[4];
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        const auto f = ReadFloat(j[i]);
+        if (!f) return false;
+        read[i] = *f;
     }
+    std::copy(read, read + n, out);
     return true;
+}
+
+namespace {
+
+// A list whose shape is right but one of whose numbers no float holds.
+bool HasOutOfRangeNumber(const json& j) {
+    if (!j.is_array()) return false;
+    for (const auto& e : j)
+        if (e.is_number() && !JsonFieldReader::ReadFloat(e)) return true;
+    return false;
+}
+
+}  // namespace
+
+void JsonFieldReader::VectorError(std::string_view name, const json& j, const char* expected) {
+    if (HasOutOfRangeNumber(j)) return Error(name, "number out of range for a float: " + Shown(j));
+    Error(name, std::string("expected ") + expected + ", found " + Shown(j));
 }
 
 void JsonFieldReader::Field(std::string_view name, glm::vec2& v) {
     const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 2)) Error(name, "expected [x, y], found " + j->dump());
+    if (j && !ReadVector(*j, &v.x, 2)) VectorError(name, *j, "[x, y]");
 }
 
 void JsonFieldReader::Field(std::string_view name, glm::vec3& v) {
     const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 3)) Error(name, "expected [x, y, z], found " + j->dump());
+    if (j && !ReadVector(*j, &v.x, 3)) VectorError(name, *j, "[x, y, z]");
 }
 
 void JsonFieldReader::Field(std::string_view name, glm::vec4& v) {
     const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 4))
-        Error(name, "expected [r, g, b, a] or \"#rrggbbaa\", found " + j->dump());
+    if (j && !ReadVector(*j, &v.x, 4)) VectorError(name, *j, "[r, g, b, a] or \"#rrggbbaa\"");
 }
 
 void JsonFieldReader::Field(std::string_view name, RefField ref) {
@@ -135,7 +198,7 @@ void JsonFieldReader::Field(std::string_view name, RefField ref) {
     } else if (j->is_object() && j->contains("$ref") && (*j)["$ref"].is_number_integer()) {
         pending.copySlot = (*j)["$ref"].get<int>();
     } else {
-        return Error(name, "expected a path string or null, found " + j->dump());
+        return Error(name, "expected a path string or null, found " + Shown(*j));
     }
     if (ctx_.refs) ctx_.refs->push_back(std::move(pending));
 }
@@ -153,7 +216,7 @@ void JsonFieldReader::Enum(std::string_view name, int& v, const std::vector<std:
     }
     std::string allowed;
     for (auto n : names) allowed += (allowed.empty() ? "" : ", ") + std::string(n);
-    Error(name, "expected one of " + allowed + ", found " + j->dump());
+    Error(name, "expected one of " + allowed + ", found " + Shown(*j));
 }
 
 namespace {
@@ -189,7 +252,7 @@ void JsonFieldReader::List(std::string_view name, std::size_t size,
                            const std::function<void(FieldVisitor&, std::size_t)>& element) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_array()) return Error(name, "expected a list, found " + j->dump());
+    if (!j->is_array()) return Error(name, "expected a list, found " + Shown(*j));
     if (ctx_.refs && size > 0) {
         // Resizing may move or free the old elements; their pending references must not outlive them.
         RefFinder finder;
@@ -208,7 +271,7 @@ void JsonFieldReader::List(std::string_view name, std::size_t size,
 void JsonFieldReader::Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_object()) return Error(name, "expected an object, found " + j->dump());
+    if (!j->is_object()) return Error(name, "expected an object, found " + Shown(*j));
     JsonFieldReader nested(*j, ctx_, FieldName(name), false);
     fields(nested);
     nested.ReportUnknown();

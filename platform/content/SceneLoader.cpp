@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <spdlog/spdlog.h>
@@ -27,6 +28,11 @@ using nlohmann::json;
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Beyond these a file is hostile or broken: every walk of a deeper tree recurses, and a build that
+// explodes through templates would hang the start-up.
+constexpr int kMaxJsonNesting = 256;
+constexpr int kMaxObjectDepth = 64;
+constexpr std::size_t kMaxObjectsPerBuild = 50000;
 
 std::string Demangle(const char* name) {
     int status = 0;
@@ -51,6 +57,38 @@ std::string Location(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Byte offset where brackets first nest deeper than `limit`, if they do. Checked before parsing so
+// that nothing afterwards (the parser, messages, destruction) recurses without bound.
+std::optional<std::size_t> TooDeep(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// Where a number the parser could not hold ("number overflow parsing '1e309'") stands in the text.
+std::string OverflowLocation(const std::string& text, const std::string& what) {
+    const auto open = what.find('\'');
+    const auto close = what.rfind('\'');
+    if (open == std::string::npos || close <= open + 1) return {};
+    const auto at = text.find(what.substr(open + 1, close - open - 1));
+    return at == std::string::npos ? std::string{} : " at " + Location(text, at);
+}
+
 struct ParsedEntry {
     std::string text;
     std::shared_ptr<const json> doc;
@@ -62,7 +100,7 @@ struct ParsedCache {
 
 class Builder {
 public:
-    Builder(Scene& scene, std::string contentDir) : scene_(scene), contentDir_(std::move(contentDir)) {}
+    Builder(Scene& scene, std::string contentDir) : scene_(&scene), contentDir_(std::move(contentDir)) {}
 
     // The parsed file, shared with the world's earlier loads while its text is the same: the level scene is
     // built afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
@@ -75,13 +113,25 @@ public:
         std::stringstream buf;
         buf << in.rdbuf();
         std::string text = buf.str();
-        auto& cache = scene_.world().systems().Own<ParsedCache>().files;
+        auto& cache = scene_->world().systems().Own<ParsedCache>().files;
         if (auto it = cache.find(file); it != cache.end() && it->second.text == text) return it->second.doc;
+        if (const auto deep = TooDeep(text, kMaxJsonNesting)) {
+            Fail(file, "lists and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " at " +
+                           Location(text, *deep));
+            return nullptr;
+        }
         std::shared_ptr<const json> doc;
         try {
             doc = std::make_shared<const json>(json::parse(text));
         } catch (const json::parse_error& e) {
             Fail(file, "bad JSON at " + Location(text, e.byte) + ": " + e.what());
+            return nullptr;
+        } catch (const json::out_of_range& e) {
+            Fail(file,
+                 "a number too large for a double" + OverflowLocation(text, e.what()) + ": " + e.what());
+            return nullptr;
+        } catch (const json::exception& e) {
+            Fail(file, std::string("bad JSON: ") + e.what());
             return nullptr;
         }
         cache[file] = {std::move(text), doc};
@@ -129,7 +179,8 @@ private:
             Fail(fromFile, "template name '" + name + "' is not a plain relative name", at());
             return nullptr;
         }
-        if (!std::filesystem::exists(*path)) {
+        std::error_code ec;  // a name the file system refuses (too long, say) is missing, not a crash
+        if (!std::filesystem::exists(*path, ec)) {
             Fail(fromFile, "template '" + name + "' not found (" + *path + ")", at());
             return nullptr;
         }
@@ -158,7 +209,11 @@ private:
         }
         if (auto it = node.find("scale"); it != node.end()) {
             if (it->is_number()) {
-                t.SetLocalScale(glm::vec3(it->get<float>()));
+                const auto f = JsonFieldReader::ReadFloat(*it);
+                if (!f)
+                    return Fail(file, "scale out of range for a float: " + JsonFieldReader::Shown(*it),
+                                o.Path());
+                t.SetLocalScale(glm::vec3(*f));
             } else {
                 if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
                     return Fail(file, "scale must be [x, y, z] or a number", o.Path());
@@ -246,8 +301,9 @@ private:
             Fail(file, "an object needs a \"name\" string", at());
             return nullptr;
         }
+        if (!RoomFor(parent, file)) return nullptr;
         GameObject* o =
-            scene_.world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : &scene_);
+            scene_->world().CreateObject(node["name"].get<std::string>(), parent, parent ? nullptr : scene_);
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -274,9 +330,17 @@ private:
                  at());
             return nullptr;
         }
+        if (std::find(including_.begin(), including_.end(), name) != including_.end()) {
+            std::string chain;
+            for (const auto& t : including_) chain += t + " -> ";
+            Fail(file, "template '" + name + "' includes itself (" + chain + name + ")", at());
+            return nullptr;
+        }
         const json* tmpl = LoadTemplate(name, file, at);
         if (!tmpl) return nullptr;
+        including_.push_back(name);
         GameObject* o = BuildObject(*tmpl, parent, templateFiles_[name], depth + 1);
+        including_.pop_back();
         if (!o) return nullptr;
 
         static const char* kKeys[] = {"template", "name",      "active",     "position", "rotation",
@@ -332,9 +396,29 @@ private:
         }
     }
 
+    // False (told once) when one more object under `parent` would pass the depth or count bounds.
+    bool RoomFor(GameObject* parent, const std::string& file) {
+        if (full_) return false;
+        int depth = 0;
+        for (GameObject* p = parent; p; p = p->parent()) ++depth;
+        if (depth >= kMaxObjectDepth) {
+            Fail(file, "objects nest deeper than " + std::to_string(kMaxObjectDepth), parent->Path());
+            return false;
+        }
+        if (++objects_ > kMaxObjectsPerBuild) {
+            full_ = true;
+            Fail(file,
+                 "more than " + std::to_string(kMaxObjectsPerBuild) +
+                     " objects in one build (a template placed inside itself or too often?)",
+                 parent ? parent->Path() : std::string{});
+            return false;
+        }
+        return true;
+    }
+
     GameObject* ResolvePath(GameObject* owner, const std::string& path) {
         if (path.empty() || path == ".") return owner;
-        if (path.front() == '/') return scene_.Find(path);
+        if (path.front() == '/') return scene_->Find(path);
         return owner->Find(path);
     }
 
@@ -386,7 +470,7 @@ private:
         built_.clear();
     }
 
-    Scene& scene_;
+    Scene* scene_;  // the scene being built (a prototype's holder while one is built)
     std::string contentDir_;
     ContentErrors errors_;
     std::vector<PendingRef> refs_;
@@ -394,6 +478,9 @@ private:
     std::vector<GameObject*> refFailed_;
     std::map<std::string, std::shared_ptr<const json>> templates_;
     std::map<std::string, std::string> templateFiles_;
+    std::vector<std::string> including_;  // templates being built, outermost first
+    std::size_t objects_ = 0;
+    bool full_ = false;
 };
 
 void LogErrors(const ContentErrors& errors) {
@@ -404,7 +491,12 @@ void LogErrors(const ContentErrors& errors) {
 
 ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir) {
     Builder b(scene, contentDir);
-    b.BuildScene(file);
+    // The builder checks every value before it reads it; this is the net under anything it missed.
+    try {
+        b.BuildScene(file);
+    } catch (const json::exception& e) {
+        b.errors().push_back({file, {}, {}, {}, std::string("unreadable content: ") + e.what()});
+    }
     return std::move(b.errors());
 }
 
@@ -429,7 +521,12 @@ GameObject* InstantiateTemplate(World& world, const std::string& contentDir, con
                                 GameObject* parent, Scene* scene) {
     auto staging = Scene::MakeStaging(world);
     Builder b(*staging, contentDir);
-    GameObject* o = b.BuildTemplateInstance(templateName, nullptr);
+    GameObject* o = nullptr;
+    try {
+        o = b.BuildTemplateInstance(templateName, nullptr);
+    } catch (const json::exception& e) {
+        b.errors().push_back({templateName, {}, {}, {}, std::string("unreadable content: ") + e.what()});
+    }
     if (!b.errors().empty() || !o) {
         LogErrors(b.errors());
         return nullptr;

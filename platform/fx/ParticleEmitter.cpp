@@ -29,7 +29,7 @@ float Lerp(float a, float b, float k) {
 }  // namespace
 
 void ParticleEmitter::Fields(FieldVisitor& v) {
-    v("burstCount", burstCount);
+    v.Count("burstCount", burstCount);
     v("emitOnEnable", emitOnEnable);
     v("rate", rate);
     v("duration", duration);
@@ -46,7 +46,7 @@ void ParticleEmitter::Fields(FieldVisitor& v) {
     v("colorMax", colorMax);
     v("palette", palette);
     v("fadeOut", fadeOut);
-    v("maxParticles", maxParticles);
+    v.Count("maxParticles", maxParticles);
     v("seed", seed);
     v.Enum("whenDone", whenDone, {"Nothing", "Deactivate", "Destroy"});
 }

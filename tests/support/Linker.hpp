@@ -29,7 +29,7 @@ public:
         v("recorder", recorder);
         v("list", list);
         v("speed", speed);
-        v("count", count);
+        v.Count("count", count);
         v("flag", flag);
         v("label", label);
         v("offset", offset);

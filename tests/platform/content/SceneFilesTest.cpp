@@ -126,9 +126,22 @@ TEST_F(SceneFiles, CopiesGetFreshComponentsAndInternalReferencesFollow) {
 
 struct BadFile {
     const char* name;
-    const char* json;
+    std::string json;
     const char* expectInMessage;
+    const char* faultyFile = "Scenes/Bad.scene.json";  // where the fault lies, so where it is told
 };
+
+// The file is refused, first with the message expected, located in the file at fault, and builds nothing.
+void ExpectRefused(SceneFiles& f, const BadFile& bad) {
+    const std::string file = f.dir.Write("Scenes/Bad.scene.json", bad.json);
+    const auto errors = platform::ValidateSceneFile(file, f.dir.str());
+    ASSERT_FALSE(errors.empty()) << bad.name;
+    const std::string text = errors.front().ToString();
+    EXPECT_EQ(text.rfind(f.dir.str() + "/" + bad.faultyFile, 0), 0u) << bad.name << ": " << text;
+    EXPECT_NE(text.find(bad.expectInMessage), std::string::npos) << bad.name << ": " << text;
+    EXPECT_EQ(f.world.LoadSceneNow("Scenes/Bad"), nullptr) << bad.name;
+    EXPECT_EQ(f.world.sceneCount(), 0) << bad.name;
+}
 
 const BadFile kBadFiles[] = {
     {"bad json", R"({"objects": [ {"name": "A",, } ]})", "bad JSON at line 1"},
@@ -159,19 +172,31 @@ const BadFile kBadFiles[] = {
      "override path 'Nope' leads nowhere"},
     {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
      "object 'A': unknown key 'colour'"},
+    // Numbers that do not fit where they go.
+    {"number beyond a double",
+     "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Linker\", \"fields\": {\"speed\": "
+     "1e309}}]}]}",
+     "a number too large for a double at line 2, column"},
+    {"float overflow",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": -1e39}}]}]})",
+     "field 'speed': number out of range for a float: -1e+39"},
+    {"integer past 64 bits signed",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": 18446744073709551615}}]}]})",
+     "field 'count': integer out of range: 18446744073709551615"},
+    {"integer past int",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": 2147483648}}]}]})",
+     "field 'count': integer out of range"},
+    {"negative count",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": -1}}]}]})",
+     "field 'count': expected a count (0 or more), found -1"},
+    {"vector element overflow",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"offset": [0, 1e39, 0]}}]}]})",
+     "field 'offset': number out of range for a float"},
+    {"scale overflow", R"({"objects": [{"name": "A", "scale": 1e39}]})", "object 'A': scale out of range"},
 };
 
 TEST_F(SceneFiles, BrokenFilesAreReportedWithTheirPlace) {
-    for (const auto& bad : kBadFiles) {
-        const std::string file = dir.Write("Scenes/Bad.scene.json", bad.json);
-        const auto errors = platform::ValidateSceneFile(file, dir.str());
-        ASSERT_FALSE(errors.empty()) << bad.name;
-        const std::string text = errors.front().ToString();
-        EXPECT_NE(text.find(file), std::string::npos) << bad.name << ": " << text;
-        EXPECT_NE(text.find(bad.expectInMessage), std::string::npos) << bad.name << ": " << text;
-        EXPECT_EQ(world.LoadSceneNow("Scenes/Bad"), nullptr) << bad.name;
-        EXPECT_EQ(world.sceneCount(), 0) << bad.name;
-    }
+    for (const auto& bad : kBadFiles) ExpectRefused(*this, bad);
 }
 
 TEST_F(SceneFiles, TemplateCycleIsReportedNotFollowedForever) {
@@ -181,7 +206,61 @@ TEST_F(SceneFiles, TemplateCycleIsReportedNotFollowedForever) {
         dir.Write("Scenes/Cycle.scene.json", R"({"objects": [{"template": "Templates/Loop"}]})");
     const auto errors = platform::ValidateSceneFile(file, dir.str());
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.front().ToString().find("nest deeper"), std::string::npos);
+    EXPECT_NE(errors.front().ToString().find("'Templates/Loop' includes itself"), std::string::npos)
+        << errors.front().ToString();
+}
+
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+// Templates T0 .. T<levels-1>, each placing the next three times: 3^levels objects if nothing stops it.
+void WriteExplodingTemplates(TempDir& dir, int levels) {
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = R"({"template": "Templates/T)" + std::to_string(i + 1) + R"("})";
+        const std::string children = i + 1 < levels ? next + ", " + next + ", " + next : std::string{};
+        dir.Write("Templates/T" + std::to_string(i) + ".template.json",
+                  R"({"name": "T", "children": [)" + children + "]}");
+    }
+}
+
+// Files that would overflow the stack or hang the build are refused with a message, quickly.
+TEST_F(SceneFiles, DeepOrExplodingFilesAreBoundedWithClearErrors) {
+    dir.Write("Templates/A.template.json", R"({"name": "A", "children": [{"template": "Templates/B"}]})");
+    dir.Write("Templates/B.template.json", R"({"name": "B", "children": [{"template": "Templates/A"}]})");
+    WriteExplodingTemplates(dir, 16);
+    const BadFile cases[] = {
+        {"30000 nested children", NestedChildren(30000), "nest deeper than 256 at line 1"},
+        {"100 nested objects", NestedChildren(100), "objects nest deeper than 64"},
+        {"nested lists in a field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": )" +
+             std::string(5000, '[') + std::string(5000, ']') + "}}]}]}",
+         "nest deeper than 256"},
+        {"template including itself through another", R"({"objects": [{"template": "Templates/A"}]})",
+         "template 'Templates/A' includes itself (Templates/A -> Templates/B -> Templates/A)",
+         "Templates/B.template.json"},
+        {"templates multiplying", R"({"objects": [{"template": "Templates/T0"}]})",
+         "more than 50000 objects in one build", "Templates/T"},
+    };
+    for (const auto& bad : cases) ExpectRefused(*this, bad);
+}
+
+TEST_F(SceneFiles, CountsAndNumbersInRangeStillRead) {
+    const std::string file =
+        dir.Write("Scenes/Edge.scene.json",
+                  R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {
+            "count": 2147483647, "speed": -3.4e38, "offset": [1e-40, 0, 3.4e38]}}]}]})");
+    EXPECT_TRUE(platform::ValidateSceneFile(file, dir.str()).empty());
+    platform::Scene* s = world.LoadSceneNow("Scenes/Edge");
+    ASSERT_NE(s, nullptr);
+    const auto* l = s->Find("A")->GetComponent<Linker>();
+    EXPECT_EQ(l->count, 2147483647);
+    EXPECT_FLOAT_EQ(l->speed, -3.4e38f);
+    EXPECT_FLOAT_EQ(l->offset.z, 3.4e38f);
 }
 
 }  // namespace
