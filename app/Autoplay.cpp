@@ -137,6 +137,8 @@ void Autoplay::LevelFailed() {
 void Autoplay::LevelComplete() {
     EndAttempt("complete");
     ++completed_;
+    // A completed level's budget is spent: playing it again (the last root replays) starts a new one.
+    timedLevel_ = -1;
     phase_ = Phase::Waiting;
     waitingSince_ = Now();
     const game::UserDataManager* store = game::UserDataManager::Instance();

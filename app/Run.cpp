@@ -14,6 +14,8 @@
 #include "app/Recording.hpp"
 #include "app/RunOptions.hpp"
 #include "app/StateHash.hpp"
+#include "game/flow/LoadingPanel.hpp"
+#include "game/targets/ContentRules.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
 #include "platform/content/SceneLoader.hpp"
@@ -32,8 +34,7 @@ void RequestTerminate(int) {
     terminateRequested = 1;
 }
 
-// Bad content stops the program before any frame runs.
-bool CheckStartScene(const std::string& scene, const std::string& contentDir) {
+bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules) {
     const auto file = platform::SceneFilePath(contentDir, scene);
     if (!file) {
         spdlog::error("scene name '{}' is not a plain relative name", scene);
@@ -43,7 +44,8 @@ bool CheckStartScene(const std::string& scene, const std::string& contentDir) {
         spdlog::error("no scene '{}' (looked for {})", scene, *file);
         return false;
     }
-    const auto errors = platform::ValidateSceneFile(*file, contentDir);
+    auto errors = platform::ValidateSceneFile(*file, contentDir);
+    if (errors.empty() && levelRules) errors = game::CheckLevelSceneFile(*file, contentDir);
     for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
     return errors.empty();
 }
@@ -63,6 +65,21 @@ std::optional<Recording> LoadReplay(const std::string& path, const std::string& 
     return r;
 }
 
+// Bad content stops the program before any frame runs: the scene it starts with and the level scene
+// that the loading screen builds later, whose fault would otherwise show only mid-game.
+bool CheckScenes(const std::string& scene, const std::string& contentDir) {
+    const std::string level = game::LoadingPanel::kLevelScene;
+    if (scene == level) {
+        spdlog::error(
+            "'{}' is the level scene: it holds the levels but no camera, canvas or player, and is loaded "
+            "by the start scene's loading screen; start with --scene Scenes/Start (the default)",
+            scene);
+        return false;
+    }
+    const bool startOk = CheckScene(scene, contentDir, false);
+    return CheckScene(level, contentDir, true) && startOk;
+}
+
 }  // namespace
 
 int Run(const RunOptions& o) {
@@ -76,7 +93,7 @@ int Run(const RunOptions& o) {
     config.rememberWindowSize = !o.autoplay && o.screenshot.empty();
     // A bot or a screenshot run goes on while the player looks at another window.
     config.pauseOnFocusLoss = !o.autoplay && o.screenshot.empty();
-    if (!CheckStartScene(o.scene, config.contentDir)) return 1;
+    if (!CheckScenes(o.scene, config.contentDir)) return 1;
     // With --watch the engine reads a copy that only validated changes reach.
     const std::string watched = config.contentDir;
     std::optional<StagingDir> staging;

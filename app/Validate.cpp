@@ -19,6 +19,11 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
                 todo.push_back(e.path().string());
         std::sort(todo.begin(), todo.end());
     }
+    // Checking nothing proves nothing: a wrong folder must not pass as good content.
+    if (todo.empty()) {
+        std::cout << "no scene files under " << contentDir << " (nothing checked)\n";
+        return 1;
+    }
     std::size_t problems = 0;
     for (const auto& file : todo) {
         auto errors = platform::ValidateSceneFile(file, contentDir);

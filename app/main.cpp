@@ -1,25 +1,57 @@
 // rangeline: flags, then either the game loop (window or headless) or the content validator.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
 #include "app/BalanceReport.hpp"
 #include "app/RunOptions.hpp"
 
+namespace {
+
+// A number in [min, max]; words are "not a number", rather than CLI11's range with every digit of a double.
+CLI::Validator Number(double min, double max = std::numeric_limits<double>::max()) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v))
+                return "not a number: '" + text + "'";
+            if (v < min) return "must be at least " + std::to_string(min) + ", was " + text;
+            if (v > max) return "must be at most " + std::to_string(max) + ", was " + text;
+            return {};
+        },
+        "NUMBER");
+}
+
+// A directory named on the command line: an empty one would quietly mean the default.
+const CLI::Validator kNonEmptyPath(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "an empty path; name a directory or leave the flag out" : std::string{};
+    },
+    "DIR");
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"rangeline: a tap-to-shoot game"};
     app::RunOptions o;
     cli.add_flag("--headless", o.headless, "Run without a window or GL context");
-    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(Number(0));
     cli.add_option("--fixed-dt", o.fixedDt, "Fixed time step in seconds (default 1/60 headless)")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    cli.add_option("--data-dir", o.dataDir, "Directory for the save file and analytics");
+        ->check(Number(0.0001, 1.0));
+    cli.add_option("--data-dir", o.dataDir, "Directory for the save file and analytics")
+        ->check(kNonEmptyPath);
+    cli.add_option("--content-dir", o.contentDir, "Play the scenes and templates of this content folder")
+        ->check(kNonEmptyPath & CLI::ExistingDirectory);
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     cli.add_option("--scene", o.scene, "Scene to start with");
     auto* shot = cli.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")
-        ->needs(shot)
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot")->needs(shot)->check(Number(0));
     cli.add_option("--seed", o.seed, "Seed for anything random");
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
@@ -33,10 +65,10 @@ int main(int argc, char** argv) {
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
     std::vector<std::string> files;
-    validate->add_option("files", files, "Scene files (default: every scene under content/)");
+    validate->add_option("files", files, "Scene files (default: every scene under the content folder)");
+    validate->add_option("--content-dir", o.contentDir, "Check this content folder (default: the game's)")
+        ->check(kNonEmptyPath & CLI::ExistingDirectory);
 
-    cli.add_option("--content-dir", o.contentDir, "Content folder to run from")
-        ->check(CLI::ExistingDirectory);
     cli.add_flag("--watch", o.watch, "Reload content files when they change (validated first)");
 
     auto* report =
@@ -57,7 +89,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     spdlog::set_level(spdlog::level::from_str(o.logLevel));
-    if (*validate) return app::Validate(files, RL_CONTENT_DIR);
+    if (*validate) return app::Validate(files, o.contentDir.empty() ? RL_CONTENT_DIR : o.contentDir);
     if (*report) {
         if (!o.contentDir.empty()) reportOptions.contentDir = o.contentDir;
         return app::Report(reportOptions);

@@ -62,7 +62,9 @@ static void SetLabel(platform::GameObject* holder, int value) {
 }
 
 void UIManager::ReloadScene() {
-    const bool replay = LevelManager::Instance()->InitLevelGP();
+    // No level manager when the level scene failed to build: nothing to play, but nothing to crash on.
+    LevelManager* levels = LevelManager::Instance();
+    const bool replay = levels && levels->InitLevelGP();
     const int playerLevel = UserDataManager::Instance()->PlayerLevel();
     const int shown = replay ? playerLevel - 1 : playerLevel;
     if (progressBar) {

@@ -3,6 +3,8 @@
 // a new copy in place of the played one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/LoadingPanel.hpp"
@@ -115,6 +117,23 @@ TEST_F(StartupChain, CompletedLevelMovesOnToTheNextRoot) {
     RunLoading();
     EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 2);
     EXPECT_EQ(LevelScenes(), 1);
+}
+
+// A copy of the shipped content whose level scene does not build: the start scene still runs its
+// loading screen to the end, with nothing to play and nothing dereferenced that is not there.
+TEST(StartupChainBrokenLevel, LoadingEndsWithoutALevelManager) {
+    testing_support::TempDir data, content;
+    std::filesystem::copy(RL_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    content.Write("Scenes/LevelDesign_v2.scene.json", R"({"objects": [{"name": "Levels", "scale": "big"}]})");
+    platform::Engine engine(
+        platform::EngineConfig{.headless = true, .dataDir = data.str(), .contentDir = content.str()});
+    ASSERT_NE(engine.world().LoadSceneNow("Scenes/Start"), nullptr);
+    platform::GameObject* panel = engine.world().FindObject("/Canvas/LoadingPanel");
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 600 && panel->activeSelf(); ++i) engine.Step(kDt);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(game::LevelManager::Instance(), nullptr);
+    EXPECT_EQ(engine.world().sceneCount(), 1);
 }
 
 }  // namespace
