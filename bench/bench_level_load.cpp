@@ -1,13 +1,16 @@
 // Loading the level scene: the build of one fresh copy from its file (against the loading screen's
-// fill time), and the resident size across 50 loadings in a row, which must stay flat.
+// fill time), the copy of the target shape every station makes, and the resident size across 50
+// loadings in a row, which must stay flat.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "game/flow/LevelManager.hpp"
 #include "game/flow/LoadingPanel.hpp"
 #include "platform/Engine.hpp"
+#include "platform/content/Instantiate.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -43,6 +46,38 @@ void BM_BuildLevelSceneCopy(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_BuildLevelSceneCopy)->Unit(benchmark::kMillisecond);
+
+// One copy of the level's target template, as each station makes when it takes its shape.
+void BM_InstantiateTargetShape(benchmark::State& state) {
+    platform::World world;
+    const std::string content = RL_CONTENT_DIR;
+    auto level = platform::Scene::MakeStaging(world);
+    const auto errors =
+        platform::BuildSceneFile(*level, content + "/Scenes/LevelDesign_v2.scene.json", content);
+    const game::LevelManager* manager = nullptr;
+    for (std::size_t i = 0; i < level->rootCount() && !manager; ++i)
+        manager = level->GetRoot(i)->GetComponentInChildren<game::LevelManager>(true);
+    const platform::GameObject* shape = manager ? manager->TargetTemplate.Get() : nullptr;
+    if (!errors.empty() || !shape) {
+        state.SkipWithError("the level scene has no target template");
+        return;
+    }
+    auto copies = platform::Scene::MakeStaging(world);
+    std::size_t made = 0, components = 0;
+    for (auto _ : state) {
+        platform::GameObject* copy = platform::Instantiate(*shape, nullptr, copies.get());
+        benchmark::DoNotOptimize(copy);
+        if (++made % 256 == 0) {
+            // Copies pile up otherwise; their teardown is not what is measured.
+            state.PauseTiming();
+            components = copy->GetComponentsInChildren<platform::Component>(true).size();
+            copies = platform::Scene::MakeStaging(world);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["components"] = static_cast<double>(components);
+}
+BENCHMARK(BM_InstantiateTargetShape)->Unit(benchmark::kMicrosecond);
 
 // The real chain: enable the loading screen, let it swap the level copy and fill, 50 times.
 void BM_FiftyLoadingsResidentSize(benchmark::State& state) {

@@ -1,0 +1,73 @@
+// libFuzzer target for the scene loader: one input is a scene file and up to three templates it may
+// place ("Templates/Fuzz/A" .. "C"), separated by NUL bytes, checked as `rangeline validate` checks a
+// file. The shipped templates sit beside them, so real placements build too. Any crash, hang or
+// sanitizer report is a finding; content errors are the expected answer to bad input.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+#include "game/targets/ContentRules.hpp"
+#include "platform/content/SceneLoader.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private content folder for this process: the shipped templates, then the input's files.
+const std::string& ContentDir() {
+    static const std::string dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "rangeline-fuzz-scene-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        fs::copy(std::string(RL_CONTENT_DIR) + "/Templates", pattern + "/Templates",
+                 fs::copy_options::recursive);
+        fs::create_directories(pattern + "/Templates/Fuzz");
+        fs::create_directories(pattern + "/Scenes");
+        return pattern;
+    }();
+    return dir;
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<long>(text.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    spdlog::set_level(spdlog::level::off);
+    ContentDir();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& dir = ContentDir();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const char* names[] = {"/Scenes/Fuzz.scene.json", "/Templates/Fuzz/A.template.json",
+                           "/Templates/Fuzz/B.template.json", "/Templates/Fuzz/C.template.json"};
+    std::size_t start = 0;
+    for (std::size_t part = 0; part < 4; ++part) {
+        // A missing part is a missing file, so "template not found" stays reachable.
+        const std::string path = dir + names[part];
+        if (start > input.size()) {
+            std::error_code ec;
+            fs::remove(path, ec);
+            continue;
+        }
+        const std::size_t end = part < 3 ? std::min(input.find('\0', start), input.size()) : input.size();
+        WriteFile(path, input.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::string scene = dir + names[0];
+    auto errors = platform::ValidateSceneFile(scene, dir);
+    if (errors.empty()) errors = game::CheckLevelSceneFile(scene, dir);
+    return 0;
+}
