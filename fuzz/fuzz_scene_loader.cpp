@@ -21,18 +21,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private content folder for this process: the shipped templates, then the input's files.
+// A private content folder for this process: the shipped templates, then the input's files. Removed at
+// exit (libFuzzer ends with exit() after a run or a finding alike).
+struct FuzzContent {
+    std::string dir;
+    ~FuzzContent() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
 const std::string& ContentDir() {
-    static const std::string dir = [] {
+    static const FuzzContent content = [] {
         std::string pattern = (fs::temp_directory_path() / "rangeline-fuzz-scene-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         fs::copy(std::string(RL_CONTENT_DIR) + "/Templates", pattern + "/Templates",
                  fs::copy_options::recursive);
         fs::create_directories(pattern + "/Templates/Fuzz");
         fs::create_directories(pattern + "/Scenes");
-        return pattern;
+        return FuzzContent{pattern};
     }();
-    return dir;
+    return content.dir;
 }
 
 void WriteFile(const std::string& path, std::string_view text) {

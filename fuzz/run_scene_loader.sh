@@ -11,6 +11,8 @@ build=${RL_FUZZ_BUILD_DIR:-build/fuzz}
 case "$build" in /*) ;; *) build="$(pwd)/$build" ;; esac
 work="$build/scene_loader"
 dict="$(pwd)/fuzz/scene_loader.dict"
+# Every input is written out as files: in memory they cost a fraction of a disk write.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_scene_loader -- -j"${RL_FUZZ_BUILD_JOBS:-4}" >/dev/null
