@@ -17,8 +17,10 @@ void SoundSwitch::Awake() {
         SoundOff();
 }
 
+// Inactive parts too: a switch that runs while part of its object is off must still reach the sounds
+// it will play once that part is on.
 void SoundSwitch::SetVolume(float volume) {
-    for (auto* set : gameObject().GetComponentsInChildren<platform::TransitionSet>(false))
+    for (auto* set : gameObject().GetComponentsInChildren<platform::TransitionSet>(true))
         set->SetSoundVolume(volume);
 }
 

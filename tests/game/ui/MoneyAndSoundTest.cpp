@@ -3,6 +3,8 @@
 // sound setting, for a gem in a level root that was switched on only when its level began.
 #include <gtest/gtest.h>
 
+#include "game/achievements/AchievementItem.hpp"
+#include "game/achievements/AchievementManager.hpp"
 #include "platform/audio/Audio.hpp"
 #include "tests/game/ui/StartWorld.hpp"
 
@@ -100,5 +102,57 @@ TEST_P(SoundSetting, GemPickupAndShotPlayAtTheSwitchedVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sfx, SoundSetting, ::testing::Values(SoundCase{false, 0.0f}, SoundCase{true, 1.0f}));
+
+// An achievement row's claim sound follows the setting too: the rows are made under the hidden panel
+// at start-up, and the player may flip the setting later, while the panel is closed.
+struct RowSoundCase {
+    const char* name;
+    bool sfxAtStart;
+    bool seenFirst;  // the panel opened and closed before, so its rows have woken
+    bool flip;       // through the settings panel after the rows exist
+    float volume;
+};
+
+TEST(SoundSetting, AchievementRowClaimPlaysAtTheSwitchedVolume) {
+    const RowSoundCase cases[] = {
+        {"off from the start", false, false, false, 0.0f},
+        {"on from the start", true, false, false, 1.0f},
+        {"turned off later", true, false, true, 0.0f},
+        {"turned on later", false, false, true, 1.0f},
+        {"turned off after the rows were seen", true, true, true, 0.0f},
+    };
+    for (const RowSoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::UserData record = Player(6);  // the level-5 goal is reached and waits for its claim
+        record.sfx = c.sfxAtStart;
+        StartWorld w(record);
+        w.RunLoading();
+        if (c.seenFirst) {
+            ASSERT_TRUE(w.TapOn("/Canvas/MainPanel/AchievementButton"));
+            ASSERT_TRUE(w.TapOn("/Canvas/Achievements/CloseBtn"));
+        }
+        if (c.flip) {
+            ASSERT_TRUE(w.TapOn("/Canvas/MainPanel/SettingButton"));
+            ASSERT_TRUE(w.TapOn("/Canvas/Settings/Sound/Toggle"));
+            ASSERT_TRUE(w.TapOn("/Canvas/Settings/CloseBtn"));
+        }
+        ASSERT_TRUE(w.TapOn("/Canvas/MainPanel/AchievementButton"));
+        game::AchievementItem* waiting = nullptr;
+        for (const auto& row : game::AchievementManager::Instance()->allItems)
+            if (row->Achieved() && !row->Claimed()) waiting = row.Get();
+        ASSERT_NE(waiting, nullptr);
+        platform::Audio& audio = w.engine->audio();
+        audio.ClearPlayLog();
+        ASSERT_TRUE(w.TapOn(waiting->claimButton->Path()));
+        ASSERT_TRUE(waiting->Claimed());
+        int coins = 0;
+        for (const platform::PlayRecord& r : audio.playLog()) {
+            if (r.clip != platform::AudioClip::Coin) continue;
+            ++coins;
+            EXPECT_FLOAT_EQ(r.volume, c.volume);
+        }
+        EXPECT_EQ(coins, 1);
+    }
+}
 
 }  // namespace
