@@ -4,11 +4,9 @@
 #include <vector>
 
 #include <spdlog/spdlog.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ComponentRegistry.hpp"
-#include "platform/content/JsonFieldReader.hpp"
-#include "platform/content/JsonFieldWriter.hpp"
+#include "platform/content/FieldTape.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"
@@ -19,12 +17,12 @@ namespace {
 
 struct CopyState {
     std::unordered_map<const Object*, Object*> map;  // original -> copy
-    std::vector<PendingRef> refs;
-    std::vector<std::vector<Object*>> tables;  // per component: the reference targets it wrote
-    std::vector<std::size_t> refTableOf;       // per pending ref: which table it reads
-    ContentErrors errors;
+    std::vector<TapedRef> refs;
+    FieldTape tape;  // reused for every component
 };
 
+// Fields are copied value by value through the field visitor (one visit records, a second plays back),
+// not through JSON: no text, no paths, no lookups by name.
 GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, CopyState& st) {
     World& world = src.world();
     GameObject* dst = world.CreateObject(src.name(), parent, parent ? nullptr : &staging);
@@ -36,7 +34,7 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, 
     for (std::size_t i = 0; i < src.componentCount(); ++i) {
         Component* from = src.GetComponentAt(i);
         if (from->IsDestroyPending()) continue;
-        const std::string type(TypeNameOf(*from));
+        const std::string_view type = TypeNameOf(*from);
         auto fresh = ComponentRegistry::Get().Create(type, world);
         if (!fresh) {
             spdlog::warn("copy: component of '{}' has no registered type; left out of the copy", src.Path());
@@ -46,21 +44,14 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, 
         Component* to = dst->Attach(std::move(fresh));
         st.map[from] = to;
 
-        nlohmann::json fields = nlohmann::json::object();
-        st.tables.emplace_back();
-        JsonFieldWriter writer(fields, st.tables.back());
-        from->Fields(writer);
-
-        FieldReadContext ctx;
-        ctx.errors = &st.errors;
-        ctx.refs = &st.refs;
-        ctx.owner = dst;
-        ctx.where.objectPath = dst->Path();
-        ctx.where.component = type;
-        const std::size_t before = st.refs.size();
-        JsonFieldReader reader(fields, ctx);
-        to->Fields(reader);
-        for (std::size_t r = before; r < st.refs.size(); ++r) st.refTableOf.push_back(st.tables.size() - 1);
+        st.tape.values.clear();
+        FieldTapeRecorder recorder(st.tape);
+        from->Fields(recorder);
+        FieldTapePlayer player(st.tape, st.refs);
+        to->Fields(player);
+        if (!player.ok())
+            spdlog::error("copy: object '{}', component '{}': its fields did not visit alike twice",
+                          dst->Path(), type);
     }
     for (std::size_t i = 0; i < src.childCount(); ++i) CopyTree(*src.GetChild(i), dst, staging, st);
     return dst;
@@ -73,13 +64,11 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent, Scene* s
     CopyState st;
     GameObject* copy = CopyTree(original, nullptr, *staging, st);
     // References into the copied subtree follow the copy; others keep their target.
-    for (std::size_t i = 0; i < st.refs.size(); ++i) {
-        PendingRef& p = st.refs[i];
-        Object* target = st.tables[st.refTableOf[i]][p.copySlot];
+    for (const TapedRef& r : st.refs) {
+        Object* target = r.target;
         if (auto it = st.map.find(target); it != st.map.end()) target = it->second;
-        p.ref.Assign(target);
+        r.field.Assign(target);
     }
-    for (const auto& e : st.errors) spdlog::error("copy: {}", e.ToString());
     if (parent)
         copy->SetParent(parent);
     else

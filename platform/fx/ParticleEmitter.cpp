@@ -48,7 +48,9 @@ void ParticleEmitter::Fields(FieldVisitor& v) {
     v("fadeOut", fadeOut);
     v.Count("maxParticles", maxParticles);
     v("seed", seed);
-    v.Enum("whenDone", whenDone, {"Nothing", "Deactivate", "Destroy"});
+    // Built once: a list made on every visit cost an allocation per copy of the component.
+    static const std::vector<std::string_view> kWhenDoneNames = {"Nothing", "Deactivate", "Destroy"};
+    v.Enum("whenDone", whenDone, kWhenDoneNames);
 }
 
 // The burst waits for the first Update, so code that places an effect right after switching it on

@@ -17,7 +17,10 @@ RL_COMPONENT(TweenAnimation);
 
 void TweenAnimation::Fields(FieldVisitor& v) {
     v("id", id);
-    v.Enum("kind", kind, {"Move", "LocalMove", "Rotate", "LocalRotate", "Scale", "Fade", "PunchScale"});
+    // Built once: a list made on every visit cost an allocation per copy of the component.
+    static const std::vector<std::string_view> kKindNames = {"Move",  "LocalMove", "Rotate",    "LocalRotate",
+                                                             "Scale", "Fade",      "PunchScale"};
+    v.Enum("kind", kind, kKindNames);
     v("to", to);
     v("from", from);
     v("useFrom", useFrom);
@@ -28,8 +31,10 @@ void TweenAnimation::Fields(FieldVisitor& v) {
     v("delay", delay);
     v.Enum("ease", ease, AllEaseNames());
     v("loops", loops);
-    v.Enum("loopType", loopType, {"Restart", "Yoyo"});
-    v.Enum("rotateMode", rotateMode, {"Shortest", "Beyond360"});
+    static const std::vector<std::string_view> kLoopTypeNames = {"Restart", "Yoyo"};
+    v.Enum("loopType", loopType, kLoopTypeNames);
+    static const std::vector<std::string_view> kRotateModeNames = {"Shortest", "Beyond360"};
+    v.Enum("rotateMode", rotateMode, kRotateModeNames);
     v("vibrato", vibrato);
     v("elasticity", elasticity);
     v("autoplay", autoplay);

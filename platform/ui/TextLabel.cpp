@@ -41,8 +41,11 @@ void TextLabel::Fields(FieldVisitor& v) {
     v("text", text);
     v("fontSize", fontSize);
     v("color", color);
-    v.Enum("align", align, {"Left", "Center", "Right"});
-    v.Enum("verticalAlign", verticalAlign, {"Top", "Middle", "Bottom"});
+    // Built once: a list made on every visit cost an allocation per copy of the component.
+    static const std::vector<std::string_view> kAlignNames = {"Left", "Center", "Right"};
+    v.Enum("align", align, kAlignNames);
+    static const std::vector<std::string_view> kVerticalAlignNames = {"Top", "Middle", "Bottom"};
+    v.Enum("verticalAlign", verticalAlign, kVerticalAlignNames);
     v("bold", bold);
     v("wrap", wrap);
 }

@@ -98,10 +98,13 @@ MeshData BuildKind(const MeshShape& s) {
 }  // namespace
 
 void MeshShape::Fields(FieldVisitor& v) {
-    v.Enum("shape", shape,
-           {"None", "Box", "Sphere", "Cylinder", "Cone", "Torus", "Disc", "Ring", "Capsule", "Extrusion",
-            "Lathe", "Wedge"});
-    v.Enum("facing", facing, {"Up", "Front", "Side"});
+    // Built once: a list made on every visit cost an allocation per copy of the component.
+    static const std::vector<std::string_view> kShapeNames = {"None",    "Box",       "Sphere", "Cylinder",
+                                                              "Cone",    "Torus",     "Disc",   "Ring",
+                                                              "Capsule", "Extrusion", "Lathe",  "Wedge"};
+    v.Enum("shape", shape, kShapeNames);
+    static const std::vector<std::string_view> kFacingNames = {"Up", "Front", "Side"};
+    v.Enum("facing", facing, kFacingNames);
     v("size", size);
     v("bevel", bevel);
     v("radius", radius);
