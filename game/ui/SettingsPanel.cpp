@@ -5,9 +5,7 @@
 #include "game/ui/SoundSwitch.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/Scene.hpp"
 #include "platform/core/SceneComponents.hpp"
-#include "platform/core/World.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -19,21 +17,10 @@ platform::Toggle* ToggleAt(platform::GameObject& panel, const char* path) {
     return o ? o->GetComponent<platform::Toggle>() : nullptr;
 }
 
-// Every component of type T in every loaded scene, on active objects or not.
-template <class T>
-std::vector<T*> AllOf(platform::World& world) {
-    std::vector<T*> out = platform::ComponentsInScene<T>(world.persistentScene());
-    for (int i = 0; i < world.sceneCount(); ++i) {
-        const auto found = platform::ComponentsInScene<T>(*world.GetScene(i));
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    return out;
-}
-
 // Calls `on` or `off` of every switch of type T.
 template <class T>
 void SwitchAll(platform::World& world, bool state, void (T::*on)(), void (T::*off)()) {
-    for (T* s : AllOf<T>(world)) (s->*(state ? on : off))();
+    for (T* s : platform::ComponentsInWorld<T>(world)) (s->*(state ? on : off))();
 }
 }  // namespace
 
