@@ -313,21 +313,17 @@ private:
         std::int32_t id = 0, length = 0;
         if (!c_.Int(id) || !c_.Int(length) || length < 0 || !ids_.Add(id)) return false;
         std::array<std::int32_t, 2> sizes{-1, -1};  // goalAchieved, rewardClaimed
-        // Each slot in a list's count is a string or a reference, five bytes at least: a count the
-        // rest of the stream cannot hold is not reserved for (the general reader says what is wrong).
-        const std::size_t room = c_.left() / 5;
-        bool fits = true;
-        if (!ForListsOf(id, true, length,
-                        [&](std::size_t slot, const ListSlot& l) {
-                            fits = fits && static_cast<std::size_t>(l.size) <= room;
-                            if (!fits) return;
-                            StringsOf(slot).clear();
-                            StringsOf(slot).reserve(static_cast<std::size_t>(l.size));
-                            sizes[slot - 2] = l.size;
-                        }) ||
-            !fits)
+        if (!ForListsOf(id, true, length, [&](std::size_t slot, const ListSlot& l) {
+                StringsOf(slot).clear();
+                sizes[slot - 2] = l.size;
+            }))
             return false;
         const std::int32_t used = std::max(sizes[0], sizes[1]);
+        // Each slot in a list's count is a string or a reference, five bytes at least: a count the rest
+        // of the stream cannot hold is not reserved for (the general reader says what is wrong).
+        if (static_cast<std::size_t>(used) > c_.left() / 5) return false;
+        for (std::size_t k = 0; k < sizes.size(); ++k)
+            if (sizes[k] > 0) StringsOf(k + 2).reserve(static_cast<std::size_t>(sizes[k]));
         for (std::int32_t slot = 0; slot < length;) {
             std::uint8_t type = 0;
             if (!c_.Byte(type)) return false;
