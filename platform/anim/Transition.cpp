@@ -7,10 +7,7 @@ namespace platform {
 
 void Transition::Fields(FieldVisitor& v) {
     v("group", group);
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kKindNames = {"ScalePop", "Fade",  "MoveBy",
-                                                             "Rotate",   "Sound", "SetActive"};
-    v.Enum("kind", kind, kKindNames);
+    v.Enum("kind", kind, {"ScalePop", "Fade", "MoveBy", "Rotate", "Sound", "SetActive"});
     v("target", target);
     v("delay", delay);
     v("duration", duration);

@@ -41,7 +41,7 @@ public:
     void Field(std::string_view, RefField ref) override {
         tape_.values.emplace_back(std::in_place_type<Object*>, ref.RawObject());
     }
-    void Enum(std::string_view, int& v, const std::vector<std::string_view>&) override {
+    void Enum(std::string_view, int& v, std::span<const std::string_view>) override {
         tape_.values.emplace_back(v);
     }
     void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
@@ -75,7 +75,7 @@ public:
         Take(target);
         refs_.push_back({ref, target});
     }
-    void Enum(std::string_view, int& v, const std::vector<std::string_view>&) override { Take(v); }
+    void Enum(std::string_view, int& v, std::span<const std::string_view>) override { Take(v); }
     void List(std::string_view, std::size_t, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {
         std::size_t n = 0;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +33,7 @@ public:
     // An object or component reference, written as a path in files.
     virtual void Field(std::string_view name, RefField ref) = 0;
     // A named enum: stored as one of `names` (index = value).
-    virtual void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) = 0;
+    virtual void Enum(std::string_view name, int& v, std::span<const std::string_view> names) = 0;
     // An integer that counts something, so 0 or more; readers of files refuse a negative one.
     virtual void Count(std::string_view name, int& v) { Field(name, v); }
 
@@ -70,10 +72,18 @@ public:
     }
     template <class E>
     void Enum(std::string_view name, E& value,
-              const std::vector<std::string_view>& names) requires std::is_enum_v<E> {
+              std::span<const std::string_view> names) requires std::is_enum_v<E> {
         int i = static_cast<int>(value);
         Enum(name, i, names);
         value = static_cast<E>(i);
+    }
+    // Names written at the call, as most components do: they live on the stack, so a visit (a copy of
+    // the component, say) allocates nothing for them.
+    template <class E>
+    void Enum(std::string_view name, E& value,
+              std::initializer_list<std::string_view> names) requires(std::is_enum_v<E> ||
+                                                                      std::is_same_v<E, int>) {
+        Enum(name, value, std::span<const std::string_view>(names.begin(), names.size()));
     }
 };
 

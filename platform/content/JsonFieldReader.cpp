@@ -203,7 +203,7 @@ void JsonFieldReader::Field(std::string_view name, RefField ref) {
     if (ctx_.refs) ctx_.refs->push_back(std::move(pending));
 }
 
-void JsonFieldReader::Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) {
+void JsonFieldReader::Enum(std::string_view name, int& v, std::span<const std::string_view> names) {
     const json* j = Lookup(name);
     if (!j) return;
     if (j->is_string()) {
@@ -235,7 +235,7 @@ public:
     void Field(std::string_view, glm::vec3&) override {}
     void Field(std::string_view, glm::vec4&) override {}
     void Field(std::string_view, RefField ref) override { found.push_back(ref.address()); }
-    void Enum(std::string_view, int&, const std::vector<std::string_view>&) override {}
+    void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
     void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {
         for (std::size_t i = 0; i < size; ++i) element(*this, i);

@@ -47,7 +47,7 @@ public:
     void Field(std::string_view name, glm::vec3& v) override;
     void Field(std::string_view name, glm::vec4& v) override;
     void Field(std::string_view name, RefField ref) override;
-    void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) override;
+    void Enum(std::string_view name, int& v, std::span<const std::string_view> names) override;
     void Count(std::string_view name, int& v) override;
     void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override;

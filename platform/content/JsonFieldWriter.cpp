@@ -18,7 +18,7 @@ void JsonFieldWriter::Field(std::string_view name, RefField ref) {
     Put(name, json{{"$ref", static_cast<int>(refs_.size()) - 1}});
 }
 
-void JsonFieldWriter::Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) {
+void JsonFieldWriter::Enum(std::string_view name, int& v, std::span<const std::string_view> names) {
     if (v >= 0 && v < static_cast<int>(names.size())) Put(name, std::string(names[v]));
 }
 

@@ -29,7 +29,7 @@ public:
         Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
     }
     void Field(std::string_view name, RefField ref) override;
-    void Enum(std::string_view name, int& v, const std::vector<std::string_view>& names) override;
+    void Enum(std::string_view name, int& v, std::span<const std::string_view> names) override;
     void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override;
     void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;

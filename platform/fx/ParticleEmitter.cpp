@@ -48,9 +48,7 @@ void ParticleEmitter::Fields(FieldVisitor& v) {
     v("fadeOut", fadeOut);
     v.Count("maxParticles", maxParticles);
     v("seed", seed);
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kWhenDoneNames = {"Nothing", "Deactivate", "Destroy"};
-    v.Enum("whenDone", whenDone, kWhenDoneNames);
+    v.Enum("whenDone", whenDone, {"Nothing", "Deactivate", "Destroy"});
 }
 
 // The burst waits for the first Update, so code that places an effect right after switching it on

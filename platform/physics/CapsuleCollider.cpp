@@ -14,9 +14,7 @@ void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v("radius", radius);
     v("height", height);
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kAxisNames = {"X", "Y", "Z"};
-    v.Enum("axis", axis, kAxisNames);
+    v.Enum("axis", axis, {"X", "Y", "Z"});
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& scale) const {

@@ -17,10 +17,7 @@ RL_COMPONENT(TweenAnimation);
 
 void TweenAnimation::Fields(FieldVisitor& v) {
     v("id", id);
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kKindNames = {"Move",  "LocalMove", "Rotate",    "LocalRotate",
-                                                             "Scale", "Fade",      "PunchScale"};
-    v.Enum("kind", kind, kKindNames);
+    v.Enum("kind", kind, {"Move", "LocalMove", "Rotate", "LocalRotate", "Scale", "Fade", "PunchScale"});
     v("to", to);
     v("from", from);
     v("useFrom", useFrom);
@@ -31,10 +28,8 @@ void TweenAnimation::Fields(FieldVisitor& v) {
     v("delay", delay);
     v.Enum("ease", ease, AllEaseNames());
     v("loops", loops);
-    static const std::vector<std::string_view> kLoopTypeNames = {"Restart", "Yoyo"};
-    v.Enum("loopType", loopType, kLoopTypeNames);
-    static const std::vector<std::string_view> kRotateModeNames = {"Shortest", "Beyond360"};
-    v.Enum("rotateMode", rotateMode, kRotateModeNames);
+    v.Enum("loopType", loopType, {"Restart", "Yoyo"});
+    v.Enum("rotateMode", rotateMode, {"Shortest", "Beyond360"});
     v("vibrato", vibrato);
     v("elasticity", elasticity);
     v("autoplay", autoplay);

@@ -41,11 +41,8 @@ void TextLabel::Fields(FieldVisitor& v) {
     v("text", text);
     v("fontSize", fontSize);
     v("color", color);
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kAlignNames = {"Left", "Center", "Right"};
-    v.Enum("align", align, kAlignNames);
-    static const std::vector<std::string_view> kVerticalAlignNames = {"Top", "Middle", "Bottom"};
-    v.Enum("verticalAlign", verticalAlign, kVerticalAlignNames);
+    v.Enum("align", align, {"Left", "Center", "Right"});
+    v.Enum("verticalAlign", verticalAlign, {"Top", "Middle", "Bottom"});
     v("bold", bold);
     v("wrap", wrap);
 }

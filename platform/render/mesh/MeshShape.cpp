@@ -32,7 +32,7 @@ public:
     void Field(std::string_view, glm::vec3& v) override { Put(v); }
     void Field(std::string_view, glm::vec4& v) override { Put(v); }
     void Field(std::string_view, RefField) override {}
-    void Enum(std::string_view, int& v, const std::vector<std::string_view>&) override { Put(v); }
+    void Enum(std::string_view, int& v, std::span<const std::string_view>) override { Put(v); }
     void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override {
         Put(size);
@@ -98,13 +98,10 @@ MeshData BuildKind(const MeshShape& s) {
 }  // namespace
 
 void MeshShape::Fields(FieldVisitor& v) {
-    // Built once: a list made on every visit cost an allocation per copy of the component.
-    static const std::vector<std::string_view> kShapeNames = {"None",    "Box",       "Sphere", "Cylinder",
-                                                              "Cone",    "Torus",     "Disc",   "Ring",
-                                                              "Capsule", "Extrusion", "Lathe",  "Wedge"};
-    v.Enum("shape", shape, kShapeNames);
-    static const std::vector<std::string_view> kFacingNames = {"Up", "Front", "Side"};
-    v.Enum("facing", facing, kFacingNames);
+    v.Enum("shape", shape,
+           {"None", "Box", "Sphere", "Cylinder", "Cone", "Torus", "Disc", "Ring", "Capsule", "Extrusion",
+            "Lathe", "Wedge"});
+    v.Enum("facing", facing, {"Up", "Front", "Side"});
     v("size", size);
     v("bevel", bevel);
     v("radius", radius);
