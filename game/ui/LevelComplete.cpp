@@ -56,7 +56,10 @@ void LevelComplete::BindRateButton() {
 void LevelComplete::ShowResults() {
     const GameManager* hub = GameManager::Instance();
     if (!hub) return;
-    SetText(gameObject().Find("Results/Gems/Value"), "+" + std::to_string(hub->gemCollected));
+    // Appended, not "+" + string: GCC 12's optimiser warns falsely (-Wrestrict) on that form.
+    std::string gems = "+";
+    gems += std::to_string(hub->gemCollected);
+    SetText(gameObject().Find("Results/Gems/Value"), gems);
     SetText(gameObject().Find("Results/Score/Value"), std::to_string(hub->gameScore));
 }
 
