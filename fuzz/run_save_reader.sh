@@ -2,22 +2,10 @@
 # Builds the save reader's fuzz target (clang, `fuzz` preset), makes its seed corpus from files our
 # writer makes (and the .NET peer's, when Mono is there) and fuzzes for SECONDS (default 30).
 # Usage: fuzz/run_save_reader.sh [SECONDS] [libFuzzer flags...]   e.g. 3600 -jobs=12 -workers=12
-# RL_FUZZ_BUILD_DIR picks the build directory (default build/fuzz). Crashes land in <build>/save_reader/.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-seconds=${1:-30}
-[ $# -gt 0 ] && shift
-build=${RL_FUZZ_BUILD_DIR:-build/fuzz}
-case "$build" in /*) ;; *) build="$(pwd)/$build" ;; esac
-work="$build/save_reader"
-dict="$(pwd)/fuzz/save_reader.dict"
+# (fuzz/run_common.sh says where the build and the findings go).
+source "$(dirname "$0")/run_common.sh"
+fuzz_prepare save_reader "$@"
 
-cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target fuzz_save_reader -- -j8 >/dev/null
-bin="$build/fuzz/fuzz_save_reader"
-
-rm -rf "$work/seeds"
-mkdir -p "$work/seeds" "$work/corpus"
 RL_SAVE_SEEDS_OUT="$work/seeds" "$bin"
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
   mcs -nologo -out:"$work/rangeline.exe" tests/game/data/peer/UserDataPeer.cs
@@ -34,8 +22,4 @@ RECORD
   mono "$work/rangeline.exe" write "$work/played.txt" "$work/seeds/dotnet-spare.dat" --spare 300 --stale
 fi
 
-echo "fuzz_save_reader: $(ls "$work/seeds" | wc -l) seeds, $seconds s"
-# From the work directory, so the per-job logs of -jobs runs land there too.
-cd "$work"
-"$bin" -max_total_time="$seconds" -dict="$dict" -artifact_prefix="$work/" -print_final_stats=1 "$@" \
-  "$work/corpus" "$work/seeds"
+fuzz_run
