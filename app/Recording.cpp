@@ -267,7 +267,7 @@ void PinClock(platform::Engine& engine, long long startTicks) {
     const platform::World* world = &engine.world();
     engine.clock().Override([world, startTicks] {
         const auto elapsed = static_cast<long long>(world->time().time * 1e7);
-        return platform::Clock::FromTicks(startTicks + elapsed);
+        return platform::DateTime{startTicks + elapsed, platform::DateTimeKind::Local};
     });
 }
 

@@ -17,7 +17,6 @@
 namespace game {
 
 using platform::DateTime;
-using platform::DateTimeKind;
 
 RL_COMPONENT(UserDataManager);
 
@@ -51,7 +50,7 @@ SaveProblem UserDataManager::SaveTrouble() const {
 }
 
 DateTime UserDataManager::Now() const {
-    return {platform::RunContext::Of(world())->clock.Now().ticks, DateTimeKind::Local};
+    return platform::RunContext::Of(world())->clock.Now();
 }
 
 void UserDataManager::LoadData() {

@@ -21,9 +21,9 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/shooting/PlayerController.hpp"
 #include "platform/Engine.hpp"
+#include "platform/codec/DateTime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/services/Clock.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
-const long long kStartTicks = platform::Clock::ToTicks(2024, 5, 1, 12, 0, 0);
+const long long kStartTicks = platform::DateTime::Local(2024, 5, 1, 12).ticks;
 
 struct Session {
     testing_support::TempDir dir;

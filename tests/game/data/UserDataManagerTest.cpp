@@ -37,7 +37,7 @@ protected:
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = dir.path()});
         nowTicks = now.ticks;
-        engine->clock().Override([this] { return platform::Clock::FromTicks(nowTicks); });
+        engine->clock().Override([this] { return DateTime{nowTicks, platform::DateTimeKind::Local}; });
         scene = engine->world().CreateScene("Start");
         store = AddStore();
         return store;

@@ -31,7 +31,7 @@ BotRun PlayLastLevelTwice(double levelTimeLimit) {
     record.level = 20;
     EXPECT_TRUE(game::SaveLoad::Save(record, dir.str()));
     platform::Engine engine(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-    engine.clock().Override([] { return platform::Clock::FromTicks(kToday.ticks); });
+    engine.clock().Override([] { return kToday; });
     EXPECT_NE(engine.world().LoadSceneNow("Scenes/Start"), nullptr);
     std::FILE* out = std::tmpfile();
     BotRun run;

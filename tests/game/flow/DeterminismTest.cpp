@@ -45,7 +45,7 @@ struct Game {
         }
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = dir.str(), .seed = seed});
-        engine->clock().Override([] { return platform::Clock::FromTicks(kToday.ticks); });
+        engine->clock().Override([] { return kToday; });
         EXPECT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
     }
     std::int64_t frame() const { return engine->world().time().frameCount; }

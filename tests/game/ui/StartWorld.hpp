@@ -164,7 +164,7 @@ private:
     void Open() {
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        engine->clock().Override([] { return platform::Clock::FromTicks(kToday.ticks); });
+        engine->clock().Override([] { return kToday; });
         ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
         engine->world()
             .CreateObject("Log", nullptr, &engine->world().persistentScene())
