@@ -26,7 +26,10 @@ public:
     TempDir dir;
     std::unique_ptr<platform::Engine> engine;
 
-    StartSceneRun() { Boot(); }
+    // Unbooted, the data directory can be prepared (or made read-only) before the first engine reads it.
+    explicit StartSceneRun(bool boot = true) {
+        if (boot) Boot();
+    }
     ~StartSceneRun() {
         bot_.reset();
         engine.reset();
