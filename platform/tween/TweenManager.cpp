@@ -195,6 +195,13 @@ const detail::TweenRecord* TweenManager::Find(std::uint32_t index, std::uint32_t
     return const_cast<TweenManager*>(this)->Find(index, generation);
 }
 
+detail::TweenRecord* TweenManager::LiveChild(const detail::SequenceItem& item) {
+    detail::TweenRecord* c = Find(item.index, item.generation);
+    if (!c || !c->OwnerGone()) return c;
+    KillSilently(item.index);
+    return nullptr;
+}
+
 bool TweenManager::Same(const Ref& r) const {
     const detail::TweenRecord& t = At(r.index);
     return t.generation == r.generation && t.epoch == r.epoch && t.phase == detail::Phase::Live;

@@ -101,6 +101,8 @@ private:
     // The record a handle names, or null when the handle is dead.
     detail::TweenRecord* Find(std::uint32_t index, std::uint32_t generation);
     const detail::TweenRecord* Find(std::uint32_t index, std::uint32_t generation) const;
+    // The child a sequence item names, or null when it is dead or its owner went (it is killed then).
+    detail::TweenRecord* LiveChild(const detail::SequenceItem& item);
     Ref RefOf(std::uint32_t index) { return {index, At(index).generation, At(index).epoch}; }
     bool Same(const Ref& r) const;
     const detail::TweenRecord& Root(const detail::TweenRecord& t) const;

@@ -173,12 +173,8 @@ bool TweenManager::RenderForward(std::uint32_t index, double target, bool fire) 
             it.fired = true;
             if (fire && it.callback) it.callback();
         } else {
-            TweenRecord* c = Find(it.index, it.generation);
+            TweenRecord* c = LiveChild(it);
             if (!c) continue;
-            if (c->OwnerGone()) {
-                KillSilently(it.index);
-                continue;
-            }
             const double ce = std::min(target - it.time, it.span);
             if ((c->complete && ce >= it.span) || (c->started && ce <= c->elapsed)) continue;
             Goto(it.index, ce, fire);
@@ -199,12 +195,8 @@ bool TweenManager::RenderBackward(std::uint32_t index, double target, bool fire)
             if (target < it.time) it.fired = false;
             continue;
         }
-        TweenRecord* c = Find(it.index, it.generation);
+        TweenRecord* c = LiveChild(it);
         if (!c) continue;
-        if (c->OwnerGone()) {
-            KillSilently(it.index);
-            continue;
-        }
         const double ce = std::min(target - it.time, it.span);
         const bool leavesStart = ce < 0.0 && c->elapsed >= 0.0 && c->started;
         if (ce >= c->elapsed && !leavesStart) continue;
@@ -239,12 +231,8 @@ void TweenManager::RewindChildren(std::uint32_t index) {
         detail::SequenceItem& it = q.items[k];
         it.fired = false;
         if (it.generation == 0) continue;
-        TweenRecord* c = Find(it.index, it.generation);
+        TweenRecord* c = LiveChild(it);
         if (!c) continue;
-        if (c->OwnerGone()) {
-            KillSilently(it.index);
-            continue;
-        }
         Rewind(it.index);
     }
     q.local = 0.0;
