@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <forward_list>
 #include <unordered_map>
 #include <utility>
 
 #include "game/data/UserDataDirectReader.hpp"
 #include "game/data/UserDataLayout.hpp"
+#include "platform/codec/NrbfPut.hpp"
 #include "platform/codec/NrbfReader.hpp"
-#include "platform/codec/NrbfWriter.hpp"
 #include "platform/codec/Utf8.hpp"
 
 namespace game {
@@ -26,12 +27,39 @@ enum class ListKind : std::uint8_t { None, Ints, Strings };
 
 // ---- writing ----
 
+// A hash of a text and whether it is all ASCII, both from one read of it eight bytes at a time: the
+// writer's dedup compares hashes before texts, and ASCII needs no further UTF-8 check.
+std::uint64_t TextKey(std::string_view s, bool& ascii) {
+    auto mix = [](std::uint64_t x) {
+        x *= 0x9E3779B97F4A7C15ULL;
+        return x ^ (x >> 29);
+    };
+    std::uint64_t h = s.size(), high = 0, word = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        high |= word;
+        h = mix(h ^ word);
+    }
+    word = 0;
+    for (std::size_t k = 0; i + k < s.size(); ++k)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+    high |= word;
+    ascii = (high & 0x8080808080808080ULL) == 0;
+    return mix(h ^ word);
+}
+
+// Sizes the whole stream first and makes room for it once, then writes every record through a
+// pointer: growing the buffer record by record was most of the writing time.
 class Encoder {
 public:
-    Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), w_(out) {}
+    Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), out_(out) {}
 
     int Run() {
-        w_.Bytes(Fixed().prefix);
+        const FixedRecords& fixed = Fixed();
+        // Only the bytes past the buffer's old size are cleared, so a buffer used again costs nothing.
+        out_.resize(Room(fixed));
+        p_ = put::Bytes(out_.data(), fixed.prefix);
         WriteRootValues();
         WriteList(kFirstListId + 0, d_.unlockedGunIDs.size(), false);
         WriteList(kFirstListId + 1, d_.unlockedTargetIDs.size(), false);
@@ -39,30 +67,49 @@ public:
         WriteList(kFirstListId + 3, d_.rewardClaimed.size(), true);
         WriteList(kFirstListId + 4, d_.targetDestroyByGunIDs.size(), false);
         WriteArrays();
-        w_.MessageEnd();
+        p_ = put::Record(p_, RecordType::MessageEnd);
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
         return repaired_;
     }
 
 private:
+    static constexpr std::size_t kRootValuesSize = 8 * 4 + 4 * 1 + 5 * put::kMemberReferenceSize + 8;
+    static constexpr std::size_t kListValuesSize = put::kMemberReferenceSize + 4 + 4;
+
+    // Exact but for the strings, each counted as if written out in full with every byte repaired into
+    // the three of U+FFFD.
+    std::size_t Room(const FixedRecords& fixed) const {
+        std::size_t n = fixed.prefix.size() + kRootValuesSize + fixed.intList.size() +
+                        fixed.stringList.size() + 3 * put::kClassWithIdSize + 5 * kListValuesSize;
+        for (const auto* ints : {&d_.unlockedGunIDs, &d_.unlockedTargetIDs, &d_.targetDestroyByGunIDs})
+            n += put::ArraySinglePrimitiveSize(ints->size());
+        for (const auto* strings : {&d_.goalAchieved, &d_.rewardClaimed}) {
+            n += put::kArraySingleStringSize;
+            for (const std::string& s : *strings) n += 5 + put::kMaxPrefix + 3 * s.size();
+        }
+        return n + 1;  // the message end
+    }
+
     void WriteRootValues() {
-        w_.Int32(d_.level);
-        w_.Int32(d_.money);
-        w_.Int32(d_.gunID);
-        w_.Int32(d_.targetID);
-        w_.Int32(d_.highScore);
-        w_.MemberReference(kFirstListId + 0);
-        w_.MemberReference(kFirstListId + 1);
-        w_.Int32(d_.keys);
-        w_.Boolean(d_.music);
-        w_.Boolean(d_.sfx);
-        w_.Boolean(d_.vibrate);
-        w_.Boolean(d_.rated);
-        w_.MemberReference(kFirstListId + 2);
-        w_.MemberReference(kFirstListId + 3);
-        w_.MemberReference(kFirstListId + 4);
-        w_.Int32(d_.gemHit);
-        w_.Int32(d_.dayPlayed);
-        w_.Time(d_.lastOpenTime);
+        std::uint8_t* p = p_;
+        p = put::Int32(p, d_.level);
+        p = put::Int32(p, d_.money);
+        p = put::Int32(p, d_.gunID);
+        p = put::Int32(p, d_.targetID);
+        p = put::Int32(p, d_.highScore);
+        p = put::MemberReference(p, kFirstListId + 0);
+        p = put::MemberReference(p, kFirstListId + 1);
+        p = put::Int32(p, d_.keys);
+        p = put::Byte(p, d_.music ? 1 : 0);
+        p = put::Byte(p, d_.sfx ? 1 : 0);
+        p = put::Byte(p, d_.vibrate ? 1 : 0);
+        p = put::Byte(p, d_.rated ? 1 : 0);
+        p = put::MemberReference(p, kFirstListId + 2);
+        p = put::MemberReference(p, kFirstListId + 3);
+        p = put::MemberReference(p, kFirstListId + 4);
+        p = put::Int32(p, d_.gemHit);
+        p = put::Int32(p, d_.dayPlayed);
+        p_ = put::UInt64(p, d_.lastOpenTime.ToRaw());
     }
 
     // The first list of each element type carries the class layout, later ones point back at it.
@@ -73,9 +120,9 @@ private:
         if (layoutId == 0) {
             // The first list of each kind always has the same id, so its class record is stored bytes.
             layoutId = id;
-            w_.Bytes(strings ? Fixed().stringList : Fixed().intList);
+            p_ = put::Bytes(p_, strings ? Fixed().stringList : Fixed().intList);
         } else {
-            w_.ClassWithId(id, layoutId);
+            p_ = put::ClassWithId(p_, id, layoutId);
         }
         std::int32_t& emptyId = strings ? emptyStringsId_ : emptyIntsId_;
         std::int32_t arrayId = 0;
@@ -86,9 +133,7 @@ private:
             if (size == 0) emptyId = arrayId;
             arrays_[arrayCount_++] = {arrayId, id - kFirstListId};
         }
-        w_.MemberReference(arrayId);
-        w_.Int32(static_cast<std::int32_t>(size));
-        w_.Int32(0);
+        p_ = put::Int32(put::Int32(put::MemberReference(p_, arrayId), static_cast<std::int32_t>(size)), 0);
     }
 
     void WriteArrays() {
@@ -96,10 +141,10 @@ private:
             const auto [id, list] = arrays_[i];
             switch (list) {
                 case 0:
-                    w_.ArraySinglePrimitive(id, d_.unlockedGunIDs);
+                    p_ = put::ArraySinglePrimitive(p_, id, d_.unlockedGunIDs);
                     break;
                 case 1:
-                    w_.ArraySinglePrimitive(id, d_.unlockedTargetIDs);
+                    p_ = put::ArraySinglePrimitive(p_, id, d_.unlockedTargetIDs);
                     break;
                 case 2:
                     WriteStrings(id, d_.goalAchieved);
@@ -108,7 +153,7 @@ private:
                     WriteStrings(id, d_.rewardClaimed);
                     break;
                 default:
-                    w_.ArraySinglePrimitive(id, d_.targetDestroyByGunIDs);
+                    p_ = put::ArraySinglePrimitive(p_, id, d_.targetDestroyByGunIDs);
                     break;
             }
         }
@@ -117,39 +162,42 @@ private:
     // A string already written is referenced, as .NET does for a string object met twice (a goal both
     // reached and claimed).
     void WriteStrings(std::int32_t id, const std::vector<std::string>& items) {
-        w_.ArraySingleString(id, static_cast<std::int32_t>(items.size()));
+        p_ = put::ArraySingleString(p_, id, static_cast<std::int32_t>(items.size()));
         for (const std::string& raw : items) {
             std::string repairedText;
             std::string_view s = raw;
-            if (!platform::IsValidUtf8(raw)) {
+            bool ascii = false;
+            std::uint64_t key = TextKey(s, ascii);
+            if (!ascii && !platform::IsValidUtf8(s)) {
                 repairedText = platform::ToValidUtf8(raw);
                 s = repairedText;
+                key = TextKey(s, ascii);
                 ++repaired_;
             }
-            if (const std::int32_t seen = FindWritten(s); seen != 0) {
-                w_.MemberReference(seen);
+            if (const std::int32_t seen = FindWritten(s, key); seen != 0) {
+                p_ = put::MemberReference(p_, seen);
                 continue;
             }
             const std::int32_t sid = nextId_++;
-            w_.ObjectString(sid, s);
-            Remember(s, sid, repairedText);
+            p_ = put::ObjectString(p_, sid, s);
+            Remember(s, key, sid, repairedText);
         }
     }
 
-    std::int32_t FindWritten(std::string_view s) const {
+    std::int32_t FindWritten(std::string_view s, std::uint64_t key) const {
         if (!byText_.empty()) {
             auto it = byText_.find(s);
             return it == byText_.end() ? 0 : it->second;
         }
         for (std::size_t i = 0; i < writtenCount_; ++i) {
-            if (written_[i].text() == s) return written_[i].id;
+            if (written_[i].key == key && written_[i].text() == s) return written_[i].id;
         }
         return 0;
     }
 
     // A few dozen strings are searched in place, in a table that costs no allocation; past that a
     // hash map takes over.
-    void Remember(std::string_view s, std::int32_t sid, std::string& repairedText) {
+    void Remember(std::string_view s, std::uint64_t key, std::int32_t sid, std::string& repairedText) {
         if (!repairedText.empty()) {
             keep_.push_front(std::move(repairedText));
             s = keep_.front();
@@ -157,7 +205,7 @@ private:
         if (!byText_.empty()) {
             byText_.emplace(s, sid);
         } else if (writtenCount_ < written_.size()) {
-            written_[writtenCount_++] = {s.data(), s.size(), sid};
+            written_[writtenCount_++] = {key, s.data(), s.size(), sid};
         } else {
             for (std::size_t i = 0; i < writtenCount_; ++i)
                 byText_.emplace(written_[i].text(), written_[i].id);
@@ -166,7 +214,8 @@ private:
     }
 
     const UserData& d_;
-    NrbfWriter w_;
+    std::vector<std::uint8_t>& out_;
+    std::uint8_t* p_ = nullptr;
     std::int32_t nextId_ = kFirstListId + 5;
     std::int32_t intLayoutId_ = 0, stringLayoutId_ = 0;
     std::int32_t emptyIntsId_ = 0, emptyStringsId_ = 0;
@@ -174,6 +223,7 @@ private:
     int arrayCount_ = 0;
     int repaired_ = 0;
     struct Written {  // trivial, so the table is not cleared on every encode
+        std::uint64_t key;
         const char* data;
         std::size_t size;
         std::int32_t id;
@@ -407,27 +457,37 @@ private:
     DecodeResult result_;
 };
 
+// What a decode reads into. The direct reader fills every list, so the new player's lists are not
+// built only to be thrown away (their allocations were a sixth of the reading time).
+UserData WithoutLists() {
+    return {.unlockedGunIDs = {},
+            .unlockedTargetIDs = {},
+            .goalAchieved = {},
+            .rewardClaimed = {},
+            .targetDestroyByGunIDs = {},
+            .lastOpenTime = {}};
+}
+
 }  // namespace
 
 int UserDataCodec::Encode(const UserData& data, std::vector<std::uint8_t>& out) {
-    out.clear();
     return Encoder(data, out).Run();
 }
 
 std::vector<std::uint8_t> UserDataCodec::Encode(const UserData& data) {
     std::vector<std::uint8_t> out;
-    out.reserve(1536);
     Encode(data, out);
     return out;
 }
 
 DecodeResult UserDataCodec::Decode(std::span<const std::uint8_t> bytes) {
-    DecodeResult direct;
-    if (ReadRecordDirect(bytes, direct.data)) {
-        direct.status = DecodeStatus::Ok;
-        return direct;
-    }
-    return DecodeByGraph(bytes);
+    // One result, so it is built in place.
+    DecodeResult result{.data = WithoutLists(), .error = {}, .note = {}};
+    if (ReadRecordDirect(bytes, result.data))
+        result.status = DecodeStatus::Ok;
+    else
+        result = DecodeByGraph(bytes);
+    return result;
 }
 
 DecodeResult UserDataCodec::DecodeByGraph(std::span<const std::uint8_t> bytes) {

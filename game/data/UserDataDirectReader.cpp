@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -90,9 +91,10 @@ private:
     const std::uint8_t* end_;
 };
 
-// Object ids met so far, and the strings among them. Ids below 1024 (all of them in the files we
-// see) are one bit each; the few others and the strings are short arrays of trivial entries, so
-// nothing is cleared but the bits. A stream with more than fits goes to the general reader.
+// Object ids met so far, and the strings among them. Ids below 256 (all of them in the files we see)
+// are one bit each, in a table small enough to clear in a few stores; the few others and the strings are
+// short arrays of trivial entries, so nothing is cleared but the bits. A stream with more than fits goes to
+// the general reader.
 class Ids {
 public:
     // False on a second object with the same id, on id 0 and when a table is full.
@@ -128,7 +130,7 @@ public:
     }
 
 private:
-    static constexpr std::int32_t kBits = 1024;
+    static constexpr std::int32_t kBits = 256;
     struct String {
         std::int32_t id;
         const char* text;
@@ -141,13 +143,14 @@ private:
     std::size_t stringCount_ = 0;
 };
 
-// One of the record's five lists, from the root's reference to its items.
+// One of the record's five lists, from the root's reference to its items. Packed, so the five clear
+// in a few stores.
 struct ListSlot {
-    bool strings = false;
     std::int32_t listId = 0;
-    bool listSeen = false;
     std::int32_t arrayId = 0;
     std::int32_t size = 0;
+    bool strings = false;
+    bool listSeen = false;
     bool filled = false;
 };
 
@@ -298,11 +301,15 @@ private:
         return ForListsOf(id, false, length, [&](std::size_t slot, const ListSlot& l) {
             std::vector<std::int32_t>& out = IntsOf(slot);
             out.resize(static_cast<std::size_t>(l.size));
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                const std::uint8_t* p = items + 4 * i;
-                out[i] = static_cast<std::int32_t>(
-                    static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                    static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+            if constexpr (std::endian::native == std::endian::little) {
+                if (!out.empty()) std::memcpy(out.data(), items, 4 * out.size());
+            } else {
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    const std::uint8_t* p = items + 4 * i;
+                    out[i] = static_cast<std::int32_t>(
+                        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+                }
             }
         });
     }

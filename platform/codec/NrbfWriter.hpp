@@ -9,6 +9,7 @@
 
 #include "platform/codec/DateTime.hpp"
 #include "platform/codec/NrbfFormat.hpp"
+#include "platform/codec/NrbfPut.hpp"
 
 namespace platform::nrbf {
 
@@ -33,7 +34,7 @@ public:
     void SystemClassWithMembersAndTypes(std::int32_t id, std::string_view className,
                                         std::span<const MemberSpec> members);
     void ClassWithId(std::int32_t id, std::int32_t metadataId);
-    void MemberReference(std::int32_t id) { Put32(Put8(Extend(5), RecordType::MemberReference), id); }
+    void MemberReference(std::int32_t id) { put::MemberReference(Extend(put::kMemberReferenceSize), id); }
     void ObjectString(std::int32_t id, std::string_view utf8);
     void ObjectNull();
     // `count` empty slots of an array, as one record: a single null, or a run of up to 255 or more.
@@ -47,15 +48,15 @@ public:
     // Member values of primitive type, written bare after their class record.
     // Inline, and every record grows the buffer once and is filled through a pointer: a record is mostly
     // these, and a call and a size update per four bytes were most of the writing time.
-    void Int32(std::int32_t v) { Put32(Extend(4), v); }
+    void Int32(std::int32_t v) { put::Int32(Extend(4), v); }
     void Boolean(bool v) { Byte(v ? 1 : 0); }
     void Time(const DateTime& t) { UInt64(t.ToRaw()); }
 
     // Raw pieces, for records built by hand (tests and seed files) or stored once and copied.
     void Byte(std::uint8_t b) { out_.push_back(b); }
     void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
-    void UInt64(std::uint64_t v);
-    void LengthPrefixed(std::string_view s);
+    void UInt64(std::uint64_t v) { put::UInt64(Extend(8), v); }
+    void LengthPrefixed(std::string_view s) { put::Prefixed(Extend(put::PrefixedSize(s)), s); }
 
 private:
     void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
@@ -65,22 +66,6 @@ private:
         out_.resize(at + n);
         return out_.data() + at;
     }
-    static std::uint8_t* Put8(std::uint8_t* p, RecordType type) {
-        *p = static_cast<std::uint8_t>(type);
-        return p + 1;
-    }
-    // Little-endian, as the format stores every number.
-    static std::uint8_t* Put32(std::uint8_t* p, std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        p[0] = static_cast<std::uint8_t>(u);
-        p[1] = static_cast<std::uint8_t>(u >> 8);
-        p[2] = static_cast<std::uint8_t>(u >> 16);
-        p[3] = static_cast<std::uint8_t>(u >> 24);
-        return p + 4;
-    }
-    // The 7-bit length prefix then the bytes; `p` has room for PrefixedSize(s).
-    static std::uint8_t* PutPrefixed(std::uint8_t* p, std::string_view s);
-    static std::size_t PrefixedSize(std::string_view s);
     void ClassInfo(std::int32_t id, std::string_view className, std::span<const MemberSpec> members);
     void MemberTypes(std::span<const MemberSpec> members);
 

@@ -58,7 +58,8 @@ TEST_P(RecordRoundTrip, ReadsDotNetShapedStreams) {
 INSTANTIATE_TEST_SUITE_P(Records, RecordRoundTrip, testing::ValuesIn(kRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::size_t Count(const Bytes& hay, std::string_view needle) {
+std::size_t Count(const Bytes& hay, std::string_view text) {
+    const Bytes needle(text.begin(), text.end());
     std::size_t n = 0;
     for (auto it = hay.begin(); (it = std::search(it, hay.end(), needle.begin(), needle.end())) != hay.end();
          ++it)
@@ -66,10 +67,41 @@ std::size_t Count(const Bytes& hay, std::string_view needle) {
     return n;
 }
 
-TEST(UserDataCodec, WritesAStringMetTwiceOnceAndReferencesIt) {
-    const Bytes bytes = UserDataCodec::Encode(PlayedRecord());
-    EXPECT_EQ(Count(bytes, "Score_1000"), 1u);
-    EXPECT_EQ(Count(bytes, "Level_25"), 1u);
+// A text named by both lists is written once and referenced after: in a played record, past the few
+// dozen texts the writer keeps in place, and for broken texts that repair to the same one. One buffer
+// is written over from case to case and must hold what a fresh one would.
+TEST(UserDataCodec, WritesATextMetTwiceOnceAndReferencesIt) {
+    UserData many = FreshRecord();
+    for (int i = 0; i < 100; ++i) many.goalAchieved.push_back("Goal_" + std::to_string(i));
+    many.rewardClaimed.assign(many.goalAchieved.rbegin(), many.goalAchieved.rend());
+    UserData broken = FreshRecord();
+    broken.goalAchieved = {std::string(300, '\xFF'), "bad\xFF"};
+    broken.rewardClaimed = {"bad\xFF", std::string(300, '\xFF')};
+    std::string repairedLong;
+    for (int i = 0; i < 300; ++i) repairedLong += "\xEF\xBF\xBD";
+    UserData brokenRead = broken;
+    brokenRead.goalAchieved = {repairedLong, "bad\xEF\xBF\xBD"};
+    brokenRead.rewardClaimed = {"bad\xEF\xBF\xBD", repairedLong};
+    const struct {
+        const char* name;
+        UserData record, read;
+        int repaired;
+        std::vector<std::string> once;
+    } cases[] = {
+        {"played", PlayedRecord(), PlayedRecord(), 0, {"Score_1000", "Level_25"}},
+        {"many", many, many, 0, {"Goal_0", "Goal_47", "Goal_60", "Goal_99"}},
+        {"broken", broken, brokenRead, 4, {"bad\xEF\xBF\xBD", repairedLong}},
+        {"played again", PlayedRecord(), PlayedRecord(), 0, {"Score_1000"}},
+    };
+    Bytes bytes;
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserDataCodec::Encode(c.record, bytes), c.repaired) << c.name;
+        EXPECT_EQ(bytes, UserDataCodec::Encode(c.record)) << c.name;
+        for (const std::string& text : c.once) EXPECT_EQ(Count(bytes, text), 1u) << c.name << ": " << text;
+        const auto decoded = UserDataCodec::Decode(bytes);
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.data, c.read) << c.name;
+    }
 }
 
 TEST(UserDataCodec, RepairsBrokenUtf8SoTheFileStaysReadable) {
