@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/targets/ContentRules.hpp"
+#include "app/SceneCheck.hpp"
 #include "platform/Engine.hpp"
-#include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/BoxShape.hpp"
@@ -75,8 +74,7 @@ std::vector<std::string> ContentWatch::Validate(const std::string& dir) const {
             scenes.push_back(e.path().string());
     std::sort(scenes.begin(), scenes.end());
     for (const std::string& file : scenes) {
-        auto errors = platform::ValidateSceneFile(file, dir);
-        if (errors.empty()) errors = game::CheckLevelSceneFile(file, dir);
+        const auto errors = CheckSceneFile(file, dir);
         for (const auto& e : errors) out.push_back(e.ToString());
     }
     return out;

@@ -13,12 +13,11 @@
 #include "app/ContentWatch.hpp"
 #include "app/Recording.hpp"
 #include "app/RunOptions.hpp"
+#include "app/SceneCheck.hpp"
 #include "app/StateHash.hpp"
 #include "game/flow/LoadingPanel.hpp"
-#include "game/targets/ContentRules.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
-#include "platform/content/SceneLoader.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/services/InterstitialService.hpp"
 #include "platform/services/SettingsFile.hpp"
@@ -44,8 +43,7 @@ bool CheckScene(const std::string& scene, const std::string& contentDir, bool le
         spdlog::error("no scene '{}' (looked for {})", scene, *file);
         return false;
     }
-    auto errors = platform::ValidateSceneFile(*file, contentDir);
-    if (errors.empty() && levelRules) errors = game::CheckLevelSceneFile(*file, contentDir);
+    const auto errors = CheckSceneFile(*file, contentDir, levelRules);
     for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
     return errors.empty();
 }

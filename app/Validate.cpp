@@ -4,9 +4,7 @@
 #include <iostream>
 
 #include "app/RunOptions.hpp"
-#include "game/achievements/MenuContentRules.hpp"
-#include "game/targets/ContentRules.hpp"
-#include "platform/content/SceneLoader.hpp"
+#include "app/SceneCheck.hpp"
 
 namespace app {
 
@@ -26,9 +24,7 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
     }
     std::size_t problems = 0;
     for (const auto& file : todo) {
-        auto errors = platform::ValidateSceneFile(file, contentDir);
-        if (errors.empty()) errors = game::CheckLevelSceneFile(file, contentDir);  // level scenes only
-        if (errors.empty()) errors = game::CheckMenuSceneFile(file, contentDir);
+        const auto errors = CheckSceneFile(file, contentDir);
         for (const auto& e : errors) std::cout << e.ToString() << "\n";
         problems += errors.size();
     }

@@ -1,7 +1,7 @@
 // libFuzzer target for the scene loader: one input is a scene file and up to three templates it may
 // place ("Templates/Fuzz/A" .. "C"), separated by NUL bytes, checked as `rangeline validate` checks a
-// file. The shipped templates sit beside them, so real placements build too. Any crash, hang or
-// sanitizer report is a finding; content errors are the expected answer to bad input.
+// file. The shipped templates and texts sit beside them, so real placements build and the menu rules run. Any
+// crash, hang or sanitizer report is a finding; content errors are the expected answer to bad input.
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,8 +14,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/targets/ContentRules.hpp"
-#include "platform/content/SceneLoader.hpp"
+#include "app/SceneCheck.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +36,7 @@ const std::string& ContentDir() {
         if (!::mkdtemp(pattern.data())) std::abort();
         fs::copy(std::string(RL_CONTENT_DIR) + "/Templates", pattern + "/Templates",
                  fs::copy_options::recursive);
+        fs::copy(std::string(RL_CONTENT_DIR) + "/text", pattern + "/text", fs::copy_options::recursive);
         fs::create_directories(pattern + "/Templates/Fuzz");
         fs::create_directories(pattern + "/Scenes");
         return FuzzContent{pattern};
@@ -75,8 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WriteFile(path, input.substr(start, end - start));
         start = end + 1;
     }
-    const std::string scene = dir + names[0];
-    auto errors = platform::ValidateSceneFile(scene, dir);
-    if (errors.empty()) errors = game::CheckLevelSceneFile(scene, dir);
+    app::CheckSceneFile(dir + names[0], dir);
     return 0;
 }

@@ -4,11 +4,9 @@
 
 #include "game/achievements/AchievementManager.hpp"
 #include "game/targets/TargetItemButton.hpp"
-#include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneComponents.hpp"
-#include "platform/core/World.hpp"
 #include "platform/ui/Localization.hpp"
 
 namespace game {
@@ -55,17 +53,6 @@ platform::ContentErrors CheckMenuScene(const platform::Scene& scene, const platf
     CheckSkinIds(scene, out);
     CheckGoalTexts(scene, texts, out);
     return out;
-}
-
-platform::ContentErrors CheckMenuSceneFile(const std::string& file, const std::string& contentDir) {
-    platform::World world;
-    auto staging = platform::Scene::MakeStaging(world);
-    if (!platform::BuildSceneFile(*staging, file, contentDir).empty()) return {};
-    platform::Localization texts;
-    texts.LoadFile(contentDir + "/text/en.json");
-    platform::ContentErrors errors = CheckMenuScene(*staging, texts);
-    for (auto& e : errors) e.file = file;
-    return errors;
 }
 
 }  // namespace game

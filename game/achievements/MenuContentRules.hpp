@@ -16,8 +16,4 @@ namespace game {
 
 platform::ContentErrors CheckMenuScene(const platform::Scene& scene, const platform::Localization& texts);
 
-// Builds `file` in a throwaway world, never waking it, and checks it against the English text table of
-// `contentDir`; a file that does not build gives nothing (the scene loader reports it).
-platform::ContentErrors CheckMenuSceneFile(const std::string& file, const std::string& contentDir);
-
 }  // namespace game

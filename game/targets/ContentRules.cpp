@@ -15,11 +15,9 @@
 #include "game/targets/TargetShapeController.hpp"
 #include "platform/anim/IdleAnimation.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneComponents.hpp"
-#include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Demolition.hpp"
 #include "platform/tween/TweenAnimation.hpp"
@@ -303,15 +301,6 @@ platform::ContentErrors CheckLevelScene(const platform::Scene& scene) {
     if (levels.empty()) return {};
     const auto explodes = platform::ComponentsInScene<ExplodeManager>(scene);
     return Rules(*levels.front(), explodes.empty() ? nullptr : explodes.front()).Run();
-}
-
-platform::ContentErrors CheckLevelSceneFile(const std::string& file, const std::string& contentDir) {
-    platform::World world;
-    auto staging = platform::Scene::MakeStaging(world);
-    if (!platform::BuildSceneFile(*staging, file, contentDir).empty()) return {};
-    platform::ContentErrors errors = CheckLevelScene(*staging);
-    for (auto& e : errors) e.file = file;
-    return errors;
 }
 
 }  // namespace game

@@ -17,8 +17,4 @@ namespace game {
 // Nothing for a scene without a LevelManager: the rules are about level scenes only.
 platform::ContentErrors CheckLevelScene(const platform::Scene& scene);
 
-// Builds `file` in a throwaway world, never waking it, and checks it; build problems are not repeated
-// here (the scene loader reports them), so a file that does not build gives nothing.
-platform::ContentErrors CheckLevelSceneFile(const std::string& file, const std::string& contentDir);
-
 }  // namespace game

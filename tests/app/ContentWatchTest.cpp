@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Autoplay.hpp"
 #include "app/ContentWatch.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -134,6 +136,29 @@ TEST_F(Watched, GoodRewriteReachesTheNextLevelAndABrokenOneIsRefused) {
     ASSERT_TRUE(PlayUntil([&] { return Playing(3); }));
     EXPECT_EQ(FirstLife(3), 8);
     EXPECT_EQ(bot->exitCode(), 0);
+}
+
+// The watch holds a change to what the validator holds: a goal whose name lost its text is refused.
+TEST_F(Watched, AChangeTheValidatorRefusesIsRefused) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const fs::path texts = designer.path() / "text/en.json";
+    nlohmann::json table = nlohmann::json::parse(ReadAll(texts));
+    std::string dropped;
+    for (auto it = table.begin(); it != table.end(); ++it)
+        if (it.key().starts_with("CodeNames/")) {
+            dropped = it.key();
+            table.erase(it);
+            break;
+        }
+    ASSERT_FALSE(dropped.empty()) << "no goal text in the shipped table";
+    std::ofstream(texts, std::ios::binary) << table.dump(2);
+
+    const app::WatchResult refused = watch->Check();
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_NE(refused.errors.front().find("no text '" + dropped + "'"), std::string::npos)
+        << refused.errors.front();
+    EXPECT_TRUE(Strip()->activeSelf());
+    EXPECT_TRUE(Playing(1)) << "a refused change must not restart the level";
 }
 
 // Nothing changed, nothing done: no restart, no message.

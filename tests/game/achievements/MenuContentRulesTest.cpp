@@ -9,8 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/achievements/MenuContentRules.hpp"
-#include "platform/content/SceneLoader.hpp"
+#include "app/SceneCheck.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -21,11 +20,9 @@ const std::string kTestContent = std::string(RL_TEST_DIR) + "/game/achievements/
 const char* kScene = "Scenes/Menu.scene.json";
 const char* kTexts = "text/en.json";
 
-// What `rangeline validate` reports for one file: the build and component checks, then the menu rules.
+// What `rangeline validate` reports for one file.
 platform::ContentErrors Validate(const std::string& content, const std::string& scene) {
-    auto errors = platform::ValidateSceneFile(content + "/" + scene, content);
-    if (errors.empty()) errors = game::CheckMenuSceneFile(content + "/" + scene, content);
-    return errors;
+    return app::CheckSceneFile(content + "/" + scene, content);
 }
 
 std::string Lines(const platform::ContentErrors& errors) {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/targets/ContentRules.hpp"
+#include "app/SceneCheck.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -168,7 +168,7 @@ TEST_P(ContentRules, ABrokenCopyGivesOneLineNamingWhereItIs) {
     json doc = Read(dir.path() / c.file);
     c.breakIt(doc);
     Write(dir.path() / c.file, doc);
-    const auto errors = game::CheckLevelSceneFile(content + "/" + kScene, content);
+    const auto errors = app::CheckSceneFile(content + "/" + kScene, content);
     ASSERT_EQ(errors.size(), 1u) << [&] {
         std::string all;
         for (const auto& e : errors) all += e.ToString() + "\n";
@@ -184,20 +184,19 @@ INSTANTIATE_TEST_SUITE_P(Rules, ContentRules, ::testing::ValuesIn(kCopies),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ContentRulesClean, TheTestLevelSceneHasNoProblem) {
-    const auto errors = game::CheckLevelSceneFile(kTestContent + "/" + kScene, kTestContent);
+    const auto errors = app::CheckSceneFile(kTestContent + "/" + kScene, kTestContent);
     for (const auto& e : errors) ADD_FAILURE() << e.ToString();
 }
 
 TEST(ContentRulesClean, TheShippedLevelSceneHasNoProblem) {
     const std::string content = RL_CONTENT_DIR;
-    const auto errors = game::CheckLevelSceneFile(content + "/Scenes/LevelDesign_v2.scene.json", content);
+    const auto errors = app::CheckSceneFile(content + "/Scenes/LevelDesign_v2.scene.json", content);
     for (const auto& e : errors) ADD_FAILURE() << e.ToString();
 }
 
 TEST(ContentRulesClean, ASceneWithoutALevelManagerIsNotALevelScene) {
-    EXPECT_TRUE(
-        game::CheckLevelSceneFile(std::string(RL_CONTENT_DIR) + "/Scenes/Start.scene.json", RL_CONTENT_DIR)
-            .empty());
+    EXPECT_TRUE(app::CheckSceneFile(std::string(RL_CONTENT_DIR) + "/Scenes/Start.scene.json", RL_CONTENT_DIR)
+                    .empty());
 }
 
 }  // namespace

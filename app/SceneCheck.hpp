@@ -1,0 +1,16 @@
+// A scene file checked the way `rangeline validate` checks it, built once in a throwaway world that is
+// never woken: the loader's problems or, when it builds, the rules of level scenes and of the menu.
+// The validator, the start-up check, the content watch and the scene fuzzer all check through this.
+#pragma once
+
+#include <string>
+
+#include "platform/content/ContentError.hpp"
+
+namespace app {
+
+// `rules` false: only whether the file builds.
+platform::ContentErrors CheckSceneFile(const std::string& file, const std::string& contentDir,
+                                       bool rules = true);
+
+}  // namespace app
