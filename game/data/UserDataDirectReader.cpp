@@ -314,6 +314,15 @@ private:
         });
     }
 
+    // A string record or a reference to one met before.
+    bool ReadText(std::uint8_t type, std::string_view& text) {
+        std::int32_t id = 0;
+        if (type == Type(RecordType::BinaryObjectString))
+            return c_.Int(id) && c_.LengthPrefixed(text) && platform::IsValidUtf8(text) &&
+                   ids_.AddString(id, text);
+        return type == Type(RecordType::MemberReference) && c_.Int(id) && ids_.FindString(id, text);
+    }
+
     // Slots in the lists' counts must be strings (a null there is the general reader's to note); spare
     // slots may be anything a string array holds.
     bool ReadStringArray() {
@@ -331,51 +340,39 @@ private:
         if (static_cast<std::size_t>(used) > c_.left() / 5) return false;
         for (std::size_t k = 0; k < sizes.size(); ++k)
             if (sizes[k] > 0) StringsOf(k + 2).reserve(static_cast<std::size_t>(sizes[k]));
-        for (std::int32_t slot = 0; slot < length;) {
+        std::int32_t slot = 0;
+        for (; slot < used; ++slot) {
+            std::uint8_t type = 0;
+            std::string_view text;
+            if (!c_.Byte(type) || !ReadText(type, text)) return false;
+            if (slot < sizes[0]) d_.goalAchieved.emplace_back(text);
+            if (slot < sizes[1]) d_.rewardClaimed.emplace_back(text);
+        }
+        while (slot < length) {
             std::uint8_t type = 0;
             if (!c_.Byte(type)) return false;
-            std::string_view text;
             std::int32_t nulls = 0;
             switch (static_cast<RecordType>(type)) {
-                case RecordType::BinaryObjectString: {
-                    std::int32_t sid = 0;
-                    if (!c_.Int(sid) || !c_.LengthPrefixed(text) || !platform::IsValidUtf8(text) ||
-                        !ids_.AddString(sid, text))
-                        return false;
-                    break;
-                }
-                case RecordType::MemberReference: {
-                    std::int32_t rid = 0;
-                    if (!c_.Int(rid)) return false;
-                    if (!ids_.FindString(rid, text)) return false;
-                    break;
-                }
                 case RecordType::ObjectNull:
                     nulls = 1;
                     break;
                 case RecordType::ObjectNullMultiple256: {
                     std::uint8_t n = 0;
-                    if (!c_.Byte(n)) return false;
+                    if (!c_.Byte(n) || n < 1) return false;
                     nulls = n;
-                    if (nulls < 1) return false;
                     break;
                 }
                 case RecordType::ObjectNullMultiple:
                     if (!c_.Int(nulls) || nulls < 1) return false;
                     break;
-                default:
-                    return false;
+                default: {
+                    std::string_view text;
+                    if (!ReadText(type, text)) return false;
+                    nulls = 1;  // a spare string counts one slot and goes in no list
+                }
             }
-            if (nulls != 0) {
-                if (nulls > length - slot || slot < used) return false;
-                slot += nulls;
-                continue;
-            }
-            for (int k = 0; k < 2; ++k) {
-                if (slot < sizes[static_cast<std::size_t>(k)])
-                    StringsOf(static_cast<std::size_t>(k) + 2).emplace_back(text);
-            }
-            ++slot;
+            if (nulls > length - slot) return false;
+            slot += nulls;
         }
         return true;
     }

@@ -58,6 +58,7 @@ bool IsValidUtf8(std::string_view s) {
         std::memcpy(&word, s.data() + i, 8);
         if ((word & 0x8080808080808080ULL) != 0) break;
     }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
     while (i < s.size()) {
         const std::size_t n = SequenceLength(s, i);
         if (n == 0) return false;
