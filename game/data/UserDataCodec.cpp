@@ -42,8 +42,13 @@ std::uint64_t TextKey(std::string_view s, bool& ascii) {
         h = mix(h ^ word);
     }
     word = 0;
-    for (std::size_t k = 0; i + k < s.size(); ++k)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[i + k])) << (8 * k);
+    if (s.size() >= 8) {
+        // The last few as the last eight, overlapping the ones read.
+        if (i < s.size()) std::memcpy(&word, s.data() + s.size() - 8, 8);
+    } else {
+        for (std::size_t k = 0; k < s.size(); ++k)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[k])) << (8 * k);
+    }
     high |= word;
     ascii = (high & 0x8080808080808080ULL) == 0;
     return mix(h ^ word);
@@ -53,13 +58,12 @@ std::uint64_t TextKey(std::string_view s, bool& ascii) {
 // pointer: growing the buffer record by record was most of the writing time.
 class Encoder {
 public:
-    Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), out_(out) {}
+    Encoder(const UserData& d, std::vector<std::uint8_t>& out) : d_(d), out_(out), fixed_(Fixed()) {}
 
     int Run() {
-        const FixedRecords& fixed = Fixed();
         // Only the bytes past the buffer's old size are cleared, so a buffer used again costs nothing.
-        out_.resize(Room(fixed));
-        p_ = put::Bytes(out_.data(), fixed.prefix);
+        out_.resize(Room());
+        p_ = put::Bytes(out_.data(), fixed_.prefix);
         WriteRootValues();
         WriteList(kFirstListId + 0, d_.unlockedGunIDs.size(), false);
         WriteList(kFirstListId + 1, d_.unlockedTargetIDs.size(), false);
@@ -73,14 +77,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t kRootValuesSize = 8 * 4 + 4 * 1 + 5 * put::kMemberReferenceSize + 8;
     static constexpr std::size_t kListValuesSize = put::kMemberReferenceSize + 4 + 4;
 
     // Exact but for the strings, each counted as if written out in full with every byte repaired into
     // the three of U+FFFD.
-    std::size_t Room(const FixedRecords& fixed) const {
-        std::size_t n = fixed.prefix.size() + kRootValuesSize + fixed.intList.size() +
-                        fixed.stringList.size() + 3 * put::kClassWithIdSize + 5 * kListValuesSize;
+    std::size_t Room() const {
+        std::size_t n = fixed_.prefix.size() + kRootValuesSize + fixed_.intList.size() +
+                        fixed_.stringList.size() + 3 * put::kClassWithIdSize + 5 * kListValuesSize;
         for (const auto* ints : {&d_.unlockedGunIDs, &d_.unlockedTargetIDs, &d_.targetDestroyByGunIDs})
             n += put::ArraySinglePrimitiveSize(ints->size());
         for (const auto* strings : {&d_.goalAchieved, &d_.rewardClaimed}) {
@@ -120,7 +123,7 @@ private:
         if (layoutId == 0) {
             // The first list of each kind always has the same id, so its class record is stored bytes.
             layoutId = id;
-            p_ = put::Bytes(p_, strings ? Fixed().stringList : Fixed().intList);
+            p_ = put::Bytes(p_, strings ? fixed_.stringList : fixed_.intList);
         } else {
             p_ = put::ClassWithId(p_, id, layoutId);
         }
@@ -215,6 +218,7 @@ private:
 
     const UserData& d_;
     std::vector<std::uint8_t>& out_;
+    const FixedRecords& fixed_;
     std::uint8_t* p_ = nullptr;
     std::int32_t nextId_ = kFirstListId + 5;
     std::int32_t intLayoutId_ = 0, stringLayoutId_ = 0;

@@ -24,6 +24,28 @@ constexpr std::uint8_t Type(RecordType t) {
     return static_cast<std::uint8_t>(t);
 }
 
+std::uint32_t Load32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Values whose total size was checked once, read in order.
+struct Fields {
+    const std::uint8_t* p;
+
+    std::uint8_t Byte() { return *p++; }
+    std::int32_t Int() {
+        const auto v = static_cast<std::int32_t>(Load32(p));
+        p += 4;
+        return v;
+    }
+    std::uint64_t UInt64() {
+        const std::uint64_t lo = Load32(p), hi = Load32(p + 4);
+        p += 8;
+        return lo | hi << 32;
+    }
+};
+
 class Cursor {
 public:
     explicit Cursor(std::span<const std::uint8_t> bytes)
@@ -38,17 +60,8 @@ public:
     }
     bool Int(std::int32_t& out) {
         if (left() < 4) return false;
-        std::uint32_t u = static_cast<std::uint32_t>(p_[0]) | static_cast<std::uint32_t>(p_[1]) << 8 |
-                          static_cast<std::uint32_t>(p_[2]) << 16 | static_cast<std::uint32_t>(p_[3]) << 24;
-        out = static_cast<std::int32_t>(u);
+        out = static_cast<std::int32_t>(Load32(p_));
         p_ += 4;
-        return true;
-    }
-    bool UInt64(std::uint64_t& out) {
-        std::int32_t lo = 0, hi = 0;
-        if (!Int(lo) || !Int(hi)) return false;
-        out = static_cast<std::uint64_t>(static_cast<std::uint32_t>(lo)) |
-              static_cast<std::uint64_t>(static_cast<std::uint32_t>(hi)) << 32;
         return true;
     }
     bool Expect(std::span<const std::uint8_t> want) {
@@ -156,7 +169,8 @@ struct ListSlot {
 
 class DirectReader {
 public:
-    DirectReader(std::span<const std::uint8_t> bytes, UserData& out) : c_(bytes), d_(out) {}
+    DirectReader(std::span<const std::uint8_t> bytes, UserData& out)
+        : c_(bytes), d_(out), fixed_(layout::Fixed()) {}
 
     bool Run() {
         if (!ReadHeadAndRoot()) return false;
@@ -188,7 +202,6 @@ public:
 
 private:
     bool ReadHeadAndRoot() {
-        const layout::FixedRecords& fixed = layout::Fixed();
         std::int32_t rootId = 0, headerId = 0, libraryId = 0;
         std::string_view library;
         if (!c_.ExpectByte(Type(RecordType::SerializedStreamHeader)) || !c_.Int(rootId) ||
@@ -199,20 +212,29 @@ private:
             !c_.LengthPrefixed(library))
             return false;
         if (!c_.ExpectByte(Type(RecordType::ClassWithMembersAndTypes)) || !c_.ExpectInt(rootId) ||
-            !c_.Expect(fixed.rootTail) || !c_.ExpectInt(libraryId) || !ids_.Add(rootId))
+            !c_.Expect(fixed_.rootTail) || !c_.ExpectInt(libraryId) || !ids_.Add(rootId))
             return false;
 
-        std::uint8_t flags[4] = {};
-        std::uint64_t time = 0;
-        const bool ok = c_.Int(d_.level) && c_.Int(d_.money) && c_.Int(d_.gunID) && c_.Int(d_.targetID) &&
-                        c_.Int(d_.highScore) && ListRef(0, false) && ListRef(1, false) && c_.Int(d_.keys) &&
-                        c_.Byte(flags[0]) && c_.Byte(flags[1]) && c_.Byte(flags[2]) && c_.Byte(flags[3]) &&
-                        ListRef(2, true) && ListRef(3, true) && ListRef(4, false) && c_.Int(d_.gemHit) &&
-                        c_.Int(d_.dayPlayed) && c_.UInt64(time);
-        if (!ok) return false;
-        for (std::uint8_t f : flags) {
-            if (f > 1) return false;
-        }
+        // The values have one size whatever they hold: checked once, then read in member order.
+        const std::uint8_t* values = c_.Take(layout::kRootValuesSize);
+        if (values == nullptr) return false;
+        Fields v{values};
+        d_.level = v.Int();
+        d_.money = v.Int();
+        d_.gunID = v.Int();
+        d_.targetID = v.Int();
+        d_.highScore = v.Int();
+        bool refs = ListRef(v, 0, false);
+        refs &= ListRef(v, 1, false);
+        d_.keys = v.Int();
+        const std::uint8_t flags[4] = {v.Byte(), v.Byte(), v.Byte(), v.Byte()};
+        refs &= ListRef(v, 2, true);
+        refs &= ListRef(v, 3, true);
+        refs &= ListRef(v, 4, false);
+        d_.gemHit = v.Int();
+        d_.dayPlayed = v.Int();
+        const std::uint64_t time = v.UInt64();
+        if (!refs || (flags[0] | flags[1] | flags[2] | flags[3]) > 1) return false;
         d_.music = flags[0] == 1;
         d_.sfx = flags[1] == 1;
         d_.vibrate = flags[2] == 1;
@@ -220,10 +242,13 @@ private:
         return platform::DateTime::FromRaw(time, d_.lastOpenTime);
     }
 
-    bool ListRef(int slot, bool strings) {
-        lists_[static_cast<std::size_t>(slot)].strings = strings;
-        return c_.ExpectByte(Type(RecordType::MemberReference)) &&
-               c_.Int(lists_[static_cast<std::size_t>(slot)].listId);
+    // A list member: a reference to the list object.
+    bool ListRef(Fields& v, int slot, bool strings) {
+        ListSlot& l = lists_[static_cast<std::size_t>(slot)];
+        l.strings = strings;
+        const bool reference = v.Byte() == Type(RecordType::MemberReference);
+        l.listId = v.Int();
+        return reference;
     }
 
     // A list object: its class record (stored bytes for the first of each kind) and its three values.
@@ -232,11 +257,10 @@ private:
         bool strings = false;
         if (!c_.Int(id)) return false;
         if (type == Type(RecordType::SystemClassWithMembersAndTypes)) {
-            const layout::FixedRecords& fixed = layout::Fixed();
-            if (c_.Expect(fixed.intListTail)) {
+            if (c_.Expect(fixed_.intListTail)) {
                 if (intLayoutId_ != 0) return false;
                 intLayoutId_ = id;
-            } else if (c_.Expect(fixed.stringListTail)) {
+            } else if (c_.Expect(fixed_.stringListTail)) {
                 if (stringLayoutId_ != 0) return false;
                 stringLayoutId_ = id;
                 strings = true;
@@ -379,6 +403,7 @@ private:
 
     Cursor c_;
     UserData& d_;
+    const layout::FixedRecords& fixed_;
     Ids ids_;
     std::array<ListSlot, 5> lists_{};
     std::int32_t intLayoutId_ = 0, stringLayoutId_ = 0;

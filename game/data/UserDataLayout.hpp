@@ -56,6 +56,10 @@ constexpr std::array<MemberSpec, 18> kRootMembers = {
     MemberSpec{"lastOpenTime", BinaryType::Primitive, PrimitiveType::DateTime},
 };
 
+// The root's values in the stream, whatever they hold: eight Int32, four Booleans, five list
+// references and the DateTime.
+constexpr std::size_t kRootValuesSize = 8 * 4 + 4 * 1 + 5 * 5 + 8;
+
 // A generic list as .NET lays it out: its backing array, the count in use, a change counter.
 constexpr std::array<MemberSpec, 3> kIntListMembers = {
     MemberSpec{"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32}, Int("_size"), Int("_version")};
