@@ -26,11 +26,13 @@ namespace app {
 
 namespace {
 
-// Set by SIGTERM: the loop ends at the next frame, so the engine closes down and queued saves finish.
+// Set by SIGTERM or SIGINT (Ctrl-C): the loop ends at the next frame, so the engine closes down, queued
+// saves finish and a recording gets its end line. A second signal of the kind ends the process at once.
 volatile std::sig_atomic_t terminateRequested = 0;
 
-void RequestTerminate(int) {
+void RequestTerminate(int sig) {
     terminateRequested = 1;
+    std::signal(sig, SIG_DFL);
 }
 
 bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules) {
@@ -171,6 +173,7 @@ int Run(const RunOptions& o) {
     };
     if (!engine.world().LoadSceneNow(o.scene)) return finish("error", 1);
     std::signal(SIGTERM, RequestTerminate);
+    std::signal(SIGINT, RequestTerminate);
     std::optional<ReplayFeed> feed;
     if (replay) feed.emplace(*replay);
     std::optional<ContentWatch> watch;
