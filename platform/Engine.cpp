@@ -90,6 +90,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         pause_.End();
         return false;
     });
+    // Music and sounds stop where they are while the game is paused, and go on from there.
+    pause_.AddListener([this](bool paused) { audio_->SetPaused(paused); });
     input_->SetFocusListener([this](bool focused) {
         if (!focused && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
     });

@@ -73,6 +73,17 @@ void Audio::SetMuted(bool muted) {
     backend_->SetMasterGain(muted ? 0.0f : 1.0f);
 }
 
+void Audio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    backend_->PauseAll(paused);
+}
+
+bool Audio::IsPaused(AudioVoice voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && backend_->IsPaused(channel);
+}
+
 void Audio::Step(float deltaTime) {
     backend_->Advance(deltaTime);
 }

@@ -48,6 +48,13 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // While the game is paused every voice holds where it is (the music loop too) and goes on from
+    // there on resume; a sound started meanwhile (a click on the pause panel) plays.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // The voice is held by the pause (it still counts as playing).
+    bool IsPaused(AudioVoice voice) const;
+
     // Game time for the silent backend's voices; the frame loop calls it.
     void Step(float deltaTime);
 
@@ -63,6 +70,7 @@ private:
     std::vector<AudioVoice> channelVoice_;  // the voice each channel belongs to now
     std::uint32_t serial_ = 0;
     bool muted_ = false;
+    bool paused_ = false;
     std::vector<PlayRecord> playLog_;
 };
 

@@ -18,6 +18,9 @@ public:
     virtual void SetGain(int channel, float gain) = 0;
     // Multiplies every channel (the mute switch).
     virtual void SetMasterGain(float gain) = 0;
+    // Holds every playing channel where it is, or lets them all go on; a clip started while paused plays.
+    virtual void PauseAll(bool paused) = 0;
+    virtual bool IsPaused(int channel) const = 0;
     // Game time passing; only a backend without a device clock needs it.
     virtual void Advance(float /*seconds*/) {}
     virtual bool isSilent() const = 0;

@@ -35,6 +35,11 @@ bool AudioSource::isPlaying() const {
     return a && a->IsPlaying(voice_);
 }
 
+bool AudioSource::isPaused() const {
+    const Audio* a = audio();
+    return a && a->IsPaused(voice_);
+}
+
 void AudioSource::SetVolume(float v) {
     volume = v;
     if (Audio* a = audio()) a->SetVolume(voice_, v);

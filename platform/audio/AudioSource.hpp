@@ -22,6 +22,8 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const;
+    // Playing, but held where it is by the game's pause.
+    bool isPaused() const;
     // Also changes the sound that is playing now.
     void SetVolume(float v);
 

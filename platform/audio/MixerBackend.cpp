@@ -133,4 +133,16 @@ void MixerBackend::SetMasterGain(float gain) {
     Mix_MasterVolume(MixerVolume(gain));
 }
 
+void MixerBackend::PauseAll(bool paused) {
+    // A paused channel still counts as playing, so Start leaves it alone until it resumes.
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+bool MixerBackend::IsPaused(int channel) const {
+    return channel >= 0 && channel < kChannels && Mix_Playing(channel) != 0 && Mix_Paused(channel) != 0;
+}
+
 }  // namespace platform

@@ -24,6 +24,8 @@ public:
     bool IsPlaying(int channel) const override;
     void SetGain(int channel, float gain) override;
     void SetMasterGain(float gain) override;
+    void PauseAll(bool paused) override;
+    bool IsPaused(int channel) const override;
     bool isSilent() const override { return false; }
 
 private:

@@ -19,9 +19,17 @@ bool SilentBackend::IsPlaying(int channel) const {
     return channel >= 0 && channel < channelCount() && channels_[static_cast<std::size_t>(channel)].busy;
 }
 
+void SilentBackend::PauseAll(bool paused) {
+    for (Channel& c : channels_) c.paused = paused && c.busy;
+}
+
+bool SilentBackend::IsPaused(int channel) const {
+    return IsPlaying(channel) && channels_[static_cast<std::size_t>(channel)].paused;
+}
+
 void SilentBackend::Advance(float seconds) {
     for (Channel& c : channels_) {
-        if (!c.busy || c.loop) continue;
+        if (!c.busy || c.loop || c.paused) continue;
         c.remaining -= seconds;
         if (c.remaining <= 0.0) c.busy = false;
     }

@@ -18,6 +18,8 @@ public:
     bool IsPlaying(int channel) const override;
     void SetGain(int, float) override {}
     void SetMasterGain(float) override {}
+    void PauseAll(bool paused) override;
+    bool IsPaused(int channel) const override;
     void Advance(float seconds) override;
     bool isSilent() const override { return true; }
 
@@ -25,6 +27,7 @@ private:
     struct Channel {
         bool busy = false;
         bool loop = false;
+        bool paused = false;
         double remaining = 0.0;
     };
     std::vector<Channel> channels_;

@@ -1,11 +1,13 @@
 // Desktop keys on the shipped start scene, headless on a fixed step: Esc closes the topmost open panel
 // through its own close button, pauses with the pause panel when none is open and resumes when paused;
-// while paused game time stands still and no tap fires; Space fires through the same path as a tap.
+// while paused game time stands still, no tap fires and the music holds; Space fires through the same
+// path as a tap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/Engine.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/EscapeMenu.hpp"
@@ -136,6 +138,36 @@ TEST_F(PauseAndEscape, APauseFromLostFocusShowsThePanelAndTheFirstClickOnlyResum
     EXPECT_EQ(Shots(), shots);
     TapAt(CentreOf("/Canvas/Pause"));
     EXPECT_EQ(Shots(), shots + 1) << "once resumed, a tap fires again";
+}
+
+TEST_F(PauseAndEscape, TheMusicLoopHoldsWhilePausedAndGoesOnWhenResumed) {
+    const auto* music = Find("/GameManager")->GetComponent<platform::AudioSource>();
+    ASSERT_TRUE(music->isPlaying());
+    struct Case {
+        const char* name;
+        void (*pause)(PauseAndEscape&);
+    };
+    const Case cases[] = {
+        {"Esc", [](PauseAndEscape& f) { f.Key(kEsc); }},
+        {"focus loss",
+         [](PauseAndEscape& f) {
+             f.engine->input().FocusChanged(false);
+             f.engine->Step(kDt);
+             f.engine->input().FocusChanged(true);
+             f.engine->Step(kDt);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(music->isPaused()) << c.name;
+        c.pause(*this);
+        ASSERT_TRUE(Paused()) << c.name;
+        EXPECT_TRUE(music->isPaused()) << c.name << ": the music plays on under the pause panel";
+        EXPECT_TRUE(engine->audio().paused()) << c.name;
+        TapAt(CentreOf("/Canvas/Pause/Panel/ResumeBtn"));
+        ASSERT_FALSE(Paused()) << c.name;
+        EXPECT_TRUE(music->isPlaying()) << c.name << ": the loop stopped";
+        EXPECT_FALSE(music->isPaused()) << c.name;
+    }
 }
 
 TEST_F(PauseAndEscape, SpaceFiresLikeATapAndAnOpenPanelTakesItLikeATap) {

@@ -1,5 +1,6 @@
 // Audio on the silent backend: what plays is logged with its volume, voices end with their clip's
-// length, mute silences everything, sources follow their component's life; clips are real sound.
+// length, mute silences everything, a pause holds voices where they are, sources follow their component's
+// life; clips are real sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,29 @@ TEST_F(AudioTest, WhenEveryChannelIsBusyPlayReturnsNothing) {
     EXPECT_EQ(audio().Play(AudioClip::Shot), 0u);
     audio().StopAll();
     EXPECT_NE(audio().Play(AudioClip::Shot), 0u);
+}
+
+TEST_F(AudioTest, APauseHoldsEveryVoiceWhereItIsAndResumesFromThere) {
+    const float coin = platform::AudioClipSeconds(AudioClip::Coin);
+    const auto once = audio().Play(AudioClip::Coin);
+    const auto music = audio().Play(AudioClip::Music, 0.35f, true);
+    audio().Step(coin / 2);
+    audio().SetPaused(true);
+    audio().Step(10.0f);  // the device's clock runs on; held voices do not
+    EXPECT_TRUE(audio().IsPlaying(once));
+    EXPECT_TRUE(audio().IsPaused(once));
+    EXPECT_TRUE(audio().IsPaused(music));
+    // A sound begun during the pause (a click on the pause panel) is heard at once.
+    const auto click = audio().Play(AudioClip::Click);
+    EXPECT_FALSE(audio().IsPaused(click));
+    audio().SetPaused(false);
+    EXPECT_FALSE(audio().IsPaused(once));
+    EXPECT_FALSE(audio().IsPaused(music));
+    audio().Step(coin / 2 - 2 * enginetest::kDt);
+    EXPECT_TRUE(audio().IsPlaying(once)) << "the clip went on from where it was held";
+    audio().Step(4 * enginetest::kDt);
+    EXPECT_FALSE(audio().IsPlaying(once));
+    EXPECT_TRUE(audio().IsPlaying(music));
 }
 
 TEST_F(AudioTest, MutedAudioPlaysNothingAndALoopComesBackWhenUnmuted) {

@@ -1,5 +1,5 @@
 // The SDL2_mixer backend on SDL's dummy driver (no speakers needed): every synthesized clip loads
-// through the in-memory WAV path and plays, stops and mutes on a real mixer channel.
+// through the in-memory WAV path and plays, stops, pauses and mutes on a real mixer channel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,10 +21,19 @@ TEST(MixerBackend, ClipsLoadAndPlayOnTheDummyDriver) {
         audio.Stop(v);
         EXPECT_FALSE(audio.IsPlaying(v));
     }
+    // A pause holds the mixer's channels (still playing, not advancing) and lets them go on.
+    const platform::AudioVoice music = audio.Play(platform::AudioClip::Music, 0.5f, true);
+    audio.SetPaused(true);
+    EXPECT_TRUE(audio.IsPaused(music));
+    EXPECT_TRUE(audio.IsPlaying(music));
+    audio.SetPaused(false);
+    EXPECT_FALSE(audio.IsPaused(music));
+    EXPECT_TRUE(audio.IsPlaying(music));
+    audio.Stop(music);
     audio.SetMuted(true);
     EXPECT_EQ(audio.Play(platform::AudioClip::Shot), 0u);
     audio.SetMuted(false);
-    EXPECT_EQ(audio.playLog().size(), static_cast<std::size_t>(platform::kAudioClipCount - 1));
+    EXPECT_EQ(audio.playLog().size(), static_cast<std::size_t>(platform::kAudioClipCount));
 }
 
 }  // namespace
