@@ -144,6 +144,7 @@ void Engine::Step(float deltaTime) {
     World::Stepping guard(*world_);
     if (pause_.paused()) {
         input_->Dispatch(world_->time().time);
+        pause_.TickHold(deltaTime);  // a full-screen ad's countdown runs on while the game waits
         return;
     }
     world_->BeginFrame(deltaTime);  // finished unloads, requested loads, Start calls

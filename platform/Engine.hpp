@@ -84,7 +84,7 @@ public:
     Pause& pause() { return pause_; }
 
     // One frame of game logic: see the order inside. While paused only input runs (the UI takes
-    // clicks, a world tap resumes instead of firing) and game time stands still.
+    // clicks, a world tap resumes instead of firing) and a hold's tick; game time stands still.
     void Step(float deltaTime);
     // Draws the current state into the window. A no-op when headless: nothing would be seen, and the
     // bot runs many times faster than real time; tests that want the draw list ask renderer() for it.

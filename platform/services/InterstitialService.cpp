@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Pause.hpp"
 #include "platform/services/HouseAdOverlay.hpp"
 #include "platform/ui/Button.hpp"
 
@@ -11,7 +12,9 @@ namespace platform {
 
 InterstitialService::InterstitialService(World& world) : world_(world) {}
 
-InterstitialService::~InterstitialService() = default;
+InterstitialService::~InterstitialService() {
+    ReleaseGame();
+}
 
 void InterstitialService::Initialize(std::function<void()> done) {
     initDone_ = done ? std::move(done) : [] {};
@@ -59,6 +62,7 @@ void InterstitialService::Show(InterstitialId id) {
     overlay_ = std::make_unique<HouseAdOverlay>(world_, InterstitialSettings::Of(world_).closeCountdown,
                                                 [this] { Close(); });
     spdlog::info("ads: interstitial {} shown", id);
+    HoldGame();
     if (ad->callbacks.onAdOpening) ad->callbacks.onAdOpening();
 }
 
@@ -67,11 +71,29 @@ void InterstitialService::Close() {
     const InterstitialId id = shown_;
     overlay_.reset();
     shown_ = 0;
+    ReleaseGame();
     Ad* ad = Find(id);
     if (!ad) return;
     if (ad->state == State::Shown) ad->state = State::Closed;
     spdlog::info("ads: interstitial {} closed", id);
     if (ad->callbacks.onAdClosed) ad->callbacks.onAdClosed();
+}
+
+void InterstitialService::HoldGame() {
+    Pause* pause = pauseWhileShowing_ ? Pause::Of(world_) : nullptr;
+    if (!pause) return;
+    holding_ = true;
+    pause->BeginHold({.tick = [this](float dt) { Tick(dt); }, .escape = [this] { EscapePressed(); }});
+}
+
+void InterstitialService::ReleaseGame() {
+    if (!holding_) return;
+    holding_ = false;
+    if (Pause* pause = Pause::Of(world_)) pause->EndHold();
+}
+
+void InterstitialService::EscapePressed() {
+    if (Button* close = closeButton(); close && close->clickable()) close->Click();
 }
 
 void InterstitialService::Destroy(InterstitialId id) {

@@ -53,7 +53,8 @@ public:
     InterstitialService(const InterstitialService&) = delete;
     InterstitialService& operator=(const InterstitialService&) = delete;
 
-    // Platforms that can pause the application behind a full-screen ad read this; ours keeps running.
+    // While on, a shown ad holds the game paused (game time, sound) until it closes; its countdown runs
+    // on, and Esc presses its close control once that can be pressed. Off, the game runs on behind it.
     void SetPauseWhileShowing(bool on) { pauseWhileShowing_ = on; }
     bool pauseWhileShowing() const { return pauseWhileShowing_; }
     // `done` runs on the next Tick.
@@ -98,6 +99,10 @@ private:
     Ad* Find(InterstitialId id);
     const Ad* Find(InterstitialId id) const;
     void Close();
+    void HoldGame();
+    void ReleaseGame();
+    // Esc: the close control, as a click on it would, once it can be pressed.
+    void EscapePressed();
 
     World& world_;
     std::vector<Ad> ads_;
@@ -106,6 +111,7 @@ private:
     std::function<void()> initDone_;
     bool initialized_ = false;
     bool pauseWhileShowing_ = false;
+    bool holding_ = false;
 };
 
 }  // namespace platform

@@ -34,8 +34,10 @@ void EscapeMenu::OnEnable() {
             if (key == kEscape) OnEscape();
         });
     if (Pause* pause = Pause::Of(world())) {
-        pauseListener_ = pause->AddListener([this](bool paused) { ShowPausePanel(paused); });
-        ShowPausePanel(pause->paused());
+        // The panel is for the player's pause: an ad holding the game shows itself.
+        pauseListener_ = pause->AddListener(
+            [this, pause](bool) { ShowPausePanel(pause->reason() != Pause::Reason::None); });
+        ShowPausePanel(pause->reason() != Pause::Reason::None);
     }
 }
 
@@ -64,6 +66,8 @@ GameObject* EscapeMenu::TopOpenPanel() const {
 
 void EscapeMenu::OnEscape() {
     Pause* pause = Pause::Of(world());
+    // An ad in front of the game takes the key (its own close); nothing pauses or resumes under it.
+    if (pause && pause->EscapeHold()) return;
     if (pause && pause->paused()) {
         pause->End();
         return;

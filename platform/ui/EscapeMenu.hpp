@@ -1,7 +1,8 @@
 // What Esc does on a desktop, and the pause panel: the key closes the topmost open panel of its list
 // (pressing that panel's close button, so the panel's own closing runs), pauses with the pause panel
-// when none is open, and resumes when paused. The pause panel is shown exactly while the game is paused,
-// whatever paused it (a lost window focus too). Its Resume operation is for the panel's buttons.
+// when none is open, and resumes when paused. While a hold (a full-screen ad) is on, the key goes to the
+// hold instead. The pause panel is shown exactly while the player's pause lasts, whatever began it (a
+// lost window focus too). Its Resume operation is for the panel's buttons.
 #pragma once
 
 #include <vector>
@@ -35,7 +36,7 @@ public:
 
     // The Esc key: close, pause or resume, as above.
     void OnEscape();
-    // Ends the pause, whatever began it.
+    // Ends the player's pause, whatever began it.
     void Resume();
     // The open listed panel drawn on top (later in drawing order), or null.
     GameObject* TopOpenPanel() const;

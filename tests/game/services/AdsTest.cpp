@@ -1,7 +1,7 @@
 // Interstitial pacing: which opportunity requests an ad and which shows it, with the counter and the
 // threshold after each, the log lines, the request one ahead, a show that finds nothing loaded, and
-// the start scene's level-end controls counting opportunities while an ad that never loads leaves the
-// play exactly as it was.
+// the start scene's level-end controls counting opportunities while an ad that never loads, or one that
+// shows and holds the game, leaves the play exactly as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -139,7 +139,14 @@ struct PlayedLevels {
     int level = 0;
     int shownFrames = 0;
     int shotsWhileShown = 0;
+    double gameTimeWhileShown = 0.0;
 };
+
+bool Showing(platform::Engine& engine) {
+    platform::World::Stepping guard(engine.world());
+    const AdsManager* ads = AdsManager::Instance();
+    return ads && ads->service()->showing();
+}
 
 PlayedLevels PlayFive(bool adsLoad, bool removeAds) {
     testing_support::TempDir dir;
@@ -152,12 +159,15 @@ PlayedLevels PlayFive(bool adsLoad, bool removeAds) {
     PlayedLevels p;
     for (int i = 0; i < 600 * 60 && bot.levelsCompleted() < 5; ++i) {
         const int tapsBefore = engine.input().worldTapCount();
+        const double timeBefore = engine.world().time().time;
+        const bool showingBefore = Showing(engine);
         engine.Step(kDt);
         bot.AfterStep();
-        platform::World::Stepping guard(engine.world());
-        if (AdsManager* ads = AdsManager::Instance(); ads && ads->service()->showing()) {
+        if (Showing(engine)) {
             ++p.shownFrames;
             p.shotsWhileShown += engine.input().worldTapCount() - tapsBefore;
+            // The frame that put it up ran on to its end; from the next one the game stands.
+            if (showingBefore) p.gameTimeWhileShown += engine.world().time().time - timeBefore;
         }
     }
     std::fclose(out);
@@ -182,10 +192,19 @@ TEST(AdsInPlay, AnAdThatNeverLoadsLeavesPlayUntouchedAndAShownOneTakesNoShot) {
     EXPECT_EQ(neverLoads.level, without.level);
     EXPECT_EQ(neverLoads.shownFrames, 0);
 
+    // A shown ad holds the game, so the levels play in the same game time as with none.
     const PlayedLevels shown = PlayFive(/*adsLoad=*/true, /*removeAds=*/false);
     EXPECT_GT(shown.shownFrames, 0) << "the fourth level end showed no ad";
     EXPECT_EQ(shown.shotsWhileShown, 0) << "a tap reached the game through the ad";
+    EXPECT_EQ(shown.gameTimeWhileShown, 0.0) << "game time ran on behind the ad";
     EXPECT_EQ(shown.level, without.level);
+    ASSERT_EQ(shown.summaries.size(), without.summaries.size());
+    for (std::size_t i = 0; i < without.summaries.size(); ++i) {
+        SCOPED_TRACE("attempt " + std::to_string(i) + " with an ad shown");
+        EXPECT_EQ(shown.summaries[i].shots, without.summaries[i].shots);
+        EXPECT_EQ(shown.summaries[i].seconds, without.summaries[i].seconds);
+        EXPECT_EQ(shown.summaries[i].result, without.summaries[i].result);
+    }
 }
 
 }  // namespace
