@@ -1,8 +1,13 @@
 // The main menu on the shipped scenes: it comes in at every level start and slides aside at each shot
 // at station 1 (relative, so repeated shots push further, and the next level brings it back to rest);
-// the rate box at fixed levels; each menu button opens its panel and never fires the weapon.
+// the rate box at fixed levels, clear of the target and the menu; each menu button opens its panel and
+// never fires the weapon.
 #include <gtest/gtest.h>
 
+#include "game/flow/LevelManager.hpp"
+#include "game/targets/Target.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "tests/game/ui/StartWorld.hpp"
 
 namespace {
@@ -94,6 +99,57 @@ TEST(MainPanel, ARateBoxLeftOpenAtLevelThreeIsStillThereAtFour) {
     w.Step();
     w.NextLevel("/Canvas/LevelFailed/RetryBtn");
     EXPECT_FALSE(w.Shown("/Canvas/MainPanel/RateBox"));
+}
+
+// Window pixels (top-left origin) of a UI object's rectangle as laid out now; empty when it is hidden.
+platform::UiRect WindowRect(StartWorld& w, const std::string& path) {
+    platform::GameObject* target = w.Find(path);
+    platform::UiRect out;
+    for (platform::Canvas* canvas : w.engine->ui().Canvases())
+        w.engine->ui().ForEachNode(*canvas, [&](platform::GameObject& o, const platform::UiSpace& space) {
+            if (&o == target) out = space.ScreenRect();
+        });
+    const float h = static_cast<float>(w.engine->screenHeight());
+    return {{out.min.x, h - out.max.y}, {out.max.x, h - out.min.y}};
+}
+
+// Where station 1's target stands on the screen (its foot: the shape is above it), in window pixels.
+glm::vec2 StationOneFootOnScreen(StartWorld& w) {
+    const game::LevelManager* levels = game::LevelManager::Instance();
+    const auto& root = levels->levelRoots[static_cast<std::size_t>(levels->levelToPlay)];
+    for (game::Target* t : root->gameObject().GetComponentsInChildren<game::Target>(false))
+        if (t->targetID == 1) {
+            const glm::vec2 screen(w.engine->screenWidth(), w.engine->screenHeight());
+            return platform::Camera::main(w.world())->WorldToScreenPoint(t->transform().position(), screen);
+        }
+    ADD_FAILURE() << "no station 1";
+    return {};
+}
+
+// The rate box stands while the level is played (only its own controls close it), so it must leave the
+// target, the line of fire and the menu in sight and in reach: the level's first tap fires.
+TEST(MainPanel, TheRateBoxLeavesTheTargetAndTheMenuFreeAndTheFirstTapFires) {
+    for (const int level : {3, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        StartWorld w(Player(level));
+        w.RunLoading();
+        w.Advance(1.0f);
+        ASSERT_TRUE(w.Shown("/Canvas/MainPanel/RateBox"));
+        const platform::UiRect box = WindowRect(w, "/Canvas/MainPanel/RateBox");
+        const glm::vec2 foot = StationOneFootOnScreen(w);
+        EXPECT_GT(box.min.y, foot.y + 100.0f) << "the box covers the target";
+        EXPECT_FALSE(box.Contains(w.WorldPoint())) << "the box covers where a player taps to fire";
+        for (const char* b : kButtons) {
+            const glm::vec2 overlap = box.Intersect(WindowRect(w, Button(b))).size();
+            EXPECT_EQ(overlap.x * overlap.y, 0.0f) << "the box overlaps " << b;
+        }
+        ASSERT_TRUE(w.Shoot()) << "the level's first tap did not fire";
+        EXPECT_EQ(w.Count("OnShotFirstTarget"), 1);
+        w.Advance(1.0f);
+        EXPECT_TRUE(w.Shown("/Canvas/MainPanel/RateBox")) << "only its own controls close it";
+        ASSERT_TRUE(w.TapOn("/Canvas/MainPanel/RateBox/LaterButton"));
+        EXPECT_FALSE(w.Shown("/Canvas/MainPanel/RateBox"));
+    }
 }
 
 struct OpensCase {
