@@ -119,6 +119,7 @@ void Autoplay::LevelStarted() {
     levelShots_ = 0;
     station_ = -1;
     clearShotSince_ = -1;
+    windows_.clear();
     humanTapAt_ = -1;
     humanStation_ = -1;
     phase_ = Phase::Playing;
@@ -156,7 +157,9 @@ void Autoplay::EndAttempt(const char* result) {
                           .seconds = Now() - attemptStart_,
                           .result = result,
                           .station = hub ? hub->currentTargetID : 0,
-                          .gems = hub ? hub->gemCollected : 0});
+                          .gems = hub ? hub->gemCollected : 0,
+                          .windows = windows_});
+    windows_.clear();
 }
 
 void Autoplay::Finish(int code, const std::string& why) {
@@ -234,10 +237,12 @@ void Autoplay::PlayLikeHuman(game::PlayerController& player) {
     if (!inPosition || (hub && humanStation_ != hub->currentTargetID)) {
         humanStation_ = hub ? hub->currentTargetID : -1;
         human_->Forget();
+        stationObstacles_.clear();
+        stationLooked_ = false;
         if (!inPosition) return;
     }
     const game::PlayerController::ShotPreview shot = player.PreviewShot();
-    human_->See(Now(), shot.target, ObstaclesOnRay(player));
+    human_->See(Now(), shot.target, ObstaclesOnRay(player), MovingObstacles());
     if (humanTapAt_ >= 0 && Now() <= humanTapAt_) return;
     humanTapAt_ = -1;
     if (tapFrame_ == engine_.world().time().frameCount - 1) return;
@@ -261,6 +266,24 @@ std::vector<const void*> Autoplay::ObstaclesOnRay(const game::PlayerController& 
     return out;
 }
 
+// The obstacles of the current station that moved since the last frame: a watching player sees them
+// all, across the line of fire or not.
+const std::vector<const void*>& Autoplay::MovingObstacles() {
+    if (!stationLooked_ && (stationLooked_ = true))
+        if (const game::Target* station = CurrentStation())
+            for (game::Obstacle* o : station->gameObject().GetComponentsInChildren<game::Obstacle>(false))
+                stationObstacles_.push_back({&o->gameObject(), o->gameObject().transform().WorldMatrix()});
+    moving_.clear();
+    for (Seen& s : stationObstacles_) {
+        const platform::GameObject* o = s.object.Get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const glm::mat4 now = o->transform().WorldMatrix();
+        if (now != s.was) moving_.push_back(o);
+        s.was = now;
+    }
+    return moving_;
+}
+
 // A shot now would meet the target and no obstacle, and nothing holds the tap back.
 bool Autoplay::ShouldFire(game::PlayerController& player) {
     if (tapFrame_ == engine_.world().time().frameCount - 1) return false;  // the last tap is still due
@@ -270,13 +293,26 @@ bool Autoplay::ShouldFire(game::PlayerController& player) {
     if (station_ != hub->currentTargetID) {
         station_ = hub->currentTargetID;
         clearShotSince_ = -1;
+        stationSince_ = Now();
+        survey_ = {};
     }
     const game::PlayerController::ShotPreview shot = player.PreviewShot();
+    if (Surveying(shot.target && !shot.obstacle)) return false;
     if (!shot.target || shot.obstacle) return false;
     if (clearShotSince_ < 0) clearShotSince_ = Now();
     // Gems are worth a short wait: hold a clear shot a moment while one is still to be had.
     if (!shot.gem && Now() - clearShotSince_ < options_.gemPatience && StationHasLiveGem()) return false;
     return true;
+}
+
+// Holds fire while the station is watched; the watch ends once, before the station's first shot.
+bool Autoplay::Surveying(bool clear) {
+    if (options_.surveySeconds <= 0 || stationSince_ < 0) return false;
+    survey_.See(Now(), clear);
+    if (Now() - stationSince_ < options_.surveySeconds) return true;
+    windows_.push_back(survey_.Result(station_));
+    stationSince_ = -1;
+    return false;
 }
 
 game::Target* Autoplay::CurrentStation() const {

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include "app/ClearWindows.hpp"
 #include "app/HumanTiming.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/physics/RaycastHit.hpp"
@@ -38,6 +40,8 @@ struct AutoplayOptions {
     double levelTimeLimit = 180;  // game seconds a level may take, retries included
     double startTimeLimit = 30;   // game seconds to wait for a level to begin
     double gemPatience = 2.0;     // game seconds to wait for a gem to line up with the target
+    // The perfect bot first watches each station this long, noting its clear windows (0: no survey).
+    double surveySeconds = 0;
     std::FILE* out = stdout;
     std::optional<HumanStyle> human{};  // none: the perfect bot
 };
@@ -45,10 +49,11 @@ struct AutoplayOptions {
 struct LevelSummary {
     int level = 0;  // the level root played
     int shots = 0;
-    double seconds = 0;  // game time from the level start to its end
-    std::string result;  // "complete", "failed" or "timeout"
-    int station = 0;     // the station being played when the attempt ended
-    int gems = 0;        // gems collected in the attempt
+    double seconds = 0;                     // game time from the level start to its end
+    std::string result;                     // "complete", "failed" or "timeout"
+    int station = 0;                        // the station being played when the attempt ended
+    int gems = 0;                           // gems collected in the attempt
+    std::vector<StationWindows> windows{};  // of the stations surveyed in the attempt
     // The run's state hash right after the attempt ended: game state only, and with the effects.
     std::uint64_t hash = 0;
     std::uint64_t fullHash = 0;
@@ -113,12 +118,14 @@ private:
     void Play();
     void LeavePanel();
     bool ShouldFire(game::PlayerController& player);
+    bool Surveying(bool clear);
     bool StationHasLiveGem() const;
     game::Target* CurrentStation() const;
     std::optional<glm::vec2> WorldTapPoint() const;
     platform::Button* PanelButton() const;
     void PlayLikeHuman(game::PlayerController& player);
     std::vector<const void*> ObstaclesOnRay(const game::PlayerController& player);
+    const std::vector<const void*>& MovingObstacles();
     void Tap(glm::vec2 windowPoint, double atTime = -1);
     void EndAttempt(const char* result);
     void Finish(int code, const std::string& why);
@@ -140,12 +147,23 @@ private:
     double waitingSince_ = 0;
     int station_ = -1;
     double clearShotSince_ = -1;
-    std::int64_t tapFrame_ = -1;  // a tap scheduled in this frame is dispatched in the next
+    double stationSince_ = -1;  // when the weapon stood ready at the current station
+    ClearWindows survey_;
+    std::vector<StationWindows> windows_;  // of the attempt so far
+    std::int64_t tapFrame_ = -1;           // a tap scheduled in this frame is dispatched in the next
     double panelTapAt_ = -1;
     double humanTapAt_ = -1;  // game time of the human's tap still to come
     std::optional<HumanTiming> human_;
     std::vector<platform::RaycastHit> hits_;
     int humanStation_ = -1;
+    // The current station's obstacles where they stood last frame, and those that moved since.
+    struct Seen {
+        platform::Ref<platform::GameObject> object;
+        glm::mat4 was{0.0f};
+    };
+    std::vector<Seen> stationObstacles_;
+    bool stationLooked_ = false;
+    std::vector<const void*> moving_;
     int completed_ = 0;
     std::vector<LevelSummary> summaries_;
     std::vector<BotTap> taps_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/Autoplay.hpp"
 #include "app/Recording.hpp"
@@ -56,9 +57,13 @@ bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
     return c.levels > 0;
 }
 
+// Long enough to see the patterns of a station's obstacles meet again.
+constexpr double kSurveySeconds = 15;
+
 // One run of one level: from a save at `level` holding `weapon`, until the level is completed or the
-// time limit passes.
-std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon, std::uint32_t seed) {
+// time limit passes. Without a human style the perfect bot plays, watching each station first.
+std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon, std::uint32_t seed,
+                                   std::optional<HumanStyle> human) {
     FreshDataDir dir("");
     if (!dir.ok()) return {};
     game::UserData record = game::UserData::Fresh(kReportDay);
@@ -74,11 +79,13 @@ std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon
     std::FILE* out = std::tmpfile();
     std::vector<LevelSummary> attempts;
     {
+        const double limit = human ? o.levelTimeLimit : o.levelTimeLimit + 20 * kSurveySeconds;
         Autoplay bot(engine, {.stopAfterLevel = true,
-                              .levelTimeLimit = o.levelTimeLimit,
+                              .levelTimeLimit = limit,
+                              .surveySeconds = human ? 0 : kSurveySeconds,
                               .out = out ? out : stdout,
-                              .human = HumanStyle{.seed = seed}});
-        const int frames = static_cast<int>((o.levelTimeLimit + 40) / kDt);
+                              .human = human});
+        const int frames = static_cast<int>((limit + 40) / kDt);
         for (int i = 0; i < frames && !bot.finished(); ++i) {
             engine.Step(kDt);
             bot.AfterStep();
@@ -121,6 +128,14 @@ LevelFigures Measure(int level, const std::vector<std::vector<LevelSummary>>& ru
 
 }  // namespace
 
+const StationWindows* LevelFigures::Tightest() const {
+    const auto narrower = [](const StationWindows& a, const StationWindows& b) {
+        return a.widest < b.widest;
+    };
+    const auto it = std::min_element(stations.begin(), stations.end(), narrower);
+    return it == stations.end() ? nullptr : &*it;
+}
+
 void FlagOutliers(BalanceReport& r) {
     for (std::size_t i = 0; i + 1 < r.levels.size(); ++i) {
         const LevelFigures& next = r.levels[i + 1];
@@ -156,15 +171,22 @@ bool PlayReport(const ReportOptions& o, BalanceReport& report) {
         std::vector<std::vector<LevelSummary>> runs;
         for (int run = 0; run < o.runs; ++run)
             runs.push_back(
-                PlayOnce(o, level, weapon, o.seed + static_cast<std::uint32_t>(level * 1000 + run)));
+                PlayOnce(o, level, weapon, o.seed + static_cast<std::uint32_t>(level * 1000 + run),
+                         HumanStyle{.seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run)}));
         LevelFigures f = Measure(level, runs);
+        for (const LevelSummary& a : PlayOnce(o, level, weapon, o.seed, std::nullopt))
+            f.stations.insert(f.stations.end(), a.windows.begin(), a.windows.end());
         f.moneyBefore = money;
         f.weapon = weapon;
         for (const WeaponPrice& p : catalogue.prices)
             if (p.weapon == weapon + 1) f.nextWeapon = p.weapon, f.nextPrice = p.price;
         money += f.meanGems;
-        std::printf("report: level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s\n",
-                    level, f.completions, f.runs, 100 * f.completion, f.meanShots, f.meanSeconds);
+        const StationWindows* tight = f.Tightest();
+        std::printf(
+            "report: level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s, tightest "
+            "station %d: widest window %.0f ms\n",
+            level, f.completions, f.runs, 100 * f.completion, f.meanShots, f.meanSeconds,
+            tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0);
         std::fflush(stdout);
         report.levels.push_back(std::move(f));
     }

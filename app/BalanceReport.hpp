@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClearWindows.hpp"
 #include "app/HumanTiming.hpp"
 
 namespace app {
@@ -35,7 +36,10 @@ struct LevelFigures {
     int weapon = 1;          // the weapon the runs played with
     int nextWeapon = 0;      // the next on sale (0: none left)
     int nextPrice = 0;
-    std::vector<std::string> flags{};  // why the level looks out of line
+    std::vector<std::string> flags{};        // why the level looks out of line
+    std::vector<StationWindows> stations{};  // each station's clear windows, as the perfect bot watched
+    // The station whose widest clear window is the narrowest (null without a survey).
+    const StationWindows* Tightest() const;
 };
 
 struct WeaponPrice {

@@ -9,11 +9,11 @@ namespace {
 // Nobody reacts faster than about a tenth of a second.
 constexpr double kFastestReaction = 0.1;
 // Repeats a person follows lie between these lengths.
-constexpr double kShortestPeriod = 0.3, kLongestPeriod = 4.0;
+constexpr double kShortestPeriod = 0.3, kLongestPeriod = 6.0;
 // How long a thing must be seen repeating before its rhythm is trusted.
 constexpr double kWatch = 1.5;
-// How unlike two turns of a thing's pattern may be, against the time it spends in its rarer state.
-constexpr double kUnlike = 0.1;
+// How unlike two turns of a thing's pattern may be: mismatched samples per change of state.
+constexpr double kUnlike = 0.75;
 // A window this wide is taken when it comes; narrower ones only when none wider is in sight.
 constexpr double kComfortable = 0.2;
 // What a person keeps in mind.
@@ -25,17 +25,23 @@ void HumanTiming::Forget() {
     watchedFor_ = 0;
     noTarget_.clear();
     obstacles_.clear();
+    moving_.clear();
     openedAt_.reset();
     reaction_ = -1;
 }
 
-void HumanTiming::See(double now, bool target, const std::vector<const void*>& inTheWay) {
+void HumanTiming::See(double now, bool target, const std::vector<const void*>& inTheWay,
+                      const std::vector<const void*>& moving) {
     if (samples_ == 0) firstAt_ = now;
     if (samples_ == 1) step_ = now - firstAt_;
     ++samples_;
     ++watchedFor_;
     noTarget_.push_back(!target);
     for (const void* id : inTheWay) obstacles_.try_emplace(id, Track(samples_ - 1, false));
+    for (const void* id : moving) {
+        obstacles_.try_emplace(id, Track(samples_ - 1, false));
+        moving_.insert(id);
+    }
     for (auto& [id, track] : obstacles_)
         track.push_back(std::find(inTheWay.begin(), inTheWay.end(), id) != inTheWay.end());
     Trim();
@@ -54,27 +60,57 @@ void HumanTiming::Trim() {
     firstAt_ += static_cast<double>(drop) * step_;
 }
 
-// The shortest repeat of `track` in samples (longer ones are its multiples); 0 for a thing that never
-// changes (it keeps doing what it did), -1 while no rhythm is clear.
-int HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longest) {
+// The shortest repeat of `track` in samples (longer ones are its multiples), to a fraction of a
+// sample; 0 for a thing that never changes (it keeps doing what it did), -1 while no rhythm is clear.
+double HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longest) {
     if (std::all_of(track.begin(), track.end(), [&](bool b) { return b == track.front(); })) return 0;
     const int n = static_cast<int>(track.size());
     longest = std::min(longest, n - watch);
-    // blockedBefore[i]: samples in the way among the first i.
-    std::vector<int> blockedBefore(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) blockedBefore[i + 1] = blockedBefore[i] + (track[i] ? 1 : 0);
-    for (int lag = shortest; lag <= longest; ++lag) {
-        // Mismatches are weighed against the rarer state, so a thing mostly out of the way does not
-        // look regular at every lag.
-        const int blocked = blockedBefore[n] - blockedBefore[lag];
-        const int rarer = std::min(blocked, n - lag - blocked);
-        if (rarer <= 0) continue;
-        const double allowed = kUnlike * rarer;
+    // changesBefore[i]: changes of state among the first i samples.
+    std::vector<int> changesBefore(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        changesBefore[i + 1] = changesBefore[i] + (i > 0 && track[i] != track[i - 1] ? 1 : 0);
+    // Mismatches of the track against itself `lag` samples on, per change of state compared. A repeat
+    // that is no whole number of samples shifts each change by less than a sample, so at the repeat
+    // this stays under one; a lag a sample or more off, or no repeat at all, gives a sample or more a
+    // change. At least one whole turn must be in sight.
+    const auto unlike = [&](int lag) {
+        const int changes = changesBefore[n] - changesBefore[lag];
+        if (changes < 2) return 2.0;
         int differ = 0;
-        for (int i = lag; i < n && differ <= allowed; ++i) differ += track[i] != track[i - lag] ? 1 : 0;
-        if (differ <= allowed) return lag;
+        for (int i = lag; i < n && differ <= 2 * changes; ++i) differ += track[i] != track[i - lag] ? 1 : 0;
+        return static_cast<double>(differ) / changes;
+    };
+    int lag = shortest;
+    while (lag <= longest && unlike(lag) > kUnlike) ++lag;
+    if (lag > longest) return -1;
+    // The sample after may match as well (the repeat falls between the two): take the closer.
+    if (lag + 1 <= longest && unlike(lag + 1) < unlike(lag)) ++lag;
+    return Refined(track, lag);
+}
+
+// A whole-sample repeat drifts by up to half a sample a turn, and a person looking a few turns ahead
+// does better than that: the first and the last change of state that are whole turns apart give the
+// repeat to a fraction of a sample.
+double HumanTiming::Refined(const Track& track, int lag) {
+    const int n = static_cast<int>(track.size());
+    double sum = 0;
+    int count = 0;
+    for (const bool rising : {true, false}) {
+        int first = -1;
+        for (int i = 1; i < n && first < 0; ++i)
+            if (track[i] == rising && track[i - 1] != rising) first = i;
+        if (first < 0) continue;
+        for (int i = n - 1; i > first + lag / 2; --i) {
+            if (track[i] != rising || track[i - 1] == rising) continue;
+            const double turns = std::round(static_cast<double>(i - first) / lag);
+            if (turns < 1 || std::abs(i - first - turns * lag) > 2 + turns) continue;
+            sum += (i - first) / turns;
+            ++count;
+            break;
+        }
     }
-    return -1;
+    return count > 0 ? sum / count : lag;
 }
 
 double HumanTiming::Reaction() {
@@ -88,32 +124,40 @@ double HumanTiming::Reaction() {
 // The middle of the first comfortable window the rhythms promise from a reaction time on (else the
 // widest in sight); nullopt when one thing's rhythm is not known yet or no window comes.
 std::optional<double> HumanTiming::Predicted(double now, double reaction) {
-    const int watch = static_cast<int>(kWatch / step_);
-    const int shortest = static_cast<int>(kShortestPeriod / step_);
-    const int longest = static_cast<int>(kLongestPeriod / step_);
+    const int watch = static_cast<int>(std::lround(kWatch / step_));
+    const int shortest = static_cast<int>(std::lround(kShortestPeriod / step_));
+    const int longest = static_cast<int>(std::lround(kLongestPeriod / step_));
     struct Known {
         const Track* track;
-        int period;
+        double period;
     };
     std::vector<const Track*> tracks{&noTarget_};
-    for (const auto& [id, track] : obstacles_) tracks.push_back(&track);
+    const double watched = static_cast<double>(watchedFor_) * step_;
     periods_.clear();
-    for (const Track* t : tracks) periods_.push_back(PeriodOf(*t, watch, shortest, longest));
+    periods_.push_back(PeriodOf(noTarget_, watch, shortest, longest));
+    for (const auto& [id, track] : obstacles_) {
+        tracks.push_back(&track);
+        double period = PeriodOf(track, watch, shortest, longest);
+        // Something moving that has kept off the line so far may still cross it: a person watches a
+        // whole turn of the slowest rhythm they would follow before counting on it.
+        if (period == 0 && moving_.count(id) && watched < kLongestPeriod) period = -1;
+        periods_.push_back(period);
+    }
     std::vector<Known> known;
     int span = 1;
     for (std::size_t k = 0; k < tracks.size(); ++k) {
         if (periods_[k] < 0) return std::nullopt;
         known.push_back({tracks[k], periods_[k]});
-        span = std::max(span, periods_[k]);
+        span = std::max(span, static_cast<int>(std::ceil(periods_[k])));
     }
     const int n = static_cast<int>(samples_);
     const int from = static_cast<int>(std::ceil((now - firstAt_ + reaction) / step_));
     // What a thing will do at sample i: what it did whole turns before (or, never changing, now).
     const auto blocked = [&](const Known& k, int i) {
         if (k.period == 0) return static_cast<bool>(k.track->back());
-        int j = i;
-        while (j >= n) j -= k.period;
-        return static_cast<bool>((*k.track)[j]);
+        const double turns = i < n ? 0 : std::ceil((i - (n - 1)) / k.period);
+        const int j = std::clamp(static_cast<int>(std::lround(i - turns * k.period)), 0, n - 1);
+        return static_cast<bool>((*k.track)[static_cast<std::size_t>(j)]);
     };
     // Several rhythms meet in a longer one: look as far ahead as memory reaches.
     span = std::max(span, static_cast<int>(kMemory / step_));

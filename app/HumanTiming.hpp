@@ -1,6 +1,7 @@
 // When a person would tap, from what they see of one station over time: the target on the line of
-// fire or not, and each obstacle across it or not. A person follows each moving thing on its own:
-// once one has been seen to repeat, they know when it will be in the way. When every one of them is
+// fire or not, and each obstacle across it or not, including those seen moving that have not crossed
+// it yet. A person follows each moving thing on its own: once one has been seen to repeat, they know
+// when it will be in the way, to a fraction of a frame over a few turns. When every one of them is
 // known, they aim at the middle of the widest window coming after a reaction time. With nothing
 // moving across the line, or after a long wait for a rhythm, they take a window that has stayed open
 // for a reaction time. Every tap lands with a small timing error.
@@ -11,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace app {
@@ -29,15 +31,18 @@ public:
     // A new station: what was seen of the last one no longer counts.
     void Forget();
     // What the track shows at `now`, once a frame (fixed steps) while the weapon stands at the
-    // station: whether the target is on the line of fire, and the obstacles across it (any ids).
-    void See(double now, bool target, const std::vector<const void*>& inTheWay);
+    // station: whether the target is on the line of fire, the obstacles across it, and the obstacles
+    // seen moving at the station, across it or not (any ids).
+    void See(double now, bool target, const std::vector<const void*>& inTheWay,
+             const std::vector<const void*>& moving = {});
     // The game time to tap at, if the person decides now; nullopt while they wait.
     std::optional<double> Decide(double now);
 
 private:
     // One moving thing: whether it stood in the way, one sample a frame.
     using Track = std::vector<bool>;
-    static int PeriodOf(const Track& track, int watch, int shortest, int longest);
+    static double PeriodOf(const Track& track, int watch, int shortest, int longest);
+    static double Refined(const Track& track, int lag);
     double Reaction();
     std::optional<double> Predicted(double now, double reaction);
     void Trim();
@@ -50,8 +55,9 @@ private:
     double firstAt_ = 0, step_ = 0;
     Track noTarget_;
     std::map<const void*, Track> obstacles_;
+    std::set<const void*> moving_;  // seen moving: clear of the line so far is no promise yet
     std::optional<double> openedAt_;
-    std::vector<int> periods_;  // of noTarget_ and each obstacle (kept to spare allocations)
+    std::vector<double> periods_;  // of noTarget_ and each obstacle (kept to spare allocations)
 };
 
 }  // namespace app

@@ -142,9 +142,8 @@ std::string MoneyChart(const std::vector<LevelFigures>& levels) {
 std::string Table(const BalanceReport& r) {
     std::string s =
         "<table>\n<tr><th>Level</th><th>Completion</th><th>Runs completed</th><th>Shots</th><th>Time (s)</th>"
-        "<th>Most failures at</th><th>Gems per win</th><th>Money</th><th>Weapon</th><th>Next "
-        "weapon</th><th>Out of "
-        "line</th></tr>\n";
+        "<th>Most failures at</th><th>Tightest window</th><th>Gems per win</th><th>Money</th><th>Weapon</th>"
+        "<th>Next weapon</th><th>Out of line</th></tr>\n";
     for (const LevelFigures& l : r.levels) {
         std::string flags;
         for (const std::string& why : l.flags) flags += (flags.empty() ? "" : "; ") + Escape(why);
@@ -152,12 +151,15 @@ std::string Table(const BalanceReport& r) {
                                        ? fmt::format("station {} ({}x)", l.topFailStation, l.topFailCount)
                                        : std::string("-");
         const std::string next = l.nextWeapon > 0 ? fmt::format("{} for {}", l.nextWeapon, l.nextPrice) : "-";
+        const StationWindows* tight = l.Tightest();
+        const std::string window =
+            tight ? fmt::format("station {}: {:.0f} ms", tight->station, 1000 * tight->widest) : "-";
         s += fmt::format(
             "<tr{}><td>{}</td><td>{:.0f}%</td><td>{} / "
-            "{}</td><td>{:.1f}</td><td>{:.1f}</td><td>{}</td><td>{:.1f}</td>"
+            "{}</td><td>{:.1f}</td><td>{:.1f}</td><td>{}</td><td>{}</td><td>{:.1f}</td>"
             "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
             Flagged(l) ? R"( class="flag")" : "", l.level, 100 * l.completion, l.completions, l.runs,
-            l.meanShots, l.meanSeconds, failAt, l.meanGems, l.moneyBefore, l.weapon, next, flags);
+            l.meanShots, l.meanSeconds, failAt, window, l.meanGems, l.moneyBefore, l.weapon, next, flags);
     }
     return s + "</table>\n";
 }
@@ -193,7 +195,8 @@ std::string ReportHtml(const BalanceReport& r) {
     s += fmt::format(
         "<p>{} levels, each played {} times by the human-like bot (reaction {:.0f} ms &plusmn; {:.0f} ms, "
         "timing jitter {:.0f} ms; seed {}), each run from a save at that level with the weapon the money "
-        "curve affords. {} level(s) out of line, in red.</p>\n",
+        "curve affords. Before that the perfect bot watched each station's line of fire; the tightest "
+        "window is the narrowest station's widest clear moment. {} level(s) out of line, in red.</p>\n",
         r.levels.size(), r.runs, 1000 * r.style.reactionMean, 1000 * r.style.reactionSpread,
         1000 * r.style.jitter, r.seed, flagged);
     s += "<div class=\"charts\">\n";
@@ -209,6 +212,13 @@ std::string ReportHtml(const BalanceReport& r) {
         "Station with the most failures", L,
         [](const LevelFigures& l) { return static_cast<double>(l.topFailStation); }, "");
     s += BarChart(
+        "Widest clear window at the level's tightest station (ms)", L,
+        [](const LevelFigures& l) {
+            const StationWindows* tight = l.Tightest();
+            return tight ? 1000 * tight->widest : 0.0;
+        },
+        "");
+    s += BarChart(
         "Mean gems per completed attempt", L, [](const LevelFigures& l) { return l.meanGems; }, "");
     s += MoneyChart(L);
     s += "</div>\n";
@@ -223,14 +233,16 @@ std::string ReportHtml(const BalanceReport& r) {
 std::string ReportCsv(const BalanceReport& r) {
     std::string s =
         "level,runs,attempts,runs_completed,completion_rate,mean_shots,mean_seconds,top_fail_station,"
-        "top_fail_count,mean_gems,money_before,weapon,next_weapon,next_price,flags\n";
+        "top_fail_count,mean_gems,money_before,weapon,next_weapon,next_price,tight_station,tight_window_ms,"
+        "flags\n";
     for (const LevelFigures& l : r.levels) {
         std::string flags;
         for (const std::string& why : l.flags) flags += (flags.empty() ? "" : "; ") + why;
-        s += fmt::format("{},{},{},{},{:.3f},{:.2f},{:.2f},{},{},{:.2f},{:.2f},{},{},{},\"{}\"\n", l.level,
-                         l.runs, l.attempts, l.completions, l.completion, l.meanShots, l.meanSeconds,
+        const StationWindows* tight = l.Tightest();
+        s += fmt::format("{},{},{},{},{:.3f},{:.2f},{:.2f},{},{},{:.2f},{:.2f},{},{},{},{},{:.0f},\"{}\"\n",
+                         l.level, l.runs, l.attempts, l.completions, l.completion, l.meanShots, l.meanSeconds,
                          l.topFailStation, l.topFailCount, l.meanGems, l.moneyBefore, l.weapon, l.nextWeapon,
-                         l.nextPrice, flags);
+                         l.nextPrice, tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0, flags);
     }
     return s;
 }

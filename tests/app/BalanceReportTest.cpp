@@ -29,7 +29,8 @@ app::LevelFigures Level(int n, double completion, int nextWeapon = 3, int nextPr
             .moneyBefore = 3.0 * n,
             .weapon = 2,
             .nextWeapon = nextWeapon,
-            .nextPrice = nextPrice};
+            .nextPrice = nextPrice,
+            .stations = {{.station = 1, .widest = 0.4}, {.station = 2, .widest = 0.15}}};
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -75,10 +76,10 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
                          .prices = {{2, 5}, {3, 15}}};
     r.levels[1].flags.push_back("completed <less> often");
     const std::string html = app::ReportHtml(r);
-    EXPECT_EQ(Count(html, "<svg"), 6u);
-    EXPECT_EQ(Count(html, "<rect"), 5u * 3u);  // five bar charts, a bar per level
+    EXPECT_EQ(Count(html, "<svg"), 7u);
+    EXPECT_EQ(Count(html, "<rect"), 6u * 3u);  // six bar charts, a bar per level
     EXPECT_EQ(Count(html, "<circle"), 3u);     // the money curve's points
-    EXPECT_EQ(Count(html, "class=\"bar flag\""), 5u);
+    EXPECT_EQ(Count(html, "class=\"bar flag\""), 6u);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_FALSE(std::regex_search(html, std::regex(R"re((src|href)=|https?:|url\()re")));
     EXPECT_NE(html.find("completed &lt;less&gt; often"), std::string::npos);
@@ -91,6 +92,8 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
     EXPECT_EQ(Count(csv, "\n"), 4u);
     EXPECT_EQ(csv.substr(0, 6), "level,");
     EXPECT_NE(csv.find("\n2,4,5,4,0.500,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",2,150,\""), std::string::npos) << csv;  // the tightest station and its window
+    EXPECT_NE(html.find("station 2: 150 ms"), std::string::npos);
 
     testing_support::TempDir dir;
     std::string error;
@@ -101,7 +104,8 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
 }
 
 // Two shipped levels, two runs each: every run ends in a completed level (the first is open), the
-// money curve starts from the fresh record's money and the first weapon on sale is bought with it.
+// money curve starts from the fresh record's money and the first weapon on sale is bought with it;
+// the perfect bot's watch gives each station's clear windows.
 TEST(BalanceReport, PlaysTheShippedLevelsWithTheHumanLikeBot) {
     app::BalanceReport r;
     ASSERT_TRUE(app::PlayReport({.runs = 2, .levels = 2}, r));
@@ -115,6 +119,13 @@ TEST(BalanceReport, PlaysTheShippedLevelsWithTheHumanLikeBot) {
     EXPECT_GE(r.levels[1].attempts, 2);
     EXPECT_LE(r.levels[1].completion, 1.0);
     EXPECT_GE(r.levels[1].moneyBefore, first.moneyBefore);
+    // Each station was watched before it was played: the first level's are open wide.
+    ASSERT_FALSE(first.stations.empty());
+    for (const app::StationWindows& w : first.stations) {
+        EXPECT_GE(w.watched, 14.0) << w.station;
+        EXPECT_GT(w.widest, 0.25) << w.station;
+    }
+    ASSERT_NE(first.Tightest(), nullptr);
     ASSERT_FALSE(r.prices.empty());
     EXPECT_EQ(r.prices.front().weapon, 2);
 }

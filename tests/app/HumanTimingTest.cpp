@@ -3,6 +3,7 @@
 // decided before the person has seen anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -11,8 +12,11 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-const int kBar = 1;  // the id of the one obstacle of these tracks
+// The engine steps by a float sixtieth, a hair longer than 1/60 s.
+constexpr double kStep = static_cast<double>(1.0f / 60.0f);
+const int kBar = 1;  // the id of the one obstacle of most of these tracks
+
+using Blocked = std::function<bool(double)>;  // an obstacle across the line at time t
 
 struct Outcome {
     int taps = 0, hits = 0;
@@ -20,21 +24,28 @@ struct Outcome {
     std::vector<double> tapTimes{};
 };
 
-// Watches `blocked` (the obstacle across the line at time t) for `seconds`, tapping as the timing
-// decides; a tap hits when the obstacle is out of the way at its time.
-Outcome Play(const std::function<bool(double)>& blocked, double seconds, std::uint32_t seed) {
+// Watches the obstacles (each seen moving from the start, as a person sees them, whether across the
+// line or not) for `seconds`, tapping as the timing decides; a tap hits when none of them is in the
+// way at its time.
+Outcome Play(const std::vector<Blocked>& obstacles, double seconds, std::uint32_t seed) {
     app::HumanTiming human({.seed = seed});
     Outcome o;
     double pending = -1;
-    const int kBarId = kBar;
+    std::vector<int> ids(obstacles.size());
+    std::vector<const void*> moving;
+    for (int& id : ids) moving.push_back(&id);
+    const auto clear = [&](double t) {
+        return std::none_of(obstacles.begin(), obstacles.end(), [&](const Blocked& b) { return b(t); });
+    };
     for (int frame = 0; frame * kStep < seconds; ++frame) {
         const double t = frame * kStep;
         std::vector<const void*> inTheWay;
-        if (blocked(t)) inTheWay.push_back(&kBarId);
-        human.See(t, true, inTheWay);
+        for (std::size_t k = 0; k < obstacles.size(); ++k)
+            if (obstacles[k](t)) inTheWay.push_back(&ids[k]);
+        human.See(t, true, inTheWay, moving);
         if (pending >= 0 && t >= pending) {
             ++o.taps;
-            o.hits += blocked(pending) ? 0 : 1;
+            o.hits += clear(pending) ? 1 : 0;
             o.tapTimes.push_back(pending);
             if (o.firstTapAt < 0) o.firstTapAt = pending;
             pending = -1;
@@ -45,31 +56,44 @@ Outcome Play(const std::function<bool(double)>& blocked, double seconds, std::ui
     return o;
 }
 
-// Open for `open` seconds of every `period`, starting blocked.
-std::function<bool(double)> Rhythm(double period, double open) {
-    return [=](double t) { return std::fmod(t, period) < period - open; };
+Outcome Play(const Blocked& blocked, double seconds, std::uint32_t seed) {
+    return Play(std::vector<Blocked>{blocked}, seconds, seed);
+}
+
+// Open for `open` seconds of every `period`, starting blocked (after `delay`, first open).
+Blocked Rhythm(double period, double open, double delay = 0) {
+    return [=](double t) { return t >= delay && std::fmod(t - delay, period) < period - open; };
 }
 
 TEST(HumanTiming, TakesTheWindowsAPersonCouldAndMissesTheOnesTheyCouldNot) {
     struct Case {
         const char* name;
-        std::function<bool(double)> blocked;
+        std::vector<Blocked> obstacles;
         int minTaps;
         double minHitRate, maxHitRate;
+        double seconds = 15;
     };
     const Case cases[] = {
-        {"nothing in the way", [](double) { return false; }, 100, 1.0, 1.0},
-        {"wide windows (0.6 s of every 1.2 s)", Rhythm(1.2, 0.6), 50, 0.97, 1.0},
+        {"nothing in the way", {}, 100, 1.0, 1.0},
+        {"wide windows (0.6 s of every 1.2 s)", {Rhythm(1.2, 0.6)}, 50, 0.97, 1.0},
         // Shorter than any reaction: only a rhythm, aimed at the middle, gets through.
-        {"narrow windows (0.2 s of every 1.0 s)", Rhythm(1.0, 0.2), 50, 0.8, 1.0},
+        {"narrow windows (0.2 s of every 1.0 s)", {Rhythm(1.0, 0.2)}, 50, 0.8, 1.0},
         // Too narrow for a 40 ms timing error: a person rarely tries, and mostly misses.
-        {"slits (one frame of every 0.9 s)", Rhythm(0.9, kStep), 1, 0.0, 0.5},
+        {"slits (one frame of every 0.9 s)", {Rhythm(0.9, kStep)}, 1, 0.0, 0.5},
+        // Slow rhythms are followed too, and a short window of one is aimed at.
+        {"a slow wall (0.25 s of every 4 s)", {Rhythm(4.0, 0.25)}, 40, 0.9, 1.0, 30},
+        // Out of the way for the first half second, then across the line half the time: a person
+        // who sees it move waits for it rather than firing into the first gap.
+        {"not across the line yet", {Rhythm(1.2, 0.6, 0.5)}, 50, 0.97, 1.0},
+        // A rhythm that is no whole number of frames (62.5 of them) and a 180 ms gap: aimed at a few
+        // turns ahead, a frame too short a turn would drift out of the gap.
+        {"a gap between frames (0.18 s of every 1.0417 s)", {Rhythm(62.5 * kStep, 0.18)}, 50, 0.8, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int taps = 0, hits = 0;
         for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-            const Outcome o = Play(c.blocked, 15, seed);
+            const Outcome o = Play(c.obstacles, c.seconds, seed);
             taps += o.taps;
             hits += o.hits;
         }
@@ -81,7 +105,7 @@ TEST(HumanTiming, TakesTheWindowsAPersonCouldAndMissesTheOnesTheyCouldNot) {
 }
 
 TEST(HumanTiming, ReactsNoFasterThanAPersonAndFollowsTheSeed) {
-    const auto open = [](double) { return false; };
+    const std::vector<Blocked> open;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         const Outcome o = Play(open, 3, seed);
         ASSERT_GT(o.taps, 0);
@@ -89,6 +113,26 @@ TEST(HumanTiming, ReactsNoFasterThanAPersonAndFollowsTheSeed) {
     }
     EXPECT_EQ(Play(Rhythm(1.0, 0.3), 10, 5).tapTimes, Play(Rhythm(1.0, 0.3), 10, 5).tapTimes);
     EXPECT_NE(Play(Rhythm(1.0, 0.3), 10, 5).tapTimes, Play(Rhythm(1.0, 0.3), 10, 6).tapTimes);
+}
+
+// Two walls sliding to and fro with gaps of 180 and 225 ms every 1.2 and 1.5 s: both gaps meet for
+// about 150 ms twice in 12 s. Only someone who follows each wall on its own and waits gets through.
+TEST(HumanTiming, WaitsForTheMomentTwoRhythmsLeaveTheLineClear) {
+    const auto gap = [](double period, double open, double offset) -> Blocked {
+        return [=](double t) {
+            const double phase = std::fmod(t + period - offset, period);
+            return std::min(phase, period - phase) > open / 2;
+        };
+    };
+    const std::vector<Blocked> walls{gap(1.2, 0.18, 0.6), gap(1.5, 0.225, 1.15)};
+    int taps = 0, hits = 0;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        const Outcome o = Play(walls, 30, seed);
+        taps += o.taps;
+        hits += o.hits;
+    }
+    ASSERT_GE(taps, 20);
+    EXPECT_GE(static_cast<double>(hits) / taps, 0.8);
 }
 
 TEST(HumanTiming, ForgettingAStationStartsTheWatchAgain) {
