@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
 
 namespace platform {
 
@@ -19,20 +20,32 @@ bool SameLine(const GameObject& a, const GameObject& b) {
     return &a == &b || IsAncestor(a, b) || IsAncestor(b, a);
 }
 
-bool SameLine(const btBroadphasePair& pair) {
-    const Collider* ca = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const Collider* cb = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    return ca && cb && SameLine(ca->gameObject(), cb->gameObject());
+bool InFlightApart(const Collider& a, const Collider& b, double now) {
+    const RigidBody* ra = a.attachedRigidBody();
+    const RigidBody* rb = b.attachedRigidBody();
+    return ra && rb && ra->inFlightApartFrom(*rb, now);
 }
 
-// The broadphase filter runs only when a pair first overlaps; an object moved under another since then is
-// caught here, every step, and what its pair had touched is dropped so the solver does not push it.
+// Two colliders that do not touch now, whatever their shapes.
+bool KeptApart(const Collider& a, const Collider& b, double now) {
+    return SameLine(a.gameObject(), b.gameObject()) || InFlightApart(a, b, now);
+}
+
+bool KeptApart(const btBroadphasePair& pair, double now) {
+    const Collider* ca = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const Collider* cb = ColliderOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    return ca && cb && KeptApart(*ca, *cb, now);
+}
+
+// A pair stays in the cache while the two overlap, past the filter that let it in; an object moved under
+// another since then, or a piece now in flight apart from its set, is caught here, every step, and what its
+// pair had touched is dropped so the solver does not push it.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     // Two objects at rest are skipped before anything is looked up: a heap of sleeping pieces costs nothing.
     if (!dispatcher.needsCollision(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
                                    static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
         return;
-    if (!SameLine(pair)) {
+    if (!KeptApart(pair, static_cast<const Dispatcher&>(dispatcher).time)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
@@ -49,7 +62,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
     const Collider* ca = ColliderOf(a);
     const Collider* cb = ColliderOf(b);
-    if (!ca || !cb || SameLine(ca->gameObject(), cb->gameObject())) return false;
+    if (!ca || !cb || KeptApart(*ca, *cb, time_)) return false;
     if (!a->hasContactResponse() || !b->hasContactResponse()) return true;
     return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
 }
@@ -61,6 +74,10 @@ BulletWorld::BulletWorld() {
     // Bullet would refresh every box each step, sleeping bodies and statics included; the sync refreshes
     // those that moved, and joining or a new shape computes a fresh one.
     world.setForceUpdateAllAabbs(false);
+    // Overlaps of moving objects are gathered once a step, tree against tree, instead of one query per
+    // moved object: cheaper with many bodies in flight, and every overlap meets the pair filter again
+    // each step, so a fragment piece that slows down touches its set again at once.
+    broadphase.m_deferedcollide = true;
 }
 
 BulletWorld::~BulletWorld() {

@@ -15,10 +15,22 @@ class RigidBody;
 
 // Decides which broadphase pairs get a narrow-phase test: a simulated body against anything, or a trigger
 // against anything; never two colliders of one object or of an object and its descendants, never static
-// against static without a trigger.
+// against static without a trigger, never two pieces of a fragment set in flight apart.
 class PairFilter : public btOverlapFilterCallback {
 public:
+    explicit PairFilter(const double& time) : time_(time) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    const double& time_;
+};
+
+// Bullet's dispatcher, carrying the world's simulated time to the near callback.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, const double& time)
+        : btCollisionDispatcher(config), time(time) {}
+    const double& time;
 };
 
 // Group and mask every object joins with; rays use the same so they meet everything in the world.
@@ -28,12 +40,14 @@ struct BulletWorld {
     BulletWorld();
     ~BulletWorld();
 
+    // Seconds simulated; pieces of a fragment set stop touching each other a while after they were placed.
+    double time = 0.0;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, time};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    PairFilter filter;
+    PairFilter filter{time};
     TriggerTracker triggers;
     PoseCache poses;
     std::vector<Collider*> statics;

@@ -23,6 +23,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
     bullet_->world.setGravity(ToBt(g));
 }
 
+double PhysicsWorld::simulatedTime() const {
+    return bullet_->time;
+}
+
 std::size_t PhysicsWorld::staticCount() const {
     return bullet_->statics.size();
 }
@@ -109,6 +113,7 @@ void PhysicsWorld::SimulateSubSteps(float dt) {
         for (RigidBody* b : bullet_->bodies)
             if (b->pendingForce_ != glm::vec3(0.0f)) b->body_->applyCentralForce(ToBt(b->pendingForce_));
         bullet_->world.stepSimulation(sub, 0);
+        bullet_->time += sub;
         for (RigidBody* b : bullet_->bodies) {
             btRigidBody& body = *b->body_;
             if (b->fragment_ && body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() > 0.0f)

@@ -27,6 +27,13 @@ public:
     // Seconds a fragment piece lies still before it sleeps (other bodies take Bullet's two seconds):
     // pieces settle in heaps and fade soon after, so they would otherwise simulate until they vanish.
     static constexpr float kFragmentRestTime = 0.5f;
+    // Pieces of one fragment set push each other apart for this many seconds after the set is placed
+    // (it breaks from there). After that, two of its pieces that are both faster than
+    // kSiblingFlightSpeed (m/s) pass through each other; a slower one (landing, lying in a heap) touches
+    // its set again. In flight they are already flying apart, so a player sees the same break, and a big
+    // break no longer costs a contact test for every pair of its pieces while they fly.
+    static constexpr double kSiblingContactTime = 0.25;
+    static constexpr float kSiblingFlightSpeed = 1.0f;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -53,6 +60,9 @@ public:
     // The same, into a caller's vector (cleared first) so repeated casts reuse its storage.
     void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float length,
                     std::vector<RaycastHit>& hits);
+
+    // Seconds simulated since the world was made.
+    double simulatedTime() const;
 
     std::size_t staticCount() const;
     std::size_t bodyCount() const;

@@ -1,4 +1,5 @@
-// The demolition kit: a prepared fragment set becomes bodies, explodes (now or deferred) and fades away.
+// The demolition kit: a prepared fragment set becomes bodies, explodes (now or deferred) and fades away;
+// its pieces pass each other in flight but not while the set breaks, nor when one of them lies still.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,73 @@ TEST_F(DemolitionTest, PiecesAtRestSleepSoonAndAnExplosionWakesThem) {
     Steps(1);
     EXPECT_EQ(sleeping(), 0);
     EXPECT_NE(pieces[2]->transform().position(), rest);
+}
+
+// Pieces of one set push each other apart while it breaks, pass through each other once both fly, and
+// touch again when one of them is slow.
+struct SiblingCase {
+    const char* name;
+    bool sameSet;
+    int stepsBeforeThrow;  // the set breaks at step 0; its pieces touch for the first 0.25 s (15 steps)
+    bool passThrough;
+    friend void PrintTo(const SiblingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SiblingScene : protected PhysicsScene {
+protected:
+    // A fragment set of 0.2 m pieces at the given local positions, broken where it stands.
+    std::vector<GameObject*> Broken(const std::string& name, const std::vector<glm::vec3>& at) {
+        GameObject* set = Object(name, {0, 0, 20});
+        auto* root = set->AddComponent<FragmentRoot>();
+        root->pieceSize = glm::vec3(0.2f);
+        std::vector<GameObject*> made;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            made.push_back(engine.world().CreateObject(name + std::to_string(i), set, scene));
+            made.back()->transform().SetLocalPosition(at[i]);
+        }
+        root->Initialise();
+        return made;
+    }
+};
+
+class SiblingContactTest : public ::testing::TestWithParam<SiblingCase>, protected SiblingScene {};
+class SiblingLandingTest : public ::testing::Test, protected SiblingScene {};
+
+TEST_P(SiblingContactTest, TwoPiecesThrownAtEachOther) {
+    const SiblingCase& c = GetParam();
+    std::vector<GameObject*> pair;
+    if (c.sameSet) {
+        pair = Broken("Set", {{-0.5f, 0, 0}, {0.5f, 0, 0}});
+    } else {
+        pair = Broken("Left", {{-0.5f, 0, 0}});
+        pair.push_back(Broken("Right", {{0.5f, 0, 0}})[0]);
+    }
+    RigidBody* left = pair[0]->GetComponent<RigidBody>();
+    RigidBody* right = pair[1]->GetComponent<RigidBody>();
+    left->SetUseGravity(false);
+    right->SetUseGravity(false);
+    Steps(c.stepsBeforeThrow);
+    // They meet 0.08 s (5 steps) later.
+    left->SetVelocity({5, 0, 0});
+    right->SetVelocity({-5, 0, 0});
+    Steps(30);
+    const bool passed = pair[0]->transform().position().x > pair[1]->transform().position().x;
+    EXPECT_EQ(passed, c.passThrough);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, SiblingContactTest,
+                         ::testing::Values(SiblingCase{"OneSetWhileItBreaks", true, 0, false},
+                                           SiblingCase{"OneSetInFlight", true, 20, true},
+                                           SiblingCase{"TwoSetsInFlight", false, 20, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SiblingLandingTest, APieceComingDownOnAnotherAtRestLandsOnIt) {
+    Box("Ground", {0, -1.5f, 20}, {40, 1, 40});
+    // The lower piece lies on the ground; the upper one falls 1.7 m onto it, long after the break.
+    std::vector<GameObject*> pieces = Broken("Set", {{0, -0.9f, 0}, {0, 1.0f, 0}});
+    Steps(120);
+    EXPECT_NEAR(pieces[0]->transform().position().y, -0.9f, 0.02f);
+    EXPECT_NEAR(pieces[1]->transform().position().y, -0.7f, 0.03f) << "it rests on top, not inside";
 }
 
 }  // namespace
