@@ -13,34 +13,43 @@ ComponentRegistry& ComponentRegistry::Get() {
 }
 
 void ComponentRegistry::Register(std::string name, std::type_index type, Factory factory) {
-    assert(FindByName(name) == nullptr && "component type registered twice");
-    byName_.emplace(name, entries_.size());
-    byType_.emplace(type, entries_.size());
-    entries_.push_back({std::move(name), type, std::move(factory)});
+    assert(Find(name) == nullptr && "component type registered twice");
+    const Type& t = types_.emplace_back(Type{std::move(name), type, std::move(factory)});
+    byName_.emplace(t.name, &t);
+    byType_.emplace(type, &t);
 }
 
-const ComponentRegistry::Entry* ComponentRegistry::FindByName(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : &entries_[it->second];
+const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentRegistry::Type* ComponentRegistry::TypeOf(const Component& c) const {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, World& world) const {
-    const Entry* e = FindByName(name);
-    return e ? e->factory(world.componentPool()) : nullptr;
+    const Type* t = Find(name);
+    return t ? Create(*t, world) : nullptr;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const Type& type, World& world) const {
+    return type.factory(world.componentPool());
 }
 
 bool ComponentRegistry::Has(std::string_view name) const {
-    return FindByName(name) != nullptr;
+    return Find(name) != nullptr;
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& c) const {
-    auto it = byType_.find(std::type_index(typeid(c)));
-    return it == byType_.end() ? std::string_view{} : std::string_view(entries_[it->second].name);
+    const Type* t = TypeOf(c);
+    return t ? std::string_view(t->name) : std::string_view{};
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
-    for (const auto& e : entries_) names.push_back(e.name);
+    for (const auto& t : types_) names.push_back(t.name);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -18,6 +18,38 @@
 
 namespace platform {
 
+// How to copy a list of one element type whole: what a copying visitor needs of a list it may take in one
+// piece (see FieldVisitor::ListOfValues).
+struct ListCopyOps {
+    void (*assign)(void* to, const void* from);
+    void* (*clone)(const void* from);
+    void (*destroy)(void* list);
+};
+
+namespace detail {
+template <class T>
+struct ListCopyOpsOf {
+    using List = std::vector<T>;
+    static void Assign(void* to, const void* from) {
+        *static_cast<List*>(to) = *static_cast<const List*>(from);
+    }
+    static void* Clone(const void* from) { return new List(*static_cast<const List*>(from)); }
+    static void Destroy(void* list) { delete static_cast<List*>(list); }
+    static constexpr ListCopyOps kOps{&Assign, &Clone, &Destroy};
+};
+}  // namespace detail
+
+// Element types that hold no references, so that a copy of a list of them may copy the list whole instead
+// of value by value: plain values, texts, vectors, and records that say so with
+// `static constexpr bool kNoReferences = true;`. A record holding a Ref must not: each copied reference
+// has to be remapped on its own.
+template <class T>
+inline constexpr bool kHoldsNoReferences =
+    std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || requires {
+    requires T::kNoReferences;
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -40,6 +72,15 @@ public:
     // A list: `resize(n)` sets its length, `element(v, i)` visits element i under an empty name.
     virtual void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
                       const std::function<void(FieldVisitor&, std::size_t)>& element) = 0;
+    // A list whose elements hold no references (kHoldsNoReferences): a visitor that copies may take
+    // `list` (a std::vector) whole through `ops`; to every other visitor it is a list like any.
+    virtual void ListOfValues(std::string_view name, void* list, const ListCopyOps& ops, std::size_t size,
+                              const std::function<void(std::size_t)>& resize,
+                              const std::function<void(FieldVisitor&, std::size_t)>& element) {
+        (void)list;
+        (void)ops;
+        List(name, size, resize, element);
+    }
     // A nested record with fields of its own.
     virtual void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields) = 0;
 
@@ -58,17 +99,20 @@ public:
     }
     template <class T>
     void operator()(std::string_view name, std::vector<T>& list) {
-        List(
-            name, list.size(), [&list](std::size_t n) { list.resize(n); },
-            [&list](FieldVisitor& v, std::size_t i) {
-                if constexpr (std::is_same_v<T, bool>) {
-                    bool b = list[i];
-                    v(std::string_view{}, b);
-                    list[i] = b;
-                } else {
-                    v(std::string_view{}, list[i]);
-                }
-            });
+        const auto resize = [&list](std::size_t n) { list.resize(n); };
+        const auto element = [&list](FieldVisitor& v, std::size_t i) {
+            if constexpr (std::is_same_v<T, bool>) {
+                bool b = list[i];
+                v(std::string_view{}, b);
+                list[i] = b;
+            } else {
+                v(std::string_view{}, list[i]);
+            }
+        };
+        if constexpr (kHoldsNoReferences<T>)
+            ListOfValues(name, &list, detail::ListCopyOpsOf<T>::kOps, list.size(), resize, element);
+        else
+            List(name, list.size(), resize, element);
     }
     template <class E>
     void Enum(std::string_view name, E& value,

@@ -1,6 +1,9 @@
 #include "platform/content/Instantiate.hpp"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -15,10 +18,24 @@ namespace platform {
 
 namespace {
 
+// The working lists of a copy, kept by the world between copies so that their storage is reused: a
+// station's copy of its target shape then allocates only for the copy itself.
 struct CopyState {
-    std::unordered_map<const Object*, Object*> map;  // original -> copy
+    // Original -> copy, in the order made; sorted by original once the tree is done. A copied subtree
+    // holds tens of objects, so a sorted list beats a hash map.
+    std::vector<std::pair<const Object*, Object*>> copies;
     std::vector<TapedRef> refs;
     FieldTape tape;  // reused for every component
+    // The type of the component copied last: neighbours are often of one type.
+    const std::type_info* lastTypeId = nullptr;
+    const ComponentRegistry::Type* lastType = nullptr;
+
+    const ComponentRegistry::Type* TypeOf(const Component& c) {
+        if (lastTypeId && *lastTypeId == typeid(c)) return lastType;
+        lastType = ComponentRegistry::Get().TypeOf(c);
+        lastTypeId = lastType ? &typeid(c) : nullptr;
+        return lastType;
+    }
 };
 
 // Fields are copied value by value through the field visitor (one visit records, a second plays back),
@@ -26,49 +43,59 @@ struct CopyState {
 GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, CopyState& st) {
     World& world = src.world();
     GameObject* dst = world.CreateObject(src.name(), parent, parent ? nullptr : &staging);
-    st.map[&src] = dst;
+    st.copies.emplace_back(&src, dst);
     dst->transform().SetLocalPosition(src.transform().localPosition());
     dst->transform().SetLocalRotation(src.transform().localRotation());
     dst->transform().SetLocalScale(src.transform().localScale());
     dst->SetActive(src.activeSelf());
+    FieldTapePlayer player(st.tape, st.refs);
     for (std::size_t i = 0; i < src.componentCount(); ++i) {
         Component* from = src.GetComponentAt(i);
         if (from->IsDestroyPending()) continue;
-        const std::string_view type = TypeNameOf(*from);
-        auto fresh = ComponentRegistry::Get().Create(type, world);
-        if (!fresh) {
+        const ComponentRegistry::Type* type = st.TypeOf(*from);
+        if (!type) {
             spdlog::warn("copy: component of '{}' has no registered type; left out of the copy", src.Path());
             continue;
         }
+        auto fresh = ComponentRegistry::Get().Create(*type, world);
         fresh->SetEnabled(from->enabled());
         Component* to = dst->Attach(std::move(fresh));
-        st.map[from] = to;
+        st.copies.emplace_back(from, to);
 
-        st.tape.values.clear();
+        st.tape.Clear();
         FieldTapeRecorder recorder(st.tape);
         from->Fields(recorder);
-        FieldTapePlayer player(st.tape, st.refs);
-        to->Fields(player);
-        if (!player.ok())
+        if (!player.Play(*to, FieldTape::Mark{}, st.tape.End()))
             spdlog::error("copy: object '{}', component '{}': its fields did not visit alike twice",
-                          dst->Path(), type);
+                          dst->Path(), type->name);
     }
     for (std::size_t i = 0; i < src.childCount(); ++i) CopyTree(*src.GetChild(i), dst, staging, st);
     return dst;
+}
+
+// References into the copied subtree follow the copy; others keep their target.
+void RemapReferences(CopyState& st) {
+    const auto byOriginal = [](const auto& entry, const Object* o) { return std::less<>{}(entry.first, o); };
+    std::sort(st.copies.begin(), st.copies.end(),
+              [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
+    for (const TapedRef& r : st.refs) {
+        Object* target = ObjectOf(r.word);
+        const auto it = std::lower_bound(st.copies.begin(), st.copies.end(), target, byOriginal);
+        if (it != st.copies.end() && it->first == target) target = it->second;
+        r.field.Assign(target);
+    }
 }
 
 }  // namespace
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent, Scene* scene) {
     auto staging = Scene::MakeStaging(original.world());
-    CopyState st;
+    // Nothing wakes while the copy is made in the staging scene, so no copy starts inside this one.
+    CopyState& st = original.world().systems().Own<CopyState>();
+    st.copies.clear();
+    st.refs.clear();
     GameObject* copy = CopyTree(original, nullptr, *staging, st);
-    // References into the copied subtree follow the copy; others keep their target.
-    for (const TapedRef& r : st.refs) {
-        Object* target = r.target;
-        if (auto it = st.map.find(target); it != st.map.end()) target = it->second;
-        r.field.Assign(target);
-    }
+    RemapReferences(st);
     if (parent)
         copy->SetParent(parent);
     else

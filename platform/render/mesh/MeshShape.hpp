@@ -67,6 +67,8 @@ struct MeshPart {
     glm::vec3 rotation{0.0f};
     glm::vec3 scale{1.0f};
     glm::vec4 color{1.0f};
+    // No references inside, so a copy of a part list copies the list whole.
+    static constexpr bool kNoReferences = true;
 
     void Fields(FieldVisitor& v);
     glm::mat4 Matrix() const;
