@@ -188,6 +188,10 @@ void JsonFieldReader::Field(std::string_view name, RefField ref) {
     const json* j = Lookup(name);
     if (!j) return;
     if (j->is_null()) {
+        // An override's null wins over a path read before it (a template's), as a later path would.
+        if (ctx_.refs)
+            std::erase_if(*ctx_.refs,
+                          [&ref](const PendingRef& p) { return p.ref.address() == ref.address(); });
         ref.Assign(nullptr);
         return;
     }

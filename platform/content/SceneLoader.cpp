@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <unordered_set>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentPaths.hpp"
 #include "platform/content/JsonFieldReader.hpp"
+#include "platform/content/Prototype.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"
@@ -98,9 +101,28 @@ struct ParsedCache {
     std::map<std::string, ParsedEntry> files;
 };
 
+// A template file and the parse it was read from: a prototype stays good while every file it was built
+// from still parses to the same document (the parse cache hands out a new one when the text changes).
+using ParsedTemplate = std::pair<std::string /* name */, std::shared_ptr<const json>>;
+
+// The templates a world has built, each kept as a prototype by template file.
+struct PrototypeCache {
+    struct Entry {
+        std::shared_ptr<const json> doc;     // the template's own file, as parsed for the build
+        std::vector<ParsedTemplate> placed;  // every template placed inside it, at any depth
+        int nesting = 0;                     // template levels placed inside it, at most
+        std::unique_ptr<Prototype> prototype;
+    };
+    std::map<std::string, Entry> byFile;
+};
+
 class Builder {
 public:
-    Builder(Scene& scene, std::string contentDir) : scene_(&scene), contentDir_(std::move(contentDir)) {}
+    // A build from prototypes stops at its first problem: it is then done again from JSON.
+    Builder(Scene& scene, std::string contentDir, TemplateBuild how = TemplateBuild::FromJson)
+        : scene_(&scene),
+          contentDir_(std::move(contentDir)),
+          fromPrototypes_(how == TemplateBuild::FromPrototypes) {}
 
     // The parsed file, shared with the world's earlier loads while its text is the same: the level scene is
     // built afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
@@ -155,13 +177,15 @@ public:
 
     GameObject* BuildTemplateInstance(const std::string& name, GameObject* parent) {
         json node = {{"template", name}};
-        GameObject* o = BuildObject(node, parent, "<code>", 0);
+        GameObject* o = BuildObject(node, parent, codeFile_, 0);
         ResolveRefs();
         ValidateBuilt();
         return o;
     }
 
     ContentErrors& errors() { return errors_; }
+    // True when nothing went wrong: no problem found and no prototype refused.
+    bool clean() const { return errors_.empty() && !refused_; }
 
 private:
     bool Fail(const std::string& file, std::string message, std::string objectPath = {},
@@ -192,6 +216,15 @@ private:
         }
         templateFiles_[name] = *path;
         return (templates_[name] = std::move(doc)).get();
+    }
+
+    // The template's current parse, or null when it cannot be read; nothing is reported, since only a
+    // prototype's freshness asks.
+    std::shared_ptr<const json> CurrentDoc(const std::string& name) {
+        const std::size_t before = errors_.size();
+        const json* doc = LoadTemplate(name, codeFile_, [] { return std::string{}; });
+        errors_.erase(errors_.begin() + static_cast<std::ptrdiff_t>(before), errors_.end());
+        return doc ? templates_[name] : nullptr;
     }
 
     bool ReadTransform(const json& node, GameObject& o, const std::string& file) {
@@ -274,7 +307,7 @@ private:
                     Fail(file, "enabled must be true or false", o.Path(), type);
             }
             Component* c = o.Attach(std::move(component));
-            built_.push_back({c, file});
+            built_.push_back({c, &file});
             if (auto f = entry.find("fields"); f != entry.end()) ReadFields(*c, *f, o, file, type);
         }
     }
@@ -288,6 +321,8 @@ private:
     }
 
     GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth) {
+        // A build from prototypes that went wrong is done again the plain way: no point going on.
+        if (fromPrototypes_ && !clean()) return nullptr;
         const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
         if (!node.is_object()) {
             Fail(file, "an object entry must be a JSON object", at());
@@ -338,9 +373,8 @@ private:
         }
         const json* tmpl = LoadTemplate(name, file, at);
         if (!tmpl) return nullptr;
-        including_.push_back(name);
-        GameObject* o = BuildObject(*tmpl, parent, templateFiles_[name], depth + 1);
-        including_.pop_back();
+        GameObject* o = fromPrototypes_ ? PlacePrototype(name, parent, depth)
+                                        : BuildTemplateRoot(name, *tmpl, parent, depth);
         if (!o) return nullptr;
 
         static const char* kKeys[] = {"template", "name",      "active",     "position", "rotation",
@@ -361,6 +395,124 @@ private:
         if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
         if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
         return o;
+    }
+
+    GameObject* BuildTemplateRoot(const std::string& name, const json& tmpl, GameObject* parent, int depth) {
+        including_.push_back(name);
+        GameObject* o = BuildObject(tmpl, parent, templateFiles_[name], depth + 1);
+        including_.pop_back();
+        return o;
+    }
+
+    // --- builds from prototypes ---------------------------------------------------------------
+    // A copy of the template's prototype (built first if the world has none, or none as current), checked
+    // against the bounds a plain build would meet. Null, with the build refused, when it cannot be used.
+    GameObject* PlacePrototype(const std::string& name, GameObject* parent, int depth) {
+        const PrototypeCache::Entry* entry = PrototypeFor(name, depth);
+        if (!entry) return Refuse();
+        int above = 0;
+        for (GameObject* p = parent; p; p = p->parent()) ++above;
+        objects_ += entry->prototype->objectCount();
+        if (depth + entry->nesting >= kMaxTemplateDepth ||
+            above + entry->prototype->depth() >= kMaxObjectDepth || objects_ > kMaxObjectsPerBuild)
+            return Refuse();
+        deepest_ = std::max(deepest_, depth + entry->nesting);
+        if (placedSink_) {
+            placedSink_->push_back({name, entry->doc});
+            placedSink_->insert(placedSink_->end(), entry->placed.begin(), entry->placed.end());
+        }
+        const std::size_t firstMade = made_.size();
+        GameObject* o = entry->prototype->Place(scene_->world(), parent, parent ? nullptr : scene_, refs_,
+                                                made_, scratch_);
+        if (!o) return Refuse();
+        const std::string* file = &templateFiles_[name];
+        for (std::size_t i = firstMade; i < made_.size(); ++i) built_.push_back({made_[i], file});
+        made_.resize(firstMade);
+        return o;
+    }
+
+    GameObject* Refuse() {
+        refused_ = true;
+        return nullptr;
+    }
+
+    const PrototypeCache::Entry* PrototypeFor(const std::string& name, int depth) {
+        auto& cache = scene_->world().systems().Own<PrototypeCache>().byFile;
+        const std::string& file = templateFiles_[name];
+        if (auto it = cache.find(file); it != cache.end() && IsCurrent(name, it->second)) return &it->second;
+        PrototypeCache::Entry entry;
+        entry.doc = templates_[name];
+        entry.prototype = BuildPrototype(name, depth, entry);
+        if (!entry.prototype) return nullptr;
+        PrototypeCache::Entry& kept = cache[file];
+        kept = std::move(entry);
+        return &kept;
+    }
+
+    // Files do not change during a build (each is read once), so an entry found current stays so.
+    bool IsCurrent(const std::string& name, const PrototypeCache::Entry& entry) {
+        if (currentInBuild_.contains(&entry)) return true;
+        if (templates_[name] != entry.doc) return false;
+        for (const auto& [placed, doc] : entry.placed)
+            if (CurrentDoc(placed) != doc) return false;
+        currentInBuild_.insert(&entry);
+        return true;
+    }
+
+    // Builds the template alone, as a root of a scene of its own that never wakes, and records it. Its
+    // references that lead outside it stay open for each placement; its components' own checks wait for
+    // the placed copies, where every reference is in place.
+    std::unique_ptr<Prototype> BuildPrototype(const std::string& name, int depth,
+                                              PrototypeCache::Entry& entry) {
+        auto holder = Scene::MakeStaging(scene_->world());
+        Scene* outerScene = std::exchange(scene_, holder.get());
+        std::vector<PendingRef> outerRefs = std::exchange(refs_, {});
+        auto outerBuilt = std::exchange(built_, {});
+        auto* outerSink = std::exchange(placedSink_, &entry.placed);
+        const int outerDeepest = std::exchange(deepest_, depth);
+
+        GameObject* root = BuildTemplateRoot(name, *templates_[name], nullptr, depth);
+        std::vector<PendingRef> open = KeepOpenReferences();
+        entry.nesting = deepest_ - depth;
+        std::sort(entry.placed.begin(), entry.placed.end());
+        entry.placed.erase(std::unique(entry.placed.begin(), entry.placed.end()), entry.placed.end());
+
+        scene_ = outerScene;
+        refs_ = std::move(outerRefs);
+        built_ = std::move(outerBuilt);
+        placedSink_ = outerSink;
+        deepest_ = outerDeepest;
+        if (!root || !clean()) return nullptr;
+        auto prototype = Prototype::Record(*root, open);
+        if (!prototype) refused_ = true;
+        return prototype;
+    }
+
+    // Resolves the prototype's references that stay inside it, and hands back the others: those whose path
+    // starts at the scene's roots, leads out of the template, or finds nothing there yet (a placement may add
+    // it). Every reference read for a field with an open one stays open too, in the order read, so that
+    // the placement resolves them as a plain build would: the last one read wins.
+    std::vector<PendingRef> KeepOpenReferences() {
+        std::vector<const void*> openFields;
+        for (PendingRef& p : refs_)
+            if (!ResolveInside(p)) openFields.push_back(p.ref.address());
+        std::sort(openFields.begin(), openFields.end(), std::less<>{});
+        std::vector<PendingRef> open;
+        for (PendingRef& p : refs_)
+            if (std::binary_search(openFields.begin(), openFields.end(), p.ref.address(), std::less<>{}))
+                open.push_back(std::move(p));
+        refs_.clear();
+        return open;
+    }
+
+    bool ResolveInside(PendingRef& p) {
+        if (!p.path.empty() && p.path.front() == '/') return false;
+        GameObject* target = ResolvePath(p.owner, p.path);
+        if (!target) return false;
+        if (p.ref.TargetsGameObject()) return p.ref.Assign(target);
+        for (std::size_t i = 0; i < target->componentCount(); ++i)
+            if (p.ref.Assign(target->GetComponentAt(i))) return true;
+        return false;
     }
 
     void ApplyOverrides(const json& overrides, GameObject& root, const std::string& file) {
@@ -461,7 +613,7 @@ private:
             ContentErrors found;
             c->Validate(found);
             for (auto& e : found) {
-                if (e.file.empty()) e.file = file;
+                if (e.file.empty()) e.file = *file;
                 if (e.objectPath.empty()) e.objectPath = o.Path();
                 if (e.component.empty()) e.component = std::string(TypeNameOf(*c));
                 errors_.push_back(std::move(e));
@@ -472,32 +624,61 @@ private:
 
     Scene* scene_;  // the scene being built (a prototype's holder while one is built)
     std::string contentDir_;
+    const std::string codeFile_ = "<code>";  // where a template placed by code is placed from
     ContentErrors errors_;
     std::vector<PendingRef> refs_;
-    std::vector<std::pair<Component*, std::string>> built_;  // component, the file it came from
+    std::vector<std::pair<Component*, const std::string*>> built_;  // component, the file it came from
     std::vector<GameObject*> refFailed_;
     std::map<std::string, std::shared_ptr<const json>> templates_;
     std::map<std::string, std::string> templateFiles_;
     std::vector<std::string> including_;  // templates being built, outermost first
     std::size_t objects_ = 0;
     bool full_ = false;
+
+    const bool fromPrototypes_;
+    bool refused_ = false;  // a prototype could not be built or placed
+    int deepest_ = 0;       // the deepest template level placed so far in the prototype being built
+    std::vector<ParsedTemplate>* placedSink_ = nullptr;  // what the prototype being built places
+    std::vector<Component*> made_;
+    Prototype::Scratch scratch_;
+    std::unordered_set<const PrototypeCache::Entry*> currentInBuild_;
 };
 
 void LogErrors(const ContentErrors& errors) {
     for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
 }
 
+// Runs one build; the builder checks every value before it reads it, and this is the net under anything
+// it missed.
+template <class Build>
+void Guarded(Builder& b, const std::string& where, const Build& build) {
+    try {
+        build();
+    } catch (const json::exception& e) {
+        b.errors().push_back({where, {}, {}, {}, std::string("unreadable content: ") + e.what()});
+    }
+}
+
 }  // namespace
 
-ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir) {
-    Builder b(scene, contentDir);
-    // The builder checks every value before it reads it; this is the net under anything it missed.
-    try {
-        b.BuildScene(file);
-    } catch (const json::exception& e) {
-        b.errors().push_back({file, {}, {}, {}, std::string("unreadable content: ") + e.what()});
+ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir,
+                             TemplateBuild how) {
+    // A build from prototypes that meets any problem is done again the plain way, reading every placement
+    // from its JSON, so that each message names the place of the fault as a plain build does (and a
+    // prototype the build cannot use costs only time). It starts from an empty scene, so that paths from
+    // the scene's roots find the same objects in its own staging scene.
+    if (how == TemplateBuild::FromPrototypes && scene.rootCount() == 0) {
+        auto staging = Scene::MakeStaging(scene.world());
+        Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes);
+        Guarded(fast, file, [&] { fast.BuildScene(file); });
+        if (fast.clean()) {
+            while (staging->rootCount() > 0) staging->GetRoot(0)->MoveToScene(scene);
+            return {};
+        }
     }
-    return std::move(b.errors());
+    Builder plain(scene, contentDir);
+    Guarded(plain, file, [&] { plain.BuildScene(file); });
+    return std::move(plain.errors());
 }
 
 bool BuildSceneFromContent(Scene& scene, const std::string& contentDir) {
@@ -520,16 +701,21 @@ ContentErrors ValidateSceneFile(const std::string& file, const std::string& cont
 GameObject* InstantiateTemplate(World& world, const std::string& contentDir, const std::string& templateName,
                                 GameObject* parent, Scene* scene) {
     auto staging = Scene::MakeStaging(world);
-    Builder b(*staging, contentDir);
     GameObject* o = nullptr;
-    try {
-        o = b.BuildTemplateInstance(templateName, nullptr);
-    } catch (const json::exception& e) {
-        b.errors().push_back({templateName, {}, {}, {}, std::string("unreadable content: ") + e.what()});
+    {
+        Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes);
+        Guarded(fast, templateName, [&] { o = fast.BuildTemplateInstance(templateName, nullptr); });
+        if (!fast.clean()) o = nullptr;
     }
-    if (!b.errors().empty() || !o) {
-        LogErrors(b.errors());
-        return nullptr;
+    if (!o) {
+        // Told the plain way, as BuildSceneFile does.
+        staging = Scene::MakeStaging(world);
+        Builder plain(*staging, contentDir);
+        Guarded(plain, templateName, [&] { o = plain.BuildTemplateInstance(templateName, nullptr); });
+        if (!plain.errors().empty() || !o) {
+            LogErrors(plain.errors());
+            return nullptr;
+        }
     }
     if (parent)
         o->SetParent(parent);

@@ -18,12 +18,19 @@ class GameObject;
 class Scene;
 class World;
 
+// How placed templates are built. From prototypes: each template is built once per world (again when its
+// file or one it places changes) and every placement copies it. From JSON: every placement reads its
+// template's file anew, which is what a build from prototypes must equal; a build from prototypes that
+// meets any problem is done this way, so that messages name the place of the fault.
+enum class TemplateBuild { FromPrototypes, FromJson };
+
 // The engine's scene builder: reads content/<scene name>.scene.json; logs every problem and
 // returns false when there is any (nothing of the scene is then kept).
 bool BuildSceneFromContent(Scene& scene, const std::string& contentDir);
 
 // Builds `file` into `scene` (which must still be building) and returns every problem found.
-ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir);
+ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir,
+                             TemplateBuild how = TemplateBuild::FromPrototypes);
 
 // Loads a scene file into a throwaway world, never waking anything, and returns every problem.
 ContentErrors ValidateSceneFile(const std::string& file, const std::string& contentDir);

@@ -2,6 +2,10 @@
 // stay, references and templates resolve; broken files name file, object, component and field.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
@@ -122,6 +126,104 @@ TEST_F(SceneFiles, CopiesGetFreshComponentsAndInternalReferencesFollow) {
     GameObject* holderCopy = platform::Instantiate(*holder, nullptr);
     EXPECT_EQ(holderCopy->GetComponent<Linker>()->recorder.Get(), s->Find("Other")->GetComponent<Recorder>());
     EXPECT_EQ(holderCopy->GetComponent<Linker>()->target.Get(), holderCopy->Find("Child/Leaf"));
+}
+
+// References a template cannot resolve alone: to a child its placement adds, from the scene's roots, out of
+// the template. Placed inside another template whose overrides replace two of them (one with null).
+const char* kOpenTemplate = R"({"name": "Open",
+  "components": [{"type": "Linker", "fields": {"target": "Added", "recorder": "/Other", "list": ["../Beside", "Inner", "."]}}],
+  "children": [{"name": "Inner"}]})";
+const char* kWrapTemplate = R"({"name": "Wrap", "children": [
+  {"template": "Templates/Open", "name": "A", "children": [{"name": "Added"}]},
+  {"template": "Templates/Open", "name": "B", "children": [{"name": "Added"}],
+   "overrides": {".": {"Linker": {"target": null, "recorder": "../Keeper"}}}},
+  {"name": "Keeper", "components": [{"type": "Recorder", "fields": {"tag": "keeper"}}]},
+  {"name": "Beside"}]})";
+const char* kWrapScene = R"({"objects": [
+  {"name": "Other", "components": [{"type": "Recorder", "fields": {"tag": "other"}}]},
+  {"template": "Templates/Wrap"}, {"template": "Templates/Wrap", "name": "Wrap2"}]})";
+
+TEST_F(SceneFiles, ReferencesResolveWherePlacedTemplatesStand) {
+    dir.Write("Templates/Open.template.json", kOpenTemplate);
+    dir.Write("Templates/Wrap.template.json", kWrapTemplate);
+    const std::string file = dir.Write("Scenes/Wrap.scene.json", kWrapScene);
+    // From prototypes twice: once as they are made, once as they are kept.
+    for (auto how : {platform::TemplateBuild::FromJson, platform::TemplateBuild::FromPrototypes,
+                     platform::TemplateBuild::FromPrototypes}) {
+        auto s = platform::Scene::MakeStaging(world);
+        ASSERT_TRUE(platform::BuildSceneFile(*s, file, dir.str(), how).empty());
+        for (const char* wrap : {"Wrap", "Wrap2"}) {
+            SCOPED_TRACE(std::string(wrap) + (how == platform::TemplateBuild::FromJson ? " from JSON" : ""));
+            GameObject* w = s->Find(wrap);
+            ASSERT_NE(w, nullptr);
+            const auto* a = w->Find("A")->GetComponent<Linker>();
+            EXPECT_EQ(a->target.Get(), w->Find("A/Added"));
+            EXPECT_EQ(a->recorder.Get(), s->Find("Other")->GetComponent<Recorder>());
+            ASSERT_EQ(a->list.size(), 3u);
+            EXPECT_EQ(a->list[0].Get(), w->Find("Beside"));
+            EXPECT_EQ(a->list[1].Get(), w->Find("A/Inner"));
+            EXPECT_EQ(a->list[2].Get(), w->Find("A"));
+            const auto* b = w->Find("B")->GetComponent<Linker>();
+            EXPECT_EQ(b->target.Get(), nullptr) << "an override's null stands";
+            EXPECT_EQ(b->recorder.Get(), w->Find("Keeper")->GetComponent<Recorder>())
+                << "the override is read last";
+        }
+    }
+}
+
+// The tags of the outer template's copy and of the template it places, as the next build makes them.
+std::vector<std::string> OuterAndInnerTags(World& world, const std::string& file, const std::string& content,
+                                           platform::ContentErrors* errors = nullptr) {
+    auto s = platform::Scene::MakeStaging(world);
+    auto found = platform::BuildSceneFile(*s, file, content);
+    if (errors) *errors = found;
+    std::vector<std::string> tags;
+    for (const char* path : {"Outer", "Outer/Inner", "Outer/Extra", "Second/Inner"})
+        if (GameObject* o = s->Find(path); o && o->GetComponent<Recorder>())
+            tags.push_back(o->GetComponent<Recorder>()->tag);
+    return tags;
+}
+
+TEST_F(SceneFiles, ATemplateEditReachesTheNextBuild) {
+    const auto inner = [this](const std::string& fields) {
+        dir.Write("Templates/Inner.template.json",
+                  R"({"name": "Inner", "components": [{"type": "Recorder", "fields": )" + fields + "}]}");
+    };
+    const auto outer = [this](const std::string& extra) {
+        dir.Write("Templates/Outer.template.json",
+                  R"({"name": "Outer", "components": [{"type": "Recorder", "fields": {"tag": "outer"}}],
+                      "children": [{"template": "Templates/Inner"})" +
+                      extra + "]}");
+    };
+    inner(R"({"tag": "inner-1"})");
+    outer("");
+    const std::string file = dir.Write("Scenes/Edit.scene.json",
+                                       R"({"objects": [{"template": "Templates/Outer"},
+                                                       {"template": "Templates/Outer", "name": "Second"}]})");
+    using Tags = std::vector<std::string>;
+    EXPECT_EQ(OuterAndInnerTags(world, file, dir.str()), (Tags{"outer", "inner-1", "inner-1"}));
+    EXPECT_EQ(OuterAndInnerTags(world, file, dir.str()), (Tags{"outer", "inner-1", "inner-1"}));
+
+    inner(R"({"tag": "inner-2"})");  // a template placed inside the one the scene places
+    EXPECT_EQ(OuterAndInnerTags(world, file, dir.str()), (Tags{"outer", "inner-2", "inner-2"}));
+    outer(R"(, {"name": "Extra", "components": [{"type": "Recorder", "fields": {"tag": "extra"}}]})");
+    EXPECT_EQ(OuterAndInnerTags(world, file, dir.str()), (Tags{"outer", "inner-2", "extra", "inner-2"}));
+
+    // A broken edit is told as before: in the template's file, at the placed object's path.
+    inner(R"({"tagg": "inner-3"})");
+    platform::ContentErrors errors;
+    OuterAndInnerTags(world, file, dir.str(), &errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front().ToString(), dir.str() +
+                                             "/Templates/Inner.template.json: object 'Outer/Inner', "
+                                             "component 'Recorder', field 'tagg': unknown field");
+    std::filesystem::remove(dir.str() + "/Templates/Inner.template.json");
+    OuterAndInnerTags(world, file, dir.str(), &errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().ToString().find("template 'Templates/Inner' not found"), std::string::npos);
+
+    inner(R"({"tag": "inner-4"})");
+    EXPECT_EQ(OuterAndInnerTags(world, file, dir.str()), (Tags{"outer", "inner-4", "extra", "inner-4"}));
 }
 
 struct BadFile {
