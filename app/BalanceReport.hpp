@@ -18,7 +18,9 @@ struct ReportOptions {
     int levels = 0;  // play only the first this many levels (0: all)
     std::uint32_t seed = 1;
     std::string contentDir = RL_CONTENT_DIR;
-    double levelTimeLimit = 120;  // game seconds a run may spend on one level, retries included
+    // Game seconds a run may spend on one level, retries included: a person may wait as long as they
+    // like for a window, so only a bot that never finds one should reach it.
+    double levelTimeLimit = 300;
 };
 
 struct LevelFigures {

@@ -184,12 +184,14 @@ std::optional<double> HumanTiming::Decide(double now) {
     const double reaction = Reaction();
     std::normal_distribution<double> jitter(0.0, style_.jitter);
     // With things moving across the line, an open window may be about to close: a person waits to
-    // learn their rhythm, and only after a long wait without one takes what they see.
+    // learn their rhythm (the slowest they follow takes a turn and a watch to learn), and only after a
+    // longer wait without one takes what they see.
     const double watched = static_cast<double>(watchedFor_) * step_;
     std::optional<double> at;
     if (const auto middle = Predicted(now, reaction)) {
         at = std::max(now, *middle + jitter(random_));
-    } else if (openedAt_ && now - *openedAt_ >= reaction && (obstacles_.empty() || watched >= kMemory / 2)) {
+    } else if (openedAt_ && now - *openedAt_ >= reaction &&
+               (obstacles_.empty() || watched >= kLongestPeriod + 2 * kWatch)) {
         at = now + std::abs(jitter(random_));
     }
     if (at) reaction_ = -1;
