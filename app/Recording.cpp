@@ -319,11 +319,10 @@ void InputRecorder::Write(const std::string& line) {
 void InputRecorder::Attach(platform::Engine& engine) {
     Detach();
     engine_ = &engine;
-    const platform::World* world = &engine.world();
-    engine.input().SetObserver([this, world](const platform::Input::Event& e) {
-        Write(EventJson(world->time().frameCount, e).dump());
-    });
-    if (file_) CatchCrashes(fileno(file_), &world->time().frameCount);
+    const std::int64_t* frame = &engine.stepCount();
+    engine.input().SetObserver(
+        [this, frame](const platform::Input::Event& e) { Write(EventJson(*frame, e).dump()); });
+    if (file_) CatchCrashes(fileno(file_), frame);
 }
 
 void InputRecorder::Detach() {
@@ -345,14 +344,14 @@ void InputRecorder::End(const RecordingEnd& end) {
 // ---- replay --------------------------------------------------------------------------
 
 void ReplayFeed::BeforeStep(platform::Engine& engine) {
-    const std::int64_t coming = engine.world().time().frameCount + 1;
+    const std::int64_t coming = engine.stepCount() + 1;
     const auto& events = recording_.events;
     for (; next_ < events.size() && events[next_].frame <= coming; ++next_)
         engine.input().Post(events[next_].event);
 }
 
 bool ReplayFeed::done(const platform::Engine& engine) const {
-    return engine.world().time().frameCount >= recording_.LastFrame() && next_ >= recording_.events.size();
+    return engine.stepCount() >= recording_.LastFrame() && next_ >= recording_.events.size();
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
-// Session recordings: every input event the engine routes, by frame, plus what a replay needs to start
-// from the same place (seed, fixed step, content version, start clock, the save record's bytes), as a
-// JSON-lines file. The recorder writes and flushes each line as it happens, so a crash or a content
-// error leaves a complete file up to that frame. Main thread only (the crash line excepted).
+// Session recordings: every input event the engine routes, by frame of the loop (Engine::stepCount, which
+// counts paused frames too, so an ad's countdown or a pause lasts as long in the replay), plus what a
+// replay needs to start from the same place (seed, fixed step, content version, start clock, the save
+// record's bytes), as a JSON-lines file. The recorder writes and flushes each line as it happens, so a
+// crash or a content error leaves a complete file up to that frame. Main thread only (the crash line
+// excepted).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +34,7 @@ struct RecordingHeader {
 };
 
 struct RecordedEvent {
-    std::int64_t frame = 0;  // the frame whose input dispatch routed it
+    std::int64_t frame = 0;  // the loop's frame whose input dispatch routed it, paused or not
     platform::Input::Event event;
 };
 

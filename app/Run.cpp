@@ -163,7 +163,7 @@ int Run(const RunOptions& o) {
     // Record and replay runs end on the world hash, the figure the two compare.
     const auto finish = [&](const char* why, int code) {
         const std::string hash = HashText(StateHash(engine));
-        if (recorder) recorder->End({why, engine.world().time().frameCount, hash});
+        if (recorder) recorder->End({why, engine.stepCount(), hash});
         if (recorder || replay) std::printf("world hash %s\n", hash.c_str());
         if (replay && replay->end && !replay->end->hash.empty() && replay->end->hash != hash) {
             spdlog::error("replay: ended on hash {}, the recording on {}", hash, replay->end->hash);

@@ -142,6 +142,7 @@ int Engine::screenHeight() const {
 void Engine::Step(float deltaTime) {
     // The systems between the world's phases call into its components too.
     World::Stepping guard(*world_);
+    ++steps_;
     if (pause_.paused()) {
         input_->Dispatch(world_->time().time);
         pause_.TickHold(deltaTime);  // a full-screen ad's countdown runs on while the game waits

@@ -82,6 +82,9 @@ public:
     // Where the world and UI are drawn inside that, in logical window pixels.
     PlayArea playArea() const;
     Pause& pause() { return pause_; }
+    // Frames of the loop so far, paused ones too (the world's frame count stands still while paused):
+    // a recording keys its input by it, so a replay routes each event on the same frame.
+    const std::int64_t& stepCount() const { return steps_; }
 
     // One frame of game logic: see the order inside. While paused only input runs (the UI takes
     // clicks, a world tap resumes instead of firing) and a hold's tick; game time stands still.
@@ -101,6 +104,7 @@ private:
 
     EngineConfig config_;
     RunContext run_;
+    std::int64_t steps_ = 0;
     Pause pause_;
     // Declared in teardown order's reverse: the world goes first, so components can still reach the
     // subsystems from their OnDisable and OnDestroy.

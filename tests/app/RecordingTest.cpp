@@ -1,5 +1,6 @@
 // Recordings on the shipped scenes, headless on a fixed step: a scripted session (a weapon bought in
-// the shop, three levels, one of them failed into an obstacle and retried) recorded through Input's
+// the shop, three levels, one of them failed into an obstacle and retried, an ad closed by the player
+// and an Esc pause, while both of which game time stands still) recorded through Input's
 // observer, written, read back and replayed into a fresh engine, ends on the same hash and save record;
 // a replay against changed content is refused; a bad or cut-off file reads as it should; a crash
 // leaves its line in the file.
@@ -19,11 +20,14 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/services/AdsManager.hpp"
 #include "game/shooting/PlayerController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/codec/DateTime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/InterstitialService.hpp"
+#include "platform/ui/EscapeMenu.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -43,6 +47,8 @@ struct Session {
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = dir.str(), .seed = seed});
         app::PinClock(*engine, kStartTicks);
+        // A player at the window closes the ads.
+        platform::InterstitialSettings::Of(engine->world()).closesByItself = false;
     }
     ~Session() {
         if (out) std::fclose(out);
@@ -62,6 +68,12 @@ struct Session {
     }
     void Tap(glm::vec2 p) { engine->input().ScheduleTap(static_cast<float>(world().time().time), p); }
     // A tap on the middle of a UI object, in window pixels.
+    void Key(int key) {
+        engine->input().KeyDown(key);
+        Step();
+        engine->input().KeyUp(key);
+        Step();
+    }
     void TapOn(const char* path) {
         const platform::GameObject* o = world().FindObject(path);
         ASSERT_NE(o, nullptr) << path;
@@ -103,7 +115,7 @@ void ScriptedSession(Session& r) {
     ASSERT_EQ(r.store().GunID(), 2);
 
     ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 2 && playing(3); })) << "level 2";
-    // Level 3 asks for a rating over the track first; the player declines.
+    // Level 3 asks for a rating first; the player declines.
     ASSERT_TRUE(r.Active("/Canvas/MainPanel/RateBox"));
     r.TapOn("/Canvas/MainPanel/RateBox/LaterButton");
     // Careless: fire exactly when an obstacle is in the way.
@@ -116,6 +128,22 @@ void ScriptedSession(Session& r) {
     ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 3; })) << "level 3 after the retry";
     ASSERT_EQ(r.store().PlayerLevel(), 4);
     ASSERT_FALSE(bot.finished());
+
+    // The fourth level end's Continue shows an ad; the player waits out its countdown and closes it,
+    // then pauses with Esc for a moment. Neither moves game time, so only the loop's frames tell them apart.
+    const auto ad = [&] { return game::AdsManager::In(r.world())->service(); };
+    ASSERT_TRUE(botUntil([&] { return ad()->showing(); })) << "no ad after level 3";
+    const double frozen = r.world().time().time;
+    for (int i = 0; i < 200; ++i) r.Step();
+    EXPECT_EQ(r.world().time().time, frozen);
+    r.TapOn("/HouseAd/Close");
+    ASSERT_FALSE(ad()->showing());
+    r.Key(platform::EscapeMenu::kEscape);
+    ASSERT_TRUE(r.engine->pause().paused());
+    for (int i = 0; i < 30; ++i) r.Step();
+    r.Key(platform::EscapeMenu::kEscape);
+    ASSERT_FALSE(r.engine->pause().paused());
+    ASSERT_TRUE(botUntil([&] { return playing(4); })) << "level 4 after the ad";
     for (int i = 0; i < 60; ++i) r.Step();
 }
 
@@ -144,7 +172,7 @@ TEST(Recording, ScriptedSessionReplaysToTheSameHashAndRecord) {
         ScriptedSession(r);
         if (::testing::Test::HasFatalFailure()) return;
         recordedHash = app::HashText(app::StateHash(*r.engine));
-        recorder.End({"quit", r.world().time().frameCount, recordedHash});
+        recorder.End({"quit", r.engine->stepCount(), recordedHash});
         r.store().WaitForSaves();
         recordedSave = game::SaveLoad::Load(r.dir.str()).data;
     }
@@ -160,11 +188,12 @@ TEST(Recording, ScriptedSessionReplaysToTheSameHashAndRecord) {
     Session replay(recording->header.seed, recording->header.save);
     app::ReplayFeed feed(*recording);
     ASSERT_NE(replay.world().LoadSceneNow("Scenes/Start"), nullptr);
-    while (!feed.done(*replay.engine)) {
+    for (std::int64_t i = 0; !feed.done(*replay.engine) && i < recording->LastFrame() + 600; ++i) {
         feed.BeforeStep(*replay.engine);
         replay.Step();
     }
-    EXPECT_EQ(replay.world().time().frameCount, recording->end->frame);
+    ASSERT_TRUE(feed.done(*replay.engine)) << "the replay never reached the recording's end";
+    EXPECT_EQ(replay.engine->stepCount(), recording->end->frame);
     EXPECT_EQ(app::HashText(app::StateHash(*replay.engine)), recordedHash);
     replay.store().WaitForSaves();
     const auto replayedSave = game::SaveLoad::Load(replay.dir.str()).data;
