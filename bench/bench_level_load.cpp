@@ -1,6 +1,7 @@
 // Loading the level scene: the build of one fresh copy from its file (against the loading screen's
-// fill time), the copy of the target shape every station makes, and the resident size across 50
-// loadings in a row, which must stay flat.
+// fill time) once the world has its template prototypes, the first build in a new world (which makes
+// them: the start-up check and `validate`), the copy of the target shape every station makes, and the
+// resident size across 50 loadings in a row, which must stay flat.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -46,6 +47,19 @@ void BM_BuildLevelSceneCopy(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_BuildLevelSceneCopy)->Unit(benchmark::kMillisecond);
+
+// The first build in a world of its own, prototypes made on the way, and the world's teardown.
+void BM_BuildLevelSceneInANewWorld(benchmark::State& state) {
+    const std::string content = RL_CONTENT_DIR;
+    const std::string file = content + "/Scenes/LevelDesign_v2.scene.json";
+    for (auto _ : state) {
+        platform::World world;
+        auto staging = platform::Scene::MakeStaging(world);
+        auto errors = platform::BuildSceneFile(*staging, file, content);
+        benchmark::DoNotOptimize(errors);
+    }
+}
+BENCHMARK(BM_BuildLevelSceneInANewWorld)->Unit(benchmark::kMillisecond);
 
 // One copy of the level's target template, as each station makes when it takes its shape.
 void BM_InstantiateTargetShape(benchmark::State& state) {
