@@ -1,6 +1,7 @@
 // The local interstitial service: loads complete a few frames later, a show puts the house ad over
 // every control and the world so no press gets through, the close control counts down first, input
-// comes back the frame it closes, and calls on ads that are missing, unloaded or destroyed do nothing.
+// comes back the frame it closes, calls on ads that are missing, unloaded or destroyed do nothing, and
+// with the pause option a shown ad holds the game until it is gone.
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.hpp"
@@ -168,6 +169,41 @@ TEST(InterstitialService, WithAdsOffNothingEverLoads) {
     r.ads.Show(id);
     EXPECT_FALSE(r.ads.showing());
     EXPECT_EQ(r.loaded, 0);
+}
+
+// With the pause option on, a shown ad holds the engine's game time: the frame loop alone runs its
+// countdown, and the hold ends when the ad closes, is destroyed, or the service itself goes.
+TEST(InterstitialService, WithPauseWhileShowingTheAdHoldsTheGameUntilItIsGone) {
+    enum class End { ClosesItself, Destroyed, ServiceGone };
+    for (const End end : {End::ClosesItself, End::Destroyed, End::ServiceGone}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        std::unique_ptr<platform::Engine> engine = ui_test::HeadlessEngine({540, 960});
+        platform::World& w = engine->world();
+        auto ads = std::make_unique<InterstitialService>(w);
+        ads->SetPauseWhileShowing(true);
+        const InterstitialId id = ads->Create("unit");
+        ads->Load(id, {});
+        for (int i = 0; i < InterstitialSettings::Of(w).loadFrames; ++i) ads->Tick(kDt);
+        engine->Step(kDt);
+        ads->Show(id);
+        ASSERT_TRUE(engine->pause().held());
+        const double frozen = w.time().time;
+        const int countdownFrames = static_cast<int>(InterstitialSettings::Of(w).closeCountdown / kDt);
+        for (int i = 0; i < countdownFrames - 2; ++i) engine->Step(kDt);
+        EXPECT_EQ(w.time().time, frozen);
+        EXPECT_TRUE(ads->showing());
+        if (end == End::ClosesItself) {
+            for (int i = 0; i < 4; ++i) engine->Step(kDt);  // no Tick of ours: the held loop runs it
+            EXPECT_FALSE(ads->showing());
+        } else if (end == End::Destroyed) {
+            ads->Destroy(id);
+        } else {
+            ads.reset();
+        }
+        EXPECT_FALSE(engine->pause().paused()) << "the game stayed paused after the ad";
+        engine->Step(kDt);
+        EXPECT_GT(w.time().time, frozen);
+    }
 }
 
 }  // namespace
