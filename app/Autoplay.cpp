@@ -2,12 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
-
 #include "app/StateHash.hpp"
-#include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -26,37 +21,6 @@
 #include "platform/ui/UiSystem.hpp"
 
 namespace app {
-
-namespace fs = std::filesystem;
-
-// ---- data directory ------------------------------------------------------------------
-
-FreshDataDir::FreshDataDir(const std::string& requested) {
-    std::error_code ec;
-    if (!requested.empty()) {
-        if (fs::exists(game::SaveLoad::PathFor(requested), ec)) {
-            error_ = "'" + requested +
-                     "' already holds a save file; --all-levels and --replay start from their own data, so "
-                     "give an empty directory or none (a temporary one is used then)";
-            return;
-        }
-        path_ = requested;
-        return;
-    }
-    std::string pattern = (fs::temp_directory_path(ec) / "rangeline-autoplay-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
-        error_ = "no temporary data directory could be made under " + fs::temp_directory_path(ec).string();
-        return;
-    }
-    path_ = pattern;
-    temporary_ = true;
-}
-
-FreshDataDir::~FreshDataDir() {
-    if (!temporary_) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 // ---- the bot -------------------------------------------------------------------------
 

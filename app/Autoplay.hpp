@@ -65,25 +65,6 @@ struct BotTap {
     glm::vec2 position{0.0f};
 };
 
-// A data directory for a run that must start from nothing: a new temporary one (removed afterwards),
-// or the one asked for, which must not hold a save file yet.
-class FreshDataDir {
-public:
-    explicit FreshDataDir(const std::string& requested);
-    ~FreshDataDir();
-    FreshDataDir(const FreshDataDir&) = delete;
-    FreshDataDir& operator=(const FreshDataDir&) = delete;
-
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string error_;
-    bool temporary_ = false;
-};
-
 // An object so the hub holds it by handle, as it holds components.
 class Autoplay : public platform::Object {
 public:

@@ -11,6 +11,7 @@
 #include "app/Autoplay.hpp"
 #include "app/Recording.hpp"
 #include "app/ReportPage.hpp"
+#include "app/RunFolder.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserData.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -35,7 +36,7 @@ struct Catalogue {
 
 // The level count and the weapon prices, as the start scene holds them.
 bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
-    FreshDataDir dir("");
+    const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return false;
     platform::Engine engine({.headless = true, .dataDir = dir.path(), .contentDir = o.contentDir});
     if (!engine.world().LoadSceneNow("Scenes/Start")) return false;
@@ -64,7 +65,7 @@ constexpr double kSurveySeconds = 15;
 // time limit passes. Without a human style the perfect bot plays, watching each station first.
 std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon, std::uint32_t seed,
                                    std::optional<HumanStyle> human) {
-    FreshDataDir dir("");
+    const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return {};
     game::UserData record = game::UserData::Fresh(kReportDay);
     record.level = level;

@@ -26,29 +26,6 @@ bool InLevelScene(const std::string& relative) {
 
 }  // namespace
 
-StagingDir::StagingDir(const std::string& from) {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "rangeline-content-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) {
-        spdlog::error("watch: no staging folder could be made under {}",
-                      fs::temp_directory_path(ec).string());
-        return;
-    }
-    fs::copy(from, pattern, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        spdlog::error("watch: cannot copy {} to {}: {}", from, pattern, ec.message());
-        fs::remove_all(pattern, ec);
-        return;
-    }
-    path_ = pattern;
-}
-
-StagingDir::~StagingDir() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 ContentWatch::ContentWatch(platform::Engine& engine, std::string watched, std::string staging)
     : engine_(engine), watched_(std::move(watched)), staging_(std::move(staging)) {
     stamps_ = Scan(watched_);

@@ -23,21 +23,6 @@ class TextLabel;
 
 namespace app {
 
-// A folder of its own under the system temp dir, removed when the object goes.
-class StagingDir {
-public:
-    // Copies `from` into a new temporary folder; check ok().
-    explicit StagingDir(const std::string& from);
-    ~StagingDir();
-    StagingDir(const StagingDir&) = delete;
-    StagingDir& operator=(const StagingDir&) = delete;
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 struct WatchResult {
     std::vector<std::string> changed;  // relative paths, sorted
     std::vector<std::string> errors;   // validator messages; empty when the change was taken

@@ -12,6 +12,7 @@
 #include "app/Autoplay.hpp"
 #include "app/ContentWatch.hpp"
 #include "app/Recording.hpp"
+#include "app/RunFolder.hpp"
 #include "app/RunOptions.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/StateHash.hpp"
@@ -96,10 +97,13 @@ int Run(const RunOptions& o) {
     if (!CheckScenes(o.scene, config.contentDir)) return 1;
     // With --watch the engine reads a copy that only validated changes reach.
     const std::string watched = config.contentDir;
-    std::optional<StagingDir> staging;
+    std::optional<RunFolder> staging;
     if (o.watch) {
-        staging.emplace(watched);
-        if (!staging->ok()) return 1;
+        staging.emplace(RunFolder::CopyOf(watched, "rangeline-content"));
+        if (!staging->ok()) {
+            spdlog::error("watch: {}", staging->error());
+            return 1;
+        }
         config.contentDir = staging->path();
     }
     std::optional<Recording> replay;
@@ -109,9 +113,9 @@ int Run(const RunOptions& o) {
         config.seed = replay->header.seed;
     }
     // Declared before the engine so it outlives it: the engine writes into it until the end.
-    std::optional<FreshDataDir> fresh;
+    std::optional<RunFolder> fresh;
     if ((o.autoplay && o.allLevels) || replay) {
-        fresh.emplace(o.dataDir);
+        fresh.emplace(RunFolder::FreshData(o.dataDir));
         if (!fresh->ok()) {
             spdlog::error("{}", fresh->error());
             return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autoplay.hpp"
+#include "app/RunFolder.hpp"
 #include "game/flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/World.hpp"
@@ -43,7 +44,7 @@ bool LevelRunning() {
 // the frames of the level itself count as play; the start-up and the loading screen are timed apart.
 Played PlayOneLevel(benchmark::State& state, bool headless, std::FILE* out) {
     state.PauseTiming();
-    app::FreshDataDir data("");
+    const auto data = app::RunFolder::Temporary("rangeline-bench");
     Played p;
     const auto loadStart = Clock::now();
     platform::Engine engine(platform::EngineConfig{.headless = headless, .dataDir = data.path()});

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/Autoplay.hpp"
+#include "app/RunFolder.hpp"
 #include "game/flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -58,7 +59,7 @@ bool HaveDisplay(benchmark::State& state) {
 void BM_LaunchToFirstPlayableFrame(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
     for (auto _ : state) {
-        app::FreshDataDir data("");
+        const auto data = app::RunFolder::Temporary("rangeline-bench");
         const auto start = Clock::now();
         platform::Engine engine(platform::EngineConfig{.headless = false, .dataDir = data.path()});
         if (!engine.window() || !engine.world().LoadSceneNow("Scenes/Start")) {
@@ -81,7 +82,7 @@ BENCHMARK(BM_LaunchToFirstPlayableFrame)
 
 void BM_RetryBackInPlay(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    app::FreshDataDir data("");
+    const auto data = app::RunFolder::Temporary("rangeline-bench");
     platform::Engine engine(platform::EngineConfig{.headless = false, .dataDir = data.path()});
     if (!engine.window() || !engine.world().LoadSceneNow("Scenes/Start")) {
         state.SkipWithError("no window or no start scene");

@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/ContentWatch.hpp"
+#include "app/RunFolder.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/targets/Target.hpp"
 #include "platform/Engine.hpp"
@@ -47,7 +48,7 @@ void SetFirstLife(const fs::path& file, int value) {
 struct Watched : ::testing::Test {
     testing_support::TempDir designer;  // the folder the designer edits
     testing_support::TempDir data;
-    std::unique_ptr<app::StagingDir> staging;
+    std::unique_ptr<app::RunFolder> staging;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<app::ContentWatch> watch;
     std::unique_ptr<app::Autoplay> bot;
@@ -55,7 +56,8 @@ struct Watched : ::testing::Test {
 
     void SetUp() override {
         fs::copy(RL_CONTENT_DIR, designer.path(), fs::copy_options::recursive);
-        staging = std::make_unique<app::StagingDir>(designer.str());
+        staging =
+            std::make_unique<app::RunFolder>(app::RunFolder::CopyOf(designer.str(), "rangeline-content"));
         ASSERT_TRUE(staging->ok());
         engine = std::make_unique<platform::Engine>(
             platform::EngineConfig{.headless = true, .dataDir = data.str(), .contentDir = staging->path()});

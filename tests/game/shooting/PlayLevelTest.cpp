@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.hpp"
+#include "app/RunFolder.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -134,18 +135,18 @@ TEST_F(PlayLevel, LevelPastItsTimeLimitFailsTheRun) {
 
 // Playing every level must start from nothing: a directory that already holds progress is refused
 // and left as it was; without one, a temporary directory is made and removed afterwards.
-TEST(FreshDataDir, RefusesExistingProgressAndCleansUpItsOwn) {
+TEST(RunFolder, FreshDataRefusesExistingProgressAndCleansUpItsOwn) {
     testing_support::TempDir dir;
     const std::string save = dir.Write("data.dat", "progress");
     {
-        app::FreshDataDir fresh(dir.str());
+        const auto fresh = app::RunFolder::FreshData(dir.str());
         EXPECT_FALSE(fresh.ok());
         EXPECT_NE(fresh.error().find("save file"), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(save));
     std::string made;
     {
-        app::FreshDataDir fresh("");
+        const auto fresh = app::RunFolder::FreshData("");
         ASSERT_TRUE(fresh.ok()) << fresh.error();
         made = fresh.path();
         EXPECT_TRUE(std::filesystem::is_directory(made));
@@ -153,7 +154,7 @@ TEST(FreshDataDir, RefusesExistingProgressAndCleansUpItsOwn) {
     }
     EXPECT_FALSE(std::filesystem::exists(made));
     testing_support::TempDir empty;
-    app::FreshDataDir given(empty.str());
+    const auto given = app::RunFolder::FreshData(empty.str());
     EXPECT_TRUE(given.ok());
     EXPECT_EQ(given.path(), empty.str());
 }
