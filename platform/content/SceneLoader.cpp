@@ -111,6 +111,7 @@ struct PrototypeCache {
         std::shared_ptr<const json> doc;     // the template's own file, as parsed for the build
         std::vector<ParsedTemplate> placed;  // every template placed inside it, at any depth
         int nesting = 0;                     // template levels placed inside it, at most
+        int placements = 0;                  // read from JSON so far, before it had a prototype
         std::unique_ptr<Prototype> prototype;
     };
     std::map<std::string, Entry> byFile;
@@ -186,6 +187,9 @@ public:
     ContentErrors& errors() { return errors_; }
     // True when nothing went wrong: no problem found and no prototype refused.
     bool clean() const { return errors_.empty() && !refused_; }
+    // True when the build read every template it placed from JSON, so that it did what a build from
+    // JSON does, problems and all.
+    bool readAsJson() const { return !refused_ && !placedPrototype_; }
 
 private:
     bool Fail(const std::string& file, std::string message, std::string objectPath = {},
@@ -321,8 +325,8 @@ private:
     }
 
     GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth) {
-        // A build from prototypes that went wrong is done again the plain way: no point going on.
-        if (fromPrototypes_ && !clean()) return nullptr;
+        // A build from prototypes that has to be done again from JSON need not go on.
+        if (refused_) return nullptr;
         const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
         if (!node.is_object()) {
             Fail(file, "an object entry must be a JSON object", at());
@@ -373,8 +377,9 @@ private:
         }
         const json* tmpl = LoadTemplate(name, file, at);
         if (!tmpl) return nullptr;
-        GameObject* o = fromPrototypes_ ? PlacePrototype(name, parent, depth)
-                                        : BuildTemplateRoot(name, *tmpl, parent, depth);
+        GameObject* o = fromPrototypes_ && WorthAPrototype(name)
+                            ? PlacePrototype(name, parent, depth)
+                            : BuildTemplateRoot(name, *tmpl, parent, depth);
         if (!o) return nullptr;
 
         static const char* kKeys[] = {"template", "name",      "active",     "position", "rotation",
@@ -398,6 +403,9 @@ private:
     }
 
     GameObject* BuildTemplateRoot(const std::string& name, const json& tmpl, GameObject* parent, int depth) {
+        // A prototype being built depends on what it reads from JSON as on what it copies.
+        if (placedSink_) placedSink_->push_back({name, templates_[name]});
+        deepest_ = std::max(deepest_, depth);
         including_.push_back(name);
         GameObject* o = BuildObject(tmpl, parent, templateFiles_[name], depth + 1);
         including_.pop_back();
@@ -407,7 +415,17 @@ private:
     // --- builds from prototypes ---------------------------------------------------------------
     // A copy of the template's prototype (built first if the world has none, or none as current), checked
     // against the bounds a plain build would meet. Null, with the build refused, when it cannot be used.
+    // A template placed once in a world (a check of a file, say) is read from JSON: building a prototype
+    // costs more than one placement. The second placement makes one.
+    bool WorthAPrototype(const std::string& name) {
+        PrototypeCache::Entry& entry =
+            scene_->world().systems().Own<PrototypeCache>().byFile[templateFiles_[name]];
+        return entry.prototype || ++entry.placements >= 2;
+    }
+
     GameObject* PlacePrototype(const std::string& name, GameObject* parent, int depth) {
+        // Once anything is wrong the build is done again from JSON, whose messages name every place.
+        if (!errors_.empty()) return Refuse();
         const PrototypeCache::Entry* entry = PrototypeFor(name, depth);
         if (!entry) return Refuse();
         int above = 0;
@@ -425,6 +443,7 @@ private:
         GameObject* o = entry->prototype->Place(scene_->world(), parent, parent ? nullptr : scene_, refs_,
                                                 made_, scratch_);
         if (!o) return Refuse();
+        placedPrototype_ = true;
         const std::string* file = &templateFiles_[name];
         for (std::size_t i = firstMade; i < made_.size(); ++i) built_.push_back({made_[i], file});
         made_.resize(firstMade);
@@ -637,7 +656,8 @@ private:
 
     const bool fromPrototypes_;
     bool refused_ = false;  // a prototype could not be built or placed
-    int deepest_ = 0;       // the deepest template level placed so far in the prototype being built
+    bool placedPrototype_ = false;
+    int deepest_ = 0;  // the deepest template level placed so far in the prototype being built
     std::vector<ParsedTemplate>* placedSink_ = nullptr;  // what the prototype being built places
     std::vector<Component*> made_;
     Prototype::Scratch scratch_;
@@ -671,9 +691,9 @@ ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::s
         auto staging = Scene::MakeStaging(scene.world());
         Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes);
         Guarded(fast, file, [&] { fast.BuildScene(file); });
-        if (fast.clean()) {
+        if (fast.clean() || fast.readAsJson()) {
             while (staging->rootCount() > 0) staging->GetRoot(0)->MoveToScene(scene);
-            return {};
+            return std::move(fast.errors());
         }
     }
     Builder plain(scene, contentDir);
@@ -705,7 +725,13 @@ GameObject* InstantiateTemplate(World& world, const std::string& contentDir, con
     {
         Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes);
         Guarded(fast, templateName, [&] { o = fast.BuildTemplateInstance(templateName, nullptr); });
-        if (!fast.clean()) o = nullptr;
+        if (!fast.clean()) {
+            if (fast.readAsJson()) {
+                LogErrors(fast.errors());
+                return nullptr;
+            }
+            o = nullptr;
+        }
     }
     if (!o) {
         // Told the plain way, as BuildSceneFile does.

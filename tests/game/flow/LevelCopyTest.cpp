@@ -1,8 +1,8 @@
 // Copies of shipped content hold what the content says. Copies of the level scene's objects hold the same
 // designer values as their originals: every component of every kind the level uses, with its lists,
 // records, enums, texts and references. And every shipped scene built from template prototypes equals
-// the same scene built by reading each placed template from its JSON, once the prototypes are new and
-// again once they are reused.
+// the same scene built by reading each placed template from its JSON, while the prototypes are being
+// made and once they all are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,8 +58,9 @@ TEST(LevelCopy, ScenesBuiltFromPrototypesEqualScenesReadFromJson) {
         auto fromJson = platform::Scene::MakeStaging(world);
         ASSERT_TRUE(platform::BuildSceneFile(*fromJson, file, kContent, TemplateBuild::FromJson).empty())
             << file;
-        // The first build makes the world's prototypes, the second copies the ones it kept.
-        for (const char* round : {"new prototypes", "kept prototypes"}) {
+        // A world reads a template placed once from JSON and makes a prototype at the second placement:
+        // the first build mixes both, the second makes prototypes of the levels, the third copies all.
+        for (const char* round : {"first build", "second build", "third build"}) {
             SCOPED_TRACE(file + ", " + round);
             auto fromPrototypes = platform::Scene::MakeStaging(world);
             ASSERT_TRUE(platform::BuildSceneFile(*fromPrototypes, file, kContent).empty());
