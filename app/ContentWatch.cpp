@@ -3,9 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/SceneCheck.hpp"
+#include "game/flow/LevelManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -22,6 +27,27 @@ namespace {
 // Files of the level scene: a change there restarts the level being played.
 bool InLevelScene(const std::string& relative) {
     return relative.starts_with("Levels/") || relative == "Scenes/LevelDesign_v2.scene.json";
+}
+
+// Every template file `file` places, and those they place in turn, into `out` (relative paths).
+void PlacedTemplates(const std::string& dir, const std::string& file, std::set<std::string>& out) {
+    std::ifstream in(fs::path(dir) / file, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return;
+    std::vector<const nlohmann::json*> todo{&doc};
+    while (!todo.empty()) {
+        const nlohmann::json* node = todo.back();
+        todo.pop_back();
+        if (node->is_object()) {
+            const auto placed = node->find("template");
+            if (placed != node->end() && placed->is_string()) {
+                const std::string name = placed->get<std::string>() + ".template.json";
+                if (out.insert(name).second) PlacedTemplates(dir, name, out);
+            }
+        }
+        if (node->is_structured())
+            for (const nlohmann::json& child : *node) todo.push_back(&child);
+    }
 }
 
 }  // namespace
@@ -105,9 +131,22 @@ void ContentWatch::Take(const std::vector<std::string>& changed) {
     }
 }
 
+// The templates the level being played places, itself included; empty between levels.
+std::set<std::string> ContentWatch::PlayedLevelFiles() const {
+    std::set<std::string> files;
+    const game::LevelManager* levels = game::LevelManager::In(engine_.world());
+    if (!levels) return files;
+    const std::string level = fmt::format("Levels/Level{:02d}.template.json", levels->levelToPlay);
+    files.insert(level);
+    PlacedTemplates(staging_, level, files);
+    return files;
+}
+
 // The loading screen is how the game (re)starts a level: it reloads the level scene from the files.
 void ContentWatch::RestartLevelIfPlaying(const std::vector<std::string>& changed) {
-    if (std::none_of(changed.begin(), changed.end(), InLevelScene)) return;
+    const std::set<std::string> played = PlayedLevelFiles();
+    const auto restarts = [&](const std::string& f) { return InLevelScene(f) || played.count(f) > 0; };
+    if (std::none_of(changed.begin(), changed.end(), restarts)) return;
     platform::World::Stepping guard(engine_.world());
     platform::GameObject* loading = engine_.world().FindObject("/Canvas/LoadingPanel");
     if (!loading || loading->activeSelf()) return;

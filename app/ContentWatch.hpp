@@ -2,7 +2,8 @@
 // file under the watched folder changes, a candidate copy is validated with the same checks as
 // `rangeline validate`, and only a clean one is copied into the staging folder. The scene loader reads
 // files afresh at every load (its parse cache compares the text), so the next level start uses the new
-// content; a change to a level file restarts the level being played at once, from its first station.
+// content; a change to a level file, or to a template the level being played places, restarts that
+// level at once, from its first station.
 // A broken change leaves the staging folder as it was and puts the validator's message on screen.
 // Main thread only.
 #pragma once
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ private:
     std::vector<std::string> Validate(const std::string& dir) const;
     void Take(const std::vector<std::string>& changed);
     void RestartLevelIfPlaying(const std::vector<std::string>& changed);
+    std::set<std::string> PlayedLevelFiles() const;
     void Show(const std::string& text);
 
     platform::Engine& engine_;

@@ -164,6 +164,29 @@ TEST_F(Watched, AChangeTheValidatorRefusesIsRefused) {
 }
 
 // Nothing changed, nothing done: no restart, no message.
+// Level 1 places sliding bars but no pendulum: a changed pendulum waits for a level that places it,
+// a changed sliding bar restarts level 1 at once, as a change to its own file does.
+TEST_F(Watched, ATemplateTheLevelPlacesRestartsItAndAnotherWaits) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const auto touch = [&](const std::string& file) {
+        std::ofstream(designer.path() / file, std::ios::app | std::ios::binary) << "\n";
+    };
+    const platform::GameObject* loading = engine->world().FindObject("/Canvas/LoadingPanel");
+    touch("Templates/Obstacles/Pendulum.template.json");
+    const app::WatchResult other = watch->Check();
+    ASSERT_EQ(other.changed, std::vector<std::string>{"Templates/Obstacles/Pendulum.template.json"});
+    EXPECT_TRUE(other.errors.empty());
+    EXPECT_FALSE(loading->activeSelf());
+
+    touch("Templates/Obstacles/SlidingBar.template.json");
+    const app::WatchResult placed = watch->Check();
+    ASSERT_EQ(placed.changed, std::vector<std::string>{"Templates/Obstacles/SlidingBar.template.json"});
+    EXPECT_TRUE(placed.errors.empty());
+    EXPECT_TRUE(loading->activeSelf());
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); })) << "level 1 after the restart";
+    EXPECT_EQ(bot->exitCode(), 0);
+}
+
 TEST_F(Watched, QuietFolderChangesNothing) {
     ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
     const app::WatchResult r = watch->Check();
