@@ -1,18 +1,22 @@
 // libFuzzer target for the scene loader: one input is a scene file and up to three templates it may
 // place ("Templates/Fuzz/A" .. "C"), separated by NUL bytes, checked as `rangeline validate` checks a
-// file. The shipped templates and texts sit beside them, so real placements build and the menu rules run. Any
-// crash, hang or sanitizer report is a finding; content errors are the expected answer to bad input.
+// file. The shipped templates and texts sit beside them, so real placements build and the menu rules
+// run. Any crash, hang or sanitizer report is a finding; content errors are the expected answer to bad
+// input.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "app/SceneCheck.hpp"
 
@@ -20,8 +24,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A private content folder for this process: the shipped templates, then the input's files. Removed at
-// exit (libFuzzer ends with exit() after a run or a finding alike).
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<long>(text.size()));
+}
+
+// The same JSON without its layout, in half the bytes: a build parses each template it places.
+std::string Compact(std::string_view text) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return doc.is_discarded() ? std::string(text)
+                              : doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A private content folder for this process: the shipped templates (compacted) and texts, then the
+// input's files. Removed at exit (libFuzzer ends with exit() after a run or a finding alike).
 struct FuzzContent {
     std::string dir;
     ~FuzzContent() {
@@ -34,19 +55,19 @@ const std::string& ContentDir() {
     static const FuzzContent content = [] {
         std::string pattern = (fs::temp_directory_path() / "rangeline-fuzz-scene-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        fs::copy(std::string(RL_CONTENT_DIR) + "/Templates", pattern + "/Templates",
-                 fs::copy_options::recursive);
+        const fs::path shipped = fs::path(RL_CONTENT_DIR) / "Templates";
+        for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+            if (!e.is_regular_file()) continue;
+            const fs::path to = fs::path(pattern) / "Templates" / fs::relative(e.path(), shipped);
+            fs::create_directories(to.parent_path());
+            WriteFile(to.string(), Compact(ReadAll(e.path())));
+        }
         fs::copy(std::string(RL_CONTENT_DIR) + "/text", pattern + "/text", fs::copy_options::recursive);
         fs::create_directories(pattern + "/Templates/Fuzz");
         fs::create_directories(pattern + "/Scenes");
         return FuzzContent{pattern};
     }();
     return content.dir;
-}
-
-void WriteFile(const std::string& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(text.data(), static_cast<long>(text.size()));
 }
 
 }  // namespace
