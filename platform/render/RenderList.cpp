@@ -7,6 +7,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ModelView.hpp"
 #include "platform/render/SceneWalk.hpp"
 #include "platform/render/SkyMaterial.hpp"
 
@@ -44,15 +45,16 @@ glm::vec3 Rgb(const glm::vec4& c) {
     return glm::vec3(c);
 }
 
+// A model view's models are drawn by the UI, in its rectangle.
+bool ShownByUi(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (dynamic_cast<const ModelView*>(o.GetComponentAt(i))) return true;
+    return false;
+}
+
 void SetLights(const std::vector<Light*>& lights, LightSet& out) {
     if (lights.empty()) {
-        const Light fallback;
-        out.count = 1;
-        out.direction[0] = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
-        out.color[0] = Rgb(fallback.color);
-        out.intensity[0] = fallback.intensity;
-        out.ambientSky = Rgb(fallback.ambientColor);
-        out.ambientGround = Rgb(fallback.groundColor);
+        SetDefaultLight(out);
         return;
     }
     for (Light* l : lights) {
@@ -69,6 +71,30 @@ void SetLights(const std::vector<Light*>& lights, LightSet& out) {
 
 }  // namespace
 
+void SetDefaultLight(LightSet& out) {
+    const Light fallback;
+    out.count = 1;
+    out.direction[0] = glm::normalize(glm::vec3(0.35f, -0.8f, 0.5f));
+    out.color[0] = Rgb(fallback.color);
+    out.intensity[0] = fallback.intensity;
+    out.ambientSky = Rgb(fallback.ambientColor);
+    out.ambientGround = Rgb(fallback.groundColor);
+}
+
+void AddDraw(RenderList& list, MeshRenderer& renderer, const glm::mat4& model) {
+    DrawItem item{&renderer, model, renderer.DrawColor(), 0.0f};
+    if (item.color.a <= 0.0f) return;
+    item.viewDepth = (list.view * item.model[3]).z;
+    (item.color.a < kOpaqueAlpha ? list.blended : list.opaque).push_back(item);
+}
+
+void SortDraws(RenderList& list) {
+    auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; };
+    std::stable_sort(list.opaque.begin(), list.opaque.end(), nearFirst);
+    std::stable_sort(list.blended.begin(), list.blended.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
 bool SkyOutranks(const SkyMaterial& a, const SkyMaterial& b) {
     return a.priority > b.priority || (a.priority == b.priority && a.order() > b.order());
 }
@@ -76,8 +102,10 @@ bool SkyOutranks(const SkyMaterial& a, const SkyMaterial& b) {
 RenderList CollectRenderList(World& world, float aspect) {
     RenderList out;
     Gathered g;
-    ForEachActiveObject(world, [&](GameObject& o) {
+    VisitActiveObjects(world, [&](GameObject& o) {
+        if (ShownByUi(o)) return false;
         for (std::size_t i = 0; i < o.componentCount(); ++i) Gather(o.GetComponentAt(i), g, out);
+        return true;
     });
     SetLights(g.lights, out.lights);
     out.camera = g.mainCamera ? g.mainCamera : g.firstCamera;
@@ -85,16 +113,8 @@ RenderList CollectRenderList(World& world, float aspect) {
     out.view = out.camera->ViewMatrix();
     out.projection = out.camera->ProjectionMatrix(aspect);
     out.cameraPosition = out.camera->transform().position();
-    for (MeshRenderer* m : g.meshes) {
-        DrawItem item{m, m->transform().WorldMatrix(), m->DrawColor(), 0.0f};
-        if (item.color.a <= 0.0f) continue;
-        item.viewDepth = (out.view * item.model[3]).z;
-        (item.color.a < kOpaqueAlpha ? out.blended : out.opaque).push_back(item);
-    }
-    auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; };
-    std::stable_sort(out.opaque.begin(), out.opaque.end(), nearFirst);
-    std::stable_sort(out.blended.begin(), out.blended.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    for (MeshRenderer* m : g.meshes) AddDraw(out, *m, m->transform().WorldMatrix());
+    SortDraws(out);
     return out;
 }
 

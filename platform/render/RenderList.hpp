@@ -45,7 +45,16 @@ struct RenderList {
 };
 
 // `aspect` is the drawable's width / height. A world without lights gets one soft default light.
+// Models under a ModelView are left out: the UI draws them in their rectangle.
 RenderList CollectRenderList(World& world, float aspect);
+
+// `renderer` drawn with `model`, among the opaque or the blended draws by its colour's alpha (left out
+// at 0), its depth taken from `list.view`.
+void AddDraw(RenderList& list, MeshRenderer& renderer, const glm::mat4& model);
+// Opaque draws nearest first, blended ones farthest first.
+void SortDraws(RenderList& list);
+// The one soft light of a world that has none.
+void SetDefaultLight(LightSet& out);
 
 // True when `a` should be drawn instead of `b`: higher priority, or the same and made current later.
 bool SkyOutranks(const SkyMaterial& a, const SkyMaterial& b);

@@ -10,5 +10,7 @@ class GameObject;
 class World;
 
 void ForEachActiveObject(World& world, const std::function<void(GameObject&)>& fn);
+// The same walk, where `fn` returns false to leave out the object's children.
+void VisitActiveObjects(World& world, const std::function<bool(GameObject&)>& fn);
 
 }  // namespace platform

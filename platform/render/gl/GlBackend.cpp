@@ -36,7 +36,8 @@ GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh) {
     sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     glGenVertexArrays(1, &skyVao_);
     particles_ = std::make_unique<GlParticleBatch>();
-    ui_ = std::make_unique<GlUiPainter>();
+    ui_ = std::make_unique<GlUiPainter>(
+        [this](const RenderList& list, float viewHeight) { DrawModels(list, viewHeight); });
 }
 
 GlBackend::~GlBackend() {
@@ -76,7 +77,9 @@ void GlBackend::Draw(const RenderList& list) {
     }
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     if (ok() && list.camera) {
-        SetFrameUniforms(list);
+        const glm::vec3 fogColor = lastSky_ ? lastSky_->horizon : glm::vec3(list.camera->clearColor);
+        const glm::vec2 fog = lastSky_ ? glm::vec2(lastSky_->fogStart, lastSky_->fogEnd) : glm::vec2(0.0f);
+        SetFrameUniforms(list, fogColor, fog, static_cast<float>(height_));
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -149,7 +152,26 @@ void GlBackend::DrawSky(const RenderList& list, const glm::mat4& projection) {
     ++stats_.drawCalls;
 }
 
-void GlBackend::SetFrameUniforms(const RenderList& list) {
+void GlBackend::DrawModels(const RenderList& list, float viewHeight) {
+    if (!ok()) return;
+    SetFrameUniforms(list, glm::vec3(0.0f), glm::vec2(0.0f), viewHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(list.opaque);
+    if (!list.blended.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(list.blended);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::SetFrameUniforms(const RenderList& list, const glm::vec3& fogColor, glm::vec2 fog,
+                                 float viewHeight) {
     lit_.Use();
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -164,8 +186,6 @@ void GlBackend::SetFrameUniforms(const RenderList& list) {
     }
     glUniform3fv(lit_.Uniform("uAmbientSky"), 1, glm::value_ptr(ToLinear(l.ambientSky)));
     glUniform3fv(lit_.Uniform("uAmbientGround"), 1, glm::value_ptr(ToLinear(l.ambientGround)));
-    const glm::vec3 fogColor = lastSky_ ? lastSky_->horizon : glm::vec3(list.camera->clearColor);
-    const glm::vec2 fog = lastSky_ ? glm::vec2(lastSky_->fogStart, lastSky_->fogEnd) : glm::vec2(0.0f);
     glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
     glEnable(GL_CULL_FACE);
@@ -182,7 +202,7 @@ void GlBackend::SetFrameUniforms(const RenderList& list) {
         }
     eye_ = list.cameraPosition;
     fogEnd_ = fog.y > fog.x ? fog.y : 0.0f;
-    pixelsPerUnit_ = list.projection[1][1] * static_cast<float>(height_) * 0.5f;
+    pixelsPerUnit_ = list.projection[1][1] * viewHeight * 0.5f;
 }
 
 GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) const {

@@ -38,6 +38,9 @@ public:
     bool SaveScreenshot(const std::string& path) override;
     const RenderStats& lastStats() const override { return stats_; }
     UiPainter* uiPainter() override;
+    // Draws `list` (its own camera and lights, no sky, no fog) into the viewport the caller has set,
+    // `viewHeight` pixels tall, depth-tested among themselves; for models shown in the UI.
+    void DrawModels(const RenderList& list, float viewHeight);
 
     const MeshCache& meshCache() const { return cache_; }
 
@@ -53,7 +56,8 @@ private:
 
     void BeginFrame(const RenderList& list);
     void DrawSky(const RenderList& list, const glm::mat4& projection);
-    void SetFrameUniforms(const RenderList& list);
+    // `fog` is (start, end) with fogColor; no fog when end <= start. `viewHeight` in pixels.
+    void SetFrameUniforms(const RenderList& list, const glm::vec3& fogColor, glm::vec2 fog, float viewHeight);
     void DrawItems(const std::vector<DrawItem>& items);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
     // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's

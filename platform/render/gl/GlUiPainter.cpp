@@ -84,7 +84,7 @@ void SetSwitch(GLenum cap, bool on) {
 
 }  // namespace
 
-GlUiPainter::GlUiPainter() {
+GlUiPainter::GlUiPainter(DrawModelList drawModels) : drawModels_(std::move(drawModels)) {
     ok_ = Compile();
 }
 
@@ -138,11 +138,17 @@ void GlUiPainter::Begin(glm::vec2 screenSize) {
     savedCull_ = glIsEnabled(GL_CULL_FACE);
     savedBlend_ = glIsEnabled(GL_BLEND);
     savedScissor_ = glIsEnabled(GL_SCISSOR_TEST);
+    clip_.reset();
     if (!ok_) return;
     glGetIntegerv(GL_VIEWPORT, viewport_);
+    glDisable(GL_SCISSOR_TEST);
+    Resume();
+}
+
+void GlUiPainter::Resume() {
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
@@ -162,20 +168,45 @@ void GlUiPainter::End() {
     SetSwitch(GL_SCISSOR_TEST, savedScissor_);
 }
 
-// The scissor box is in framebuffer pixels; the UI's screen fills the viewport, which may be letterboxed.
+// The UI's screen fills the viewport, which may be letterboxed.
+glm::ivec4 GlUiPainter::ToFramebuffer(const UiRect& rect) const {
+    const glm::vec2 scale = glm::vec2(viewport_[2], viewport_[3]) / screen_;
+    const glm::vec2 lo = glm::vec2(viewport_[0], viewport_[1]) + glm::floor(rect.min * scale);
+    const glm::vec2 size =
+        glm::max(glm::ceil(rect.max * scale) - glm::floor(rect.min * scale), glm::vec2(0.0f));
+    return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
+            static_cast<int>(size.y)};
+}
+
+// The scissor box is in framebuffer pixels.
 void GlUiPainter::SetClip(const UiRect* rect) {
     if (!ok_) return;
+    clip_ = rect ? std::optional<UiRect>(*rect) : std::nullopt;
     if (!rect) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const glm::vec2 scale = glm::vec2(viewport_[2], viewport_[3]) / screen_;
-    const glm::vec2 lo = glm::vec2(viewport_[0], viewport_[1]) + glm::floor(rect->min * scale);
-    const glm::vec2 size =
-        glm::max(glm::ceil(rect->max * scale) - glm::floor(rect->min * scale), glm::vec2(0.0f));
+    const glm::ivec4 box = ToFramebuffer(*rect);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), static_cast<GLsizei>(size.x),
-              static_cast<GLsizei>(size.y));
+    glScissor(box.x, box.y, box.z, box.w);
+}
+
+// The models get the rectangle as their viewport and a depth buffer of their own there, cleared first:
+// the world's depth says nothing about a panel drawn over it.
+void GlUiPainter::DrawModels(const UiRect& rect, const RenderList& models) {
+    if (!ok_ || !drawModels_) return;
+    const UiRect shown = clip_ ? rect.Intersect(*clip_) : rect;
+    const glm::ivec4 view = ToFramebuffer(rect), scissor = ToFramebuffer(shown);
+    if (view.z <= 0 || view.w <= 0 || scissor.z <= 0 || scissor.w <= 0) return;
+    glBindVertexArray(0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(view.x, view.y, view.z, view.w);
+    drawModels_(models, static_cast<float>(view.w));
+    Resume();
+    SetClip(clip_ ? &*clip_ : nullptr);
 }
 
 void GlUiPainter::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax) {

@@ -1,17 +1,23 @@
 // UiPainter over OpenGL 3.3 core (through libepoxy) with its own small shader: rounded boxes and circle
-// sectors as distance fields, glyphs from coverage textures. Owned by the GL backend; needs a current GL
-// context, and saves and restores the depth, cull and blend switches so the world pass's state survives.
+// sectors as distance fields, glyphs from coverage textures; models in a rectangle through the backend
+// that owns it. Needs a current GL context, and saves and restores the depth, cull and blend switches
+// so the world pass's state survives.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "platform/render/ModelPainter.hpp"
 #include "platform/ui/UiPainter.hpp"
 
 namespace platform {
 
-class GlUiPainter final : public UiPainter {
+class GlUiPainter final : public UiPainter, public ModelPainter {
 public:
-    GlUiPainter();
+    // Draws a model list into the viewport set for it, that many pixels tall (the backend's lit pass).
+    using DrawModelList = std::function<void(const RenderList&, float viewHeight)>;
+    explicit GlUiPainter(DrawModelList drawModels = {});
     ~GlUiPainter() override;
     GlUiPainter(const GlUiPainter&) = delete;
     GlUiPainter& operator=(const GlUiPainter&) = delete;
@@ -24,6 +30,7 @@ public:
     unsigned CreateAlphaTexture(int width, int height, const std::uint8_t* pixels) override;
     void UpdateAlphaTexture(unsigned texture, int width, int height, const std::uint8_t* pixels) override;
     void DrawGlyphs(unsigned texture, std::span<const GlyphQuad> quads, const glm::vec4& color) override;
+    void DrawModels(const UiRect& rect, const RenderList& models) override;
 
 private:
     struct Vertex {
@@ -36,6 +43,10 @@ private:
     void AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax);
     void Flush(Mode mode, const glm::vec4& color, glm::vec4 params, unsigned texture);
     bool Compile();
+    // The UI's state, as Begin sets it, after something else drew.
+    void Resume();
+    // Framebuffer pixels (x, y, width, height) of a rectangle of the UI's screen.
+    glm::ivec4 ToFramebuffer(const UiRect& rect) const;
 
     bool ok_ = false;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
@@ -45,6 +56,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<unsigned> textures_;
     bool savedDepth_ = false, savedCull_ = false, savedBlend_ = false, savedScissor_ = false;
+    std::optional<UiRect> clip_;
+    DrawModelList drawModels_;
 };
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/ModelPainter.hpp"
+#include "platform/render/RenderList.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiPainter.hpp"
@@ -52,10 +54,10 @@ inline void ExpectRect(const platform::UiRect& r, glm::vec2 min, glm::vec2 max, 
     EXPECT_NEAR(r.max.y, max.y, 1e-3f) << what;
 }
 
-class RecordingPainter final : public platform::UiPainter {
+class RecordingPainter final : public platform::UiPainter, public platform::ModelPainter {
 public:
     struct Call {
-        std::string what;  // "rect", "sector", "glyphs"
+        std::string what;  // "rect", "sector", "glyphs", "models"
         platform::UiRect rect;
         glm::vec4 color{0.0f};
         float value = 0.0f;  // corner radius, or fill amount
@@ -63,6 +65,8 @@ public:
         std::optional<platform::UiRect> clip;  // the clip in force when it was drawn
     };
     std::vector<Call> calls;
+    // The lists of the "models" calls, in order.
+    std::vector<platform::RenderList> models;
     int begins = 0, ends = 0, textures = 0;
 
     void Begin(glm::vec2) override { ++begins; }
@@ -90,6 +94,10 @@ public:
             }
         }
         calls.push_back(std::move(call));
+    }
+    void DrawModels(const platform::UiRect& r, const platform::RenderList& list) override {
+        calls.push_back({"models", r, {}, 0.0f, {}, clip_});
+        models.push_back(list);
     }
 
 private:

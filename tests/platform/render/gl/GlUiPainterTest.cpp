@@ -1,12 +1,15 @@
 // The OpenGL painter draws what the UI lays out: boxes, a quarter circle fill from 12 o'clock clockwise,
-// text, and content clipped to a scroll list's viewport (also inside a letterboxed viewport), read back from
-// an offscreen framebuffer. Needs a display and RL_GL_TESTS=1 (scripts/test-steps/ui-gl runs it so under
-// Xvfb); skipped otherwise.
+// text, content clipped to a scroll list's viewport (also inside a letterboxed viewport), and a model
+// view's model between the UI drawn before and after it, read back from an offscreen framebuffer. Needs a
+// display and RL_GL_TESTS=1 (scripts/test-steps/ui-gl runs it so under Xvfb); skipped otherwise.
 #include <cstdlib>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ModelView.hpp"
+#include "platform/render/gl/GlBackend.hpp"
 #include "platform/render/gl/GlUiPainter.hpp"
 #include "platform/ui/BoxShape.hpp"
 #include "platform/ui/CircleFill.hpp"
@@ -137,6 +140,52 @@ TEST_F(GlUiPainterTest, ScrollListContentShowsOnlyInsideItsViewport) {
     EXPECT_EQ(Pixel(76, 64).b, 0) << "left of the squeezed viewport";
     EXPECT_EQ(Pixel(116, 64).b, 0) << "right of the squeezed viewport";
     EXPECT_EQ(Pixel(96, 84).b, 0) << "above it";
+}
+
+// A model view's model lands over the panel painted before it and under the label painted after it,
+// only inside the view's rectangle (a model larger than its frame is cut at the edge), and the UI's own
+// state is back for what follows.
+TEST_F(GlUiPainterTest, AModelViewDrawsBetweenThePanelBehindAndTheLabelAfter) {
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    auto engine = ui_test::HeadlessEngine({kSize, kSize});
+    auto& w = engine->world();
+    w.CreateScene("UI");
+    auto* root = w.CreateObject("Canvas");
+    root->AddComponent<platform::Canvas>();
+    ui_test::AddRect(w, root, "Panel", platform::RectLayout::Stretch())
+        ->AddComponent<platform::BoxShape>()
+        ->color = {0, 0, 1, 1};
+    // The view covers canvas 32..96 both ways; its box (1.6 across, framed at 1.0) overfills it.
+    auto* view =
+        ui_test::AddRect(w, root, "View", ui_test::Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 0}));
+    view->AddComponent<platform::ModelView>()->radius = 0.5f;
+    auto* model = w.CreateObject("Model", view)->AddComponent<platform::MeshRenderer>();
+    model->mesh.size = glm::vec3(1.6f);
+    model->color = {1, 0, 0, 1};
+    model->emission = 1.0f;
+    model->specular = 0.0f;
+    ui_test::AddRect(w, root, "Label", ui_test::Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {16, 16}, {0, 0}))
+        ->AddComponent<platform::BoxShape>()
+        ->color = {0, 1, 0, 1};
+
+    platform::GlBackend backend;
+    ASSERT_TRUE(backend.ok());
+    engine->ui().Paint(*backend.uiPainter());
+    glFinish();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(Pixel(40, 40).r, 200) << "the model over the panel";
+    EXPECT_LT(Pixel(40, 40).b, 60);
+    EXPECT_EQ(Pixel(64, 64), glm::ivec4(0, 255, 0, 255)) << "the label over the model";
+    EXPECT_EQ(Pixel(10, 10), glm::ivec4(0, 0, 255, 255)) << "the panel outside the view";
+    EXPECT_EQ(Pixel(100, 64), glm::ivec4(0, 0, 255, 255)) << "the model stops at the view's edge";
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
 }
 
 }  // namespace
