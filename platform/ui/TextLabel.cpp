@@ -45,6 +45,8 @@ void TextLabel::Fields(FieldVisitor& v) {
     v.Enum("verticalAlign", verticalAlign, {"Top", "Middle", "Bottom"});
     v("bold", bold);
     v("wrap", wrap);
+    v("shrinkToFit", shrinkToFit);
+    v("minFontSize", minFontSize);
 }
 
 Font* TextLabel::FindFont() const {
@@ -52,13 +54,29 @@ Font* TextLabel::FindFont() const {
     return ui ? ui->fonts().Get(bold) : nullptr;
 }
 
+glm::vec2 TextLabel::RectSize() const {
+    const auto* rt = gameObject().GetComponent<RectTransform>();
+    return rt ? rt->size() : glm::vec2(0.0f);
+}
+
 glm::vec2 TextLabel::PreferredSize() const {
     Font* font = FindFont();
     if (!font || fontSize <= 0.0f) return glm::vec2(0.0f);
-    float wrapWidth = 0.0f;
-    if (wrap)
-        if (const auto* rt = gameObject().GetComponent<RectTransform>()) wrapWidth = rt->size().x;
-    return font->Measure(text, fontSize, wrapWidth);
+    const glm::vec2 box = wrap || shrinkToFit ? RectSize() : glm::vec2(0.0f);
+    return font->Measure(text, DrawnFontSize(*font, box), wrap ? box.x : 0.0f);
+}
+
+float TextLabel::DrawnFontSize(const Font& font, glm::vec2 box) const {
+    if (!shrinkToFit || text.empty()) return fontSize;
+    const float floor = std::clamp(minFontSize, 1.0f, fontSize);
+    // Whole-pixel steps: the sizes a player can tell apart, and few measurements per label.
+    float size = fontSize;
+    while (size > floor) {
+        const glm::vec2 need = font.Measure(text, size, wrap ? box.x : 0.0f);
+        if (need.x <= box.x && need.y <= box.y) break;
+        size = std::max(floor, size - 1.0f);
+    }
+    return size;
 }
 
 void TextLabel::Paint(UiPaintContext& ctx, const UiSpace& space) {
@@ -67,11 +85,12 @@ void TextLabel::Paint(UiPaintContext& ctx, const UiSpace& space) {
     if (!font || text.empty() || fontSize <= 0.0f || rasterScale <= 0.0f || space.scale.x == 0.0f ||
         color.a <= 0.0f)
         return;
-    const auto lines = font->BreakLines(DecodeUtf8(text), fontSize, wrap ? space.rect.size().x : 0.0f);
-    const auto origins = LineOrigins(lines, font->MetricsAt(fontSize), space.rect, align, verticalAlign);
+    const float size = DrawnFontSize(*font, space.rect.size());
+    const auto lines = font->BreakLines(DecodeUtf8(text), size, wrap ? space.rect.size().x : 0.0f);
+    const auto origins = LineOrigins(lines, font->MetricsAt(size), space.rect, align, verticalAlign);
     // Glyphs are rasterized at the size they cover on screen, so scaled canvases stay sharp.
-    const int rasterPx = std::max(1, static_cast<int>(std::lround(fontSize * rasterScale)));
-    const float unitsPerRasterPx = fontSize / static_cast<float>(rasterPx);
+    const int rasterPx = std::max(1, static_cast<int>(std::lround(size * rasterScale)));
+    const float unitsPerRasterPx = size / static_cast<float>(rasterPx);
 
     std::vector<GlyphQuad> quads;
     // A full atlas is cleared while glyphs are fetched; the pass is then made again with fresh ones.
@@ -82,14 +101,14 @@ void TextLabel::Paint(UiPaintContext& ctx, const UiSpace& space) {
             glm::vec2 pen = origins[l];
             const std::u32string& s = lines[l].text;
             for (std::size_t i = 0; i < s.size(); ++i) {
-                if (i > 0) pen.x += font->Kerning(s[i - 1], s[i], fontSize);
+                if (i > 0) pen.x += font->Kerning(s[i - 1], s[i], size);
                 const Font::AtlasGlyph& g = font->Glyph(s[i], rasterPx);
                 if (!g.empty) {
                     const glm::vec2 a = space.ToScreen(pen + g.boxMin * unitsPerRasterPx);
                     const glm::vec2 b = space.ToScreen(pen + g.boxMax * unitsPerRasterPx);
                     quads.push_back({glm::min(a, b), glm::max(a, b), g.uvMin, g.uvMax});
                 }
-                pen.x += font->Advance(s[i], fontSize);
+                pen.x += font->Advance(s[i], size);
             }
         }
         if (font->atlasGeneration() == generation) break;

@@ -1,4 +1,5 @@
-// Text: measuring with the DejaVu face, line breaking, and where a label's glyphs land.
+// Text: measuring with the DejaVu face, line breaking, where a label's glyphs land, and labels that
+// shrink to fit their room.
 #include <string>
 
 #include "platform/ui/Font.hpp"
@@ -110,6 +111,64 @@ TEST(TextLabelPaint, AlignmentPlacesTheGlyphsInTheRectangle) {
             EXPECT_LT(ink.min.y - box.min.y, 12.0f);
         }
     }
+}
+
+// A label that shrinks to fit draws at its size while the text fits, else at the largest whole size
+// that fits (wrapping first when it wraps), and never below its floor; its ink stays in its rectangle.
+TEST(TextLabelFit, ShrinksOnlyAsFarAsTheRoomNeeds) {
+    auto engine = ui_test::HeadlessEngine({540, 960});
+    auto& w = engine->world();
+    w.CreateScene("UI");
+    auto* root = w.CreateObject("Canvas");
+    root->AddComponent<platform::Canvas>();
+    auto* o =
+        ui_test::AddRect(w, root, "Name", ui_test::Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60}, {0, 0}));
+    auto* label = o->AddComponent<platform::TextLabel>();
+    label->fontSize = 24;
+    label->bold = true;
+    label->shrinkToFit = true;
+    label->minFontSize = 12;
+    const platform::UiRect box{{170, 450}, {370, 510}};
+    Font* font = engine->ui().fonts().Get(true);
+    ASSERT_NE(font, nullptr);
+
+    struct Case {
+        const char* text;
+        bool wrap;
+        float lowest, highest;  // the size it may be drawn at
+    } cases[] = {
+        {"Reach level 5", false, 24, 24},                    // fits as it is
+        {"Destroy your first target", false, 12.5f, 23.5f},  // one line: shrinks
+        {"Destroy your first target", true, 24, 24},         // two lines fit at full size
+        {"Destroy ten thousand targets in one long afternoon", true, 12.5f, 23.5f},
+        {"Unbreakablewordthatnothingfitsbutthefloor", true, 12, 12},
+    };
+    for (const Case& c : cases) {
+        label->SetText(c.text);
+        label->wrap = c.wrap;
+        const float size = label->DrawnFontSize(*font, box.size());
+        EXPECT_GE(size, c.lowest) << c.text;
+        EXPECT_LE(size, c.highest) << c.text;
+        if (c.lowest > 12) {
+            const glm::vec2 need = label->PreferredSize();
+            EXPECT_LE(need.x, box.size().x) << c.text;
+            EXPECT_LE(need.y, box.size().y) << c.text;
+            // Whole-pixel steps: one pixel larger would not fit.
+            if (size < 24) {
+                const glm::vec2 bigger = font->Measure(c.text, size + 1, c.wrap ? box.size().x : 0);
+                EXPECT_TRUE(bigger.x > box.size().x || bigger.y > box.size().y) << c.text;
+            }
+            ui_test::RecordingPainter painter;
+            engine->ui().Paint(painter);
+            ASSERT_EQ(painter.calls.size(), 1u);
+            EXPECT_GE(painter.calls[0].rect.min.x, box.min.x - 1) << c.text;
+            EXPECT_LE(painter.calls[0].rect.max.x, box.max.x + 1) << c.text;
+        }
+    }
+    label->shrinkToFit = false;
+    label->SetText("Destroy your first target");
+    label->wrap = false;
+    EXPECT_FLOAT_EQ(label->DrawnFontSize(*font, box.size()), 24) << "without the switch the size stays";
 }
 
 }  // namespace
