@@ -10,6 +10,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextLabel.hpp"
 
@@ -31,7 +32,6 @@ bool Owns(int skinID) {
 void TargetItemButton::Fields(platform::FieldVisitor& v) {
     v("targetID", targetID);
     v("cost", cost);
-    v("model", model);
 }
 
 void TargetItemButton::Validate(platform::ContentErrors& out) const {
@@ -54,7 +54,6 @@ void TargetItemButton::Connect(platform::Connections& links) {
 
 void TargetItemButton::OnEnable() {
     UpdateStatus();
-    if (model) model->SetActive(true);
     if (clickAttached_) return;
     if (auto* button = gameObject().GetComponent<platform::Button>()) {
         const platform::Ref<TargetItemButton> self(this);
@@ -63,10 +62,6 @@ void TargetItemButton::OnEnable() {
         });
         clickAttached_ = true;
     }
-}
-
-void TargetItemButton::OnDisable() {
-    if (model) model->SetActive(false);
 }
 
 void TargetItemButton::UpdateStatus() {

@@ -5,7 +5,6 @@
 #include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/core/Ref.hpp"
 
 namespace game {
 
@@ -17,8 +16,6 @@ public:
     int cost = 0;
     // Set by UpdateStatus: neither equipped nor owned, so a click must buy first.
     bool isLocking = false;
-    // The skin's turning model in the shop's showcase: shown while this button is, hidden with it.
-    platform::Ref<platform::GameObject> model;
 
     void Fields(platform::FieldVisitor& v) override;
     void Validate(platform::ContentErrors& out) const override;
@@ -29,7 +26,6 @@ public:
 protected:
     void Connect(platform::Connections& links) override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void Equip();

@@ -32,7 +32,7 @@ TEST(SkinShopFlow, BoughtSkinDressesTheNextLevelAndSurvivesARestart) {
 
     run.Find("/Canvas/SkinShop")->SetActive(true);
     run.Step();
-    EXPECT_TRUE(run.Find("/Player/SkinShowcase/Skin6")->activeSelf());
+    EXPECT_TRUE(run.Find(kButton + "/Model")->activeInHierarchy());
     ASSERT_TRUE(Marked(run, "Price"));
     run.Tap(kButton);
     EXPECT_EQ(store->TargetID(), kCake);
@@ -43,7 +43,7 @@ TEST(SkinShopFlow, BoughtSkinDressesTheNextLevelAndSurvivesARestart) {
     EXPECT_EQ(game::SaveLoad::Load(run.dir.str()).data->targetID, kCake);
     run.Tap("/Canvas/SkinShop/CloseBtn");
     EXPECT_FALSE(run.Find("/Canvas/SkinShop")->activeSelf());
-    EXPECT_FALSE(run.Find("/Player/SkinShowcase/Skin6")->activeSelf());
+    EXPECT_FALSE(run.Find(kButton + "/Model")->activeInHierarchy());
 
     // Level 1 to its end, then the bot continues into level 2.
     auto* hub = game::GameManager::Instance();

@@ -88,8 +88,6 @@ struct SkinShop : ::testing::Test {
             auto* item = b->AddComponent<game::TargetItemButton>();
             item->targetID = static_cast<int>(id);
             item->cost = kPrices[id];
-            item->model = w.CreateObject("Model" + std::to_string(id), nullptr, scene);
-            item->model->SetActive(false);
             b->SetActive(true);
             buttons[id] = item;
         }
@@ -225,13 +223,10 @@ TEST_F(SkinShop, EquipSetsTheLevelSkinBeforeTheEventAndSavesAfter) {
     EXPECT_EQ(OnDisk().targetID, 2);
 }
 
-TEST_F(SkinShop, ReEnabledButtonsKeepOneClickAndShowTheirModelOnlyWhileShown) {
+TEST_F(SkinShop, ReEnabledButtonsKeepOneClick) {
     platform::GameObject& b = buttons[2]->gameObject();
-    EXPECT_TRUE(buttons[2]->model->activeSelf());
     b.SetActive(false);
-    EXPECT_FALSE(buttons[2]->model->activeSelf());
     b.SetActive(true);
-    EXPECT_TRUE(buttons[2]->model->activeSelf());
     EXPECT_EQ(b.GetComponent<platform::Button>()->listenerCount(), 1u);
 }
 

@@ -50,7 +50,8 @@ public:
     std::unique_ptr<platform::Engine> engine;
     std::vector<std::string> log;
 
-    explicit StartWorld(const game::UserData& record) {
+    // `screen` is the play area in pixels (a resized window's, or a phone's).
+    explicit StartWorld(const game::UserData& record, glm::ivec2 screen = {540, 960}) : screen_(screen) {
         EXPECT_TRUE(game::SaveLoad::Save(record, dir.str()));
         Open();
     }
@@ -161,9 +162,11 @@ public:
     }
 
 private:
+    glm::ivec2 screen_;
+
     void Open() {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        engine = std::make_unique<platform::Engine>(platform::EngineConfig{
+            .headless = true, .dataDir = dir.str(), .width = screen_.x, .height = screen_.y});
         engine->clock().Override([] { return kToday; });
         ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
         engine->world()
