@@ -23,7 +23,7 @@ const std::string kShop = "/Canvas/SkinShop";
 const char* const kMenuButtons[] = {"SettingButton", "AchievementButton", "TargetButton", "GunButton"};
 // Everything of the menu that must not peek out above the panel.
 const char* const kMenuParts[] = {"SettingButton", "AchievementButton", "AchievementButton/NotifyDot",
-                                  "TargetButton", "GunButton"};
+                                  "RateBox",       "TargetButton",      "GunButton"};
 const char* const kHud[] = {"/Canvas/Hud/ProgressBar/CurLevel", "/Canvas/Hud/ProgressBar/NexLevel",
                             "/Canvas/Hud/ProgressBar/Bg", "/Canvas/Hud/Score", "/Canvas/Hud/Money"};
 
