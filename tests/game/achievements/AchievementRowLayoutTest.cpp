@@ -14,6 +14,7 @@
 
 namespace {
 
+using menu_test::Overlap;
 using menu_test::Player;
 using menu_test::StartWorld;
 using platform::UiRect;
@@ -24,10 +25,6 @@ UiRect RectOf(platform::GameObject& row, const char* child) {
     platform::GameObject* o = row.Find(child);
     EXPECT_NE(o, nullptr) << child;
     return o ? o->GetComponent<platform::RectTransform>()->ScreenRect() : UiRect{};
-}
-bool Overlap(const UiRect& a, const UiRect& b) {
-    const UiRect i = a.Intersect(b);
-    return i.size().x > 0.0f && i.size().y > 0.0f;
 }
 
 class AchievementRows : public ::testing::TestWithParam<glm::ivec2> {};
@@ -69,6 +66,24 @@ TEST_P(AchievementRows, EveryTitleFitsLeftOfItsClaimButton) {
     }
     EXPECT_EQ(checked, manager->allData.size());
     EXPECT_GE(checked, 25u);
+}
+
+// The panel's header (title and Close) sits below the HUD strip and covers none of it.
+TEST_P(AchievementRows, TheHeaderCoversNoneOfTheHud) {
+    StartWorld w(Player(4), GetParam());
+    w.RunLoading();
+    ASSERT_TRUE(w.TapOn("/Canvas/MainPanel/AchievementButton"));
+    auto rect = [&w](const std::string& path) {
+        return w.Find(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+    };
+    const UiRect close = rect("/Canvas/Achievements/CloseBtn"), title = rect("/Canvas/Achievements/Title");
+    EXPECT_FALSE(Overlap(close, title));
+    for (const char* hud : {"/Canvas/Hud/ProgressBar/CurLevel", "/Canvas/Hud/ProgressBar/NexLevel",
+                            "/Canvas/Hud/ProgressBar/Bg", "/Canvas/Hud/Score", "/Canvas/Hud/Money"}) {
+        EXPECT_FALSE(Overlap(close, rect(hud))) << hud;
+        EXPECT_FALSE(Overlap(title, rect(hud))) << hud;
+    }
+    EXPECT_FALSE(Overlap(close, rect("/Canvas/Achievements/List")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AchievementRows,

@@ -15,6 +15,7 @@
 
 namespace {
 
+using menu_test::Overlap;
 using menu_test::Player;
 using menu_test::StartWorld;
 using platform::UiRect;
@@ -31,10 +32,6 @@ UiRect RectOf(StartWorld& w, const std::string& path) {
     platform::GameObject* o = w.Find(path);
     EXPECT_NE(o, nullptr) << path;
     return o ? o->GetComponent<platform::RectTransform>()->ScreenRect() : UiRect{};
-}
-bool Overlap(const UiRect& a, const UiRect& b) {
-    const UiRect i = a.Intersect(b);
-    return i.size().x > 0.0f && i.size().y > 0.0f;
 }
 bool Inside(const UiRect& inner, const UiRect& outer) {
     constexpr float kSlack = 0.01f;

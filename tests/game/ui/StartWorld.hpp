@@ -43,6 +43,12 @@ inline game::UserData Player(int level, int money = 5, int highScore = 0) {
     return d;
 }
 
+// True when the two rectangles share some area (touching edges do not count).
+inline bool Overlap(const platform::UiRect& a, const platform::UiRect& b) {
+    const platform::UiRect i = a.Intersect(b);
+    return i.size().x > 0.0f && i.size().y > 0.0f;
+}
+
 class StartWorld {
 public:
     testing_support::TempDir dir;
