@@ -17,15 +17,15 @@ void SetColorOn(GameObject& object, const glm::vec4& rgba) {
 }
 
 void SetAlphaUnder(GameObject& object, float alpha) {
-    for (Component* c : object.GetComponentsInChildren<Component>(true)) {
-        if (auto* tint = dynamic_cast<Tintable*>(c)) {
+    object.ForEachInChildren<Component>(true, [alpha](Component& c) {
+        if (auto* tint = dynamic_cast<Tintable*>(&c)) {
             glm::vec4 rgba = tint->TweenColor();
             rgba.a = alpha;
             tint->SetTweenColor(rgba);
-        } else if (auto* fade = dynamic_cast<Fadeable*>(c)) {
+        } else if (auto* fade = dynamic_cast<Fadeable*>(&c)) {
             fade->SetAlpha(alpha);
         }
-    }
+    });
 }
 
 }  // namespace platform

@@ -87,6 +87,15 @@ public:
         CollectInChildren(all, includeInactive, false);
         return all;
     }
+    // Calls fn(T&) for each component of type T on this object and its descendants, in the same order,
+    // without gathering them first (for per-frame walks). fn must not add or remove objects or components.
+    template <class T, class Fn>
+    void ForEachInChildren(bool includeInactive, Fn&& fn) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) fn(*t);
+        for (auto& child : children_) child->ForEachInChildren<T>(includeInactive, fn);
+    }
     std::size_t componentCount() const { return components_.size(); }
     Component* GetComponentAt(std::size_t i) const { return components_[i].get(); }
 

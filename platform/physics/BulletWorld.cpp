@@ -45,12 +45,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (!dispatcher.needsCollision(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
                                    static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)))
         return;
-    if (!KeptApart(pair, static_cast<const Dispatcher&>(dispatcher).time)) {
+    auto& ours = static_cast<Dispatcher&>(dispatcher);
+    if (!KeptApart(pair, ours.time)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
     if (!pair.m_algorithm) return;
-    btManifoldArray manifolds;
+    btManifoldArray& manifolds = ours.manifolds;
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
 }

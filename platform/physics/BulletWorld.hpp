@@ -25,12 +25,14 @@ private:
     const double& time_;
 };
 
-// Bullet's dispatcher, carrying the world's simulated time to the near callback.
+// Bullet's dispatcher, carrying the world's simulated time to the near callback, and the list it gathers
+// a pair's manifolds in (kept, so a step allocates none).
 class Dispatcher : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* config, const double& time)
         : btCollisionDispatcher(config), time(time) {}
     const double& time;
+    btManifoldArray manifolds;
 };
 
 // Group and mask every object joins with; rays use the same so they meet everything in the world.

@@ -60,7 +60,7 @@ void FragmentPiece::Update() {
 }
 
 void FragmentPiece::SetAlpha(float alpha) {
-    for (Fadeable* f : gameObject().GetComponentsInChildren<Fadeable>(true)) f->SetAlpha(alpha);
+    gameObject().ForEachInChildren<Fadeable>(true, [alpha](Fadeable& f) { f.SetAlpha(alpha); });
 }
 
 }  // namespace platform

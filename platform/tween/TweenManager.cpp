@@ -111,7 +111,10 @@ void TweenManager::Flush() {
         const detail::TweenRecord& t = At(i);
         return t.phase != detail::Phase::Live || t.nested;
     });
-    std::vector<std::uint32_t> dying;
+    // The list is taken out (callbacks may kill more) and its room handed back after, so killing tweens
+    // frame after frame allocates nothing.
+    std::vector<std::uint32_t> dying = std::move(spareDying_);
+    dying.clear();
     dying.swap(dying_);
     for (const std::uint32_t i : dying) {
         detail::TweenRecord& slot = At(i);
@@ -123,6 +126,8 @@ void TweenManager::Flush() {
         slot.generation = generation;
         free_.push_back(i);
     }
+    dying.clear();
+    spareDying_ = std::move(dying);
 }
 
 void TweenManager::Step(float dt) {

@@ -146,6 +146,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_;  // top-level tweens in creation order
     std::vector<std::uint32_t> dying_;
+    std::vector<std::uint32_t> spareDying_;  // an emptied list of dying tweens, its room kept for reuse
     std::size_t liveCount_ = 0;
     bool stepping_ = false;
     // Handles watch this so they go dead with the manager; the deleter does nothing.

@@ -25,18 +25,17 @@ bool IsOutermost(const Canvas& c) {
     return true;
 }
 
-// Where an object stands in the walk the UI draws in: its scene (the persistent one first), then the
-// sibling index of each object on its path from the root.
-std::vector<int> DrawPosition(const World& world, const GameObject& o) {
-    std::vector<int> key;
+// Where an object stands in the walk the UI draws in, appended to `key`: its scene (the persistent one
+// first), then the sibling index of each object on its path from the root.
+void AppendDrawPosition(const World& world, const GameObject& o, std::vector<int>& key) {
+    const std::size_t begin = key.size();
     for (const GameObject* p = &o; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
     int scene = 0;
     if (o.scene() != &world.persistentScene())
         for (int i = 0; i < world.sceneCount(); ++i)
             if (world.GetScene(i) == o.scene()) scene = i + 1;
     key.push_back(scene);
-    std::reverse(key.begin(), key.end());
-    return key;
+    std::reverse(key.begin() + static_cast<std::ptrdiff_t>(begin), key.end());
 }
 
 void CollectLive(GameObject& o, std::vector<Canvas*>& out) {
@@ -106,22 +105,30 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> position;
-    };
-    std::vector<Entry> live;
-    for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && !c->IsDestroyPending() && IsOutermost(*c))
-            live.push_back({c, DrawPosition(world_, c->gameObject())});
-    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
-        return a.position < b.position;
-    });
     std::vector<Canvas*> out;
-    out.reserve(live.size());
-    for (const Entry& e : live) out.push_back(e.canvas);
+    CollectCanvases(out);
     return out;
+}
+
+void UiSystem::CollectCanvases(std::vector<Canvas*>& out) const {
+    drawEntries_.clear();
+    drawKeys_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || c->IsDestroyPending() || !IsOutermost(*c)) continue;
+        const std::size_t begin = drawKeys_.size();
+        AppendDrawPosition(world_, c->gameObject(), drawKeys_);
+        drawEntries_.push_back({c, begin, drawKeys_.size()});
+    }
+    const std::vector<int>& keys = drawKeys_;
+    std::sort(drawEntries_.begin(), drawEntries_.end(), [&keys](const DrawEntry& a, const DrawEntry& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+        return std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>(a.begin),
+                                            keys.begin() + static_cast<std::ptrdiff_t>(a.end),
+                                            keys.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                                            keys.begin() + static_cast<std::ptrdiff_t>(b.end));
+    });
+    out.clear();
+    for (const DrawEntry& e : drawEntries_) out.push_back(e.canvas);
 }
 
 void UiSystem::ForEachNode(Canvas& canvas, const std::function<void(GameObject&, const UiSpace&)>& fn) const {
@@ -132,7 +139,8 @@ void UiSystem::Paint(UiPainter& painter) {
     painter.Begin(screenSize());
     UiPaintContext ctx{painter, *this};
     UiRect clip = UiSpace{}.clip;
-    for (Canvas* canvas : Canvases()) {
+    CollectCanvases(paintCanvases_);
+    for (Canvas* canvas : paintCanvases_) {
         ForEachNode(*canvas, [&ctx, &clip](GameObject& o, const UiSpace& space) {
             if (!(space.clip == clip)) {
                 clip = space.clip;
@@ -152,7 +160,8 @@ UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
     const glm::vec2 p = ToUi(screenPoint);
     UiHit hit;
     // Drawing order: the last target containing the point is the one on top.
-    for (Canvas* canvas : Canvases()) {
+    CollectCanvases(hitCanvases_);
+    for (Canvas* canvas : hitCanvases_) {
         ForEachNode(*canvas, [&hit, p](GameObject& o, const UiSpace& space) {
             Button* button = nullptr;
             if (BlocksTaps(o, button) && space.ScreenRect().Contains(p) && space.clip.Contains(p))

@@ -83,9 +83,23 @@ public:
     void RemoveCanvas(Canvas& canvas);
 
 private:
+    // Canvases() into `out`; the sort works in members kept between calls, so the hit test the bot runs
+    // every frame and each paint allocate nothing once those have grown.
+    void CollectCanvases(std::vector<Canvas*>& out) const;
+
     World& world_;
     // Every enabled canvas, nested ones too, in no particular order.
     std::vector<Canvas*> canvases_;
+    // Scratch for CollectCanvases: each live canvas with the span of its draw position in drawKeys_.
+    struct DrawEntry {
+        Canvas* canvas;
+        std::size_t begin, end;
+    };
+    mutable std::vector<DrawEntry> drawEntries_;
+    mutable std::vector<int> drawKeys_;
+    // The canvas lists of a hit test and a paint, reused.
+    mutable std::vector<Canvas*> hitCanvases_;
+    std::vector<Canvas*> paintCanvases_;
     ScreenSize screenSize_;
     std::function<glm::vec2()> screenOrigin_;
     Fonts fonts_;
