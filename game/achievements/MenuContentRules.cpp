@@ -8,6 +8,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneComponents.hpp"
 #include "platform/ui/Localization.hpp"
+#include "platform/ui/LocalizedText.hpp"
 
 namespace game {
 
@@ -46,12 +47,23 @@ void CheckGoalTexts(const platform::Scene& scene, const platform::Localization& 
         }
 }
 
+// A label whose term has no text shows the bare term to the player, so it is refused here; an empty
+// term is one the code sets when the label shows.
+void CheckLabelTexts(const platform::Scene& scene, const platform::Localization& texts,
+                     platform::ContentErrors& out) {
+    for (const platform::LocalizedText* label : platform::ComponentsInScene<platform::LocalizedText>(scene))
+        if (!label->term.empty() && !texts.Has(label->term))
+            out.push_back(
+                Problem(*label, "LocalizedText", "term", "no text '" + label->term + "' in text/en.json"));
+}
+
 }  // namespace
 
 platform::ContentErrors CheckMenuScene(const platform::Scene& scene, const platform::Localization& texts) {
     platform::ContentErrors out;
     CheckSkinIds(scene, out);
     CheckGoalTexts(scene, texts, out);
+    CheckLabelTexts(scene, texts, out);
     return out;
 }
 

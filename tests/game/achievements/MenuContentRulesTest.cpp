@@ -1,5 +1,5 @@
-// The skin shop and goal list rules as the validator runs them: a small menu scene passes, and one
-// broken copy per rule gives exactly one line naming the object, the field and the fault. The shipped
+// The skin shop, goal list and label text rules as the validator runs them: a small menu scene passes, and
+// one broken copy per rule gives exactly one line naming the object, the field and the fault. The shipped
 // start scene passes too.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,9 @@ std::string Lines(const platform::ContentErrors& errors) {
 
 json& Skin(json& scene, int i) {
     return scene["objects"][0]["children"][i - 1]["components"][1]["fields"];
+}
+json& RowName(json& scene) {
+    return scene["objects"][1]["children"][1]["children"][0]["components"][1];
 }
 json& Goals(json& scene) {
     return scene["objects"][3]["components"][0]["fields"]["allData"];
@@ -78,6 +81,10 @@ const BrokenCopy kCopies[] = {
      kTexts,
      [](json& t) { t.erase("CodeNames/B"); },
      {"AchievementManager", "allData[1].codeName", "no text 'CodeNames/B'"}},
+    {"LabelTermWithoutText",
+     kScene,
+     [](json& s) { RowName(s)["fields"]["term"] = "PlayAgain"; },
+     {"List/Row/Name", "LocalizedText", "term", "no text 'PlayAgain'"}},
 };
 
 void PrintTo(const BrokenCopy& c, std::ostream* os) {
