@@ -2,9 +2,10 @@
 # Runs the same benchmarks from two release builds side by side, interleaved run by run so both see
 # the same machine, and prints min/median/max of each figure and the ratio new/base of the medians.
 # Usage: bench/compare-builds.sh BASE_BUILD_DIR NEW_BUILD_DIR [RUNS]   (e.g. /tmp/base/build/release build/release)
+# BENCHES="bench_save bench_physics" picks some of the programs.
 set -euo pipefail
 base=$1 new=$2 runs=${3:-5}
-benches=(bench_core bench_level_load bench_save bench_targets bench_autoplay bench_handles bench_physics bench_ui)
+read -r -a benches <<<"${BENCHES:-bench_core bench_level_load bench_save bench_targets bench_autoplay bench_handles bench_physics bench_ui}"
 filter_bench_autoplay='BM_AutoplayOneLevelHeadless'
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
