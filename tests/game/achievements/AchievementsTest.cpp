@@ -27,7 +27,7 @@
 #include "platform/ui/LocalizedText.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "tests/support/HubLog.hpp"
+#include "tests/support/HubWorld.hpp"
 #include "tests/support/JsonLines.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -50,33 +50,17 @@ AchievementItemData Goal(const char* code, AchievementKey key, int goal, int rew
     return d;
 }
 
-struct ListWorld {
-    testing_support::TempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    platform::Scene* scene = nullptr;
-    game::GameManager* hub = nullptr;
-    game::UserDataManager* store = nullptr;
+struct ListWorld : testing_support::HubWorld {
     game::AchievementManager* list = nullptr;
     platform::GameObject* panel = nullptr;
     platform::GameObject* content = nullptr;
     platform::GameObject* dot = nullptr;
-    std::vector<std::string> log;
 
-    platform::World& world() { return engine->world(); }
     platform::GameObject* Child(const std::string& name, platform::GameObject* parent) {
         return world().CreateObject(name, parent, scene);
     }
 
     explicit ListWorld(std::vector<AchievementItemData> goals, bool panelShown = true) {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        scene = world().CreateScene("Start");
-        platform::GameObject* managers = Child("GameManager", nullptr);
-        hub = managers->AddComponent<game::GameManager>();
-        store = managers->AddComponent<game::UserDataManager>();
-        Child("AnalyticsManager", nullptr)->AddComponent<game::AnalyticsManager>();
-        Child("Log", nullptr)->AddComponent<testing_support::HubLog>()->log = &log;
-
         panel = Child("Panel", nullptr);
         panel->SetActive(panelShown);
         content = Child("Content", panel);

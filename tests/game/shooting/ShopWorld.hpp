@@ -20,8 +20,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/LocalizedText.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "tests/support/HubLog.hpp"
-#include "tests/support/TempDir.hpp"
+#include "tests/support/HubWorld.hpp"
 
 namespace shooting_test {
 
@@ -33,35 +32,15 @@ struct WeaponEntry {
 // Weapon 1 is the free starter; the rest rise in price and power.
 inline const std::vector<WeaponEntry> kCatalogue = {{0, 0.0f}, {0, 1.0f}, {40, 2.5f}, {120, 4.0f}};
 
-class ShopWorld {
+class ShopWorld : public testing_support::HubWorld {
 public:
-    testing_support::TempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    platform::Scene* scene = nullptr;
-    game::GameManager* hub = nullptr;
-    game::UserDataManager* store = nullptr;
-    game::AnalyticsManager* analytics = nullptr;
     game::WeaponsManager* weapons = nullptr;
     game::WeaponMenuAction* action = nullptr;
     platform::TextLabel* powerNum = nullptr;
     std::vector<platform::GameObject*> icons;  // by weapon id, [0] unused
-    std::vector<std::string> log;
 
-    explicit ShopWorld(const std::vector<WeaponEntry>& catalogue = kCatalogue) {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        platform::World& w = engine->world();
-        scene = w.CreateScene("Start");
-        platform::GameObject* managers = w.CreateObject("GameManager", nullptr, scene);
-        hub = managers->AddComponent<game::GameManager>();
-        store = managers->AddComponent<game::UserDataManager>();
-        analytics =
-            w.CreateObject("AnalyticsManager", nullptr, scene)->AddComponent<game::AnalyticsManager>();
-        w.CreateObject("Log", nullptr, scene)->AddComponent<testing_support::HubLog>()->log = &log;
-        BuildShop(catalogue);
-    }
+    explicit ShopWorld(const std::vector<WeaponEntry>& catalogue = kCatalogue) { BuildShop(catalogue); }
 
-    platform::World& world() { return engine->world(); }
     platform::GameObject* Object(const std::string& name) { return world().FindObject("/" + name); }
 
     platform::GameObject* ActionObject() { return &action->gameObject(); }

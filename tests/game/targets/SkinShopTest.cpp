@@ -19,7 +19,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextLabel.hpp"
-#include "tests/support/HubLog.hpp"
+#include "tests/support/HubWorld.hpp"
 #include "tests/support/JsonLines.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -53,27 +53,12 @@ private:
 // Prices by skin id; [0] unused. Skin 4 sells for nothing.
 const std::vector<int> kPrices = {0, 0, 50, 120, 0, 300};
 
-struct SkinShop : ::testing::Test {
-    testing_support::TempDir dir;
-    std::unique_ptr<platform::Engine> engine;
-    platform::Scene* scene = nullptr;
-    game::GameManager* hub = nullptr;
-    game::UserDataManager* store = nullptr;
+struct SkinShop : ::testing::Test, testing_support::HubWorld {
     EquipProbe* probe = nullptr;
     std::vector<game::TargetItemButton*> buttons;  // by skin id
-    std::vector<std::string> log;
 
     SkinShop() {
-        engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
-        platform::World& w = engine->world();
-        scene = w.CreateScene("Start");
-        platform::GameObject* managers = w.CreateObject("GameManager", nullptr, scene);
-        hub = managers->AddComponent<game::GameManager>();
-        store = managers->AddComponent<game::UserDataManager>();
-        auto* analytics =
-            w.CreateObject("AnalyticsManager", nullptr, scene)->AddComponent<game::AnalyticsManager>();
-        w.CreateObject("Log", nullptr, scene)->AddComponent<testing_support::HubLog>()->log = &log;
+        platform::World& w = world();
         probe = w.CreateObject("Probe", nullptr, scene)->AddComponent<EquipProbe>();
         probe->dataDir = dir.str();
         platform::GameObject* shop = w.CreateObject("SkinShop", nullptr, scene);
