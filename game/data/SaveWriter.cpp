@@ -66,11 +66,34 @@ void SaveWriter::TakeLock() {
     lockFd_ = fd;
 }
 
-void SaveWriter::Submit(std::vector<std::uint8_t> bytes) {
-    if (!Enabled()) return;
+std::uint64_t SaveWriter::Submit(std::vector<std::uint8_t> bytes) {
+    if (!Enabled()) return 0;
+    std::uint64_t ticket = 0;
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(bytes);
+        ticket = submitted_.load() + 1;
+        pendingTicket_ = ticket;
+        submitted_.store(ticket);
+    }
+    wake_.notify_one();
+    return ticket;
+}
+
+bool SaveWriter::WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [&] { return Finished(ticket); });
+}
+
+void SaveWriter::Hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void SaveWriter::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
     }
     wake_.notify_one();
 }
@@ -84,14 +107,16 @@ void SaveWriter::Drain() {
 void SaveWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return pending_ || stop_; });
+        wake_.wait(lock, [this] { return (pending_ && !held_) || stop_; });
         if (!pending_) break;
         std::vector<std::uint8_t> bytes = std::move(*pending_);
+        const std::uint64_t ticket = pendingTicket_;
         pending_.reset();
         busy_ = true;
         lock.unlock();
         const int err = SaveLoad::SaveBytes(bytes, dataDir_);
         lastWrite_.store(ProblemFor(err));
+        finished_.store(ticket);
         lock.lock();
         busy_ = false;
         idle_.notify_all();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -43,10 +44,23 @@ public:
     void Disable() { enabled_.store(false); }
     bool Enabled() const { return enabled_.load() && HasFolder(); }
 
-    // Queues `bytes` for writing; a record still waiting is replaced by this newer one. Returns at once.
-    void Submit(std::vector<std::uint8_t> bytes);
+    // Queues `bytes` for writing; a record still waiting is replaced by this newer one. Returns at once
+    // with the record's ticket (0 when nothing was queued).
+    std::uint64_t Submit(std::vector<std::uint8_t> bytes);
+    // The ticket of the newest record handed over so far (0: none).
+    std::uint64_t LastTicket() const { return submitted_.load(); }
+    // Whether the write of `ticket`, or of a newer record that replaced it, has ended (on disk, or
+    // failed: LastWrite says which). Never blocks, so the frame can ask every step.
+    bool Finished(std::uint64_t ticket) const { return finished_.load() >= ticket; }
     // Blocks until every submitted record has been written (or has failed).
     void Drain();
+    // Blocks until Finished(ticket), or `timeout` passes; whether it finished.
+    bool WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout);
+
+    // For tests and benches: while held, the thread takes no record, as if the disk were slow.
+    // Release lets it go on; a writer that goes away writes what it holds regardless.
+    void Hold();
+    void Release();
 
     // How the last finished write went: None after a success, else the problem.
     SaveProblem LastWrite() const { return lastWrite_.load(); }
@@ -65,6 +79,10 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<std::vector<std::uint8_t>> pending_;
+    std::uint64_t pendingTicket_ = 0;
+    std::atomic<std::uint64_t> submitted_{0};
+    std::atomic<std::uint64_t> finished_{0};
+    bool held_ = false;
     bool busy_ = false;
     bool stop_ = false;
     std::thread thread_;

@@ -44,6 +44,10 @@ void UserDataManager::WaitForSaves() {
     if (writer_) writer_->Drain();
 }
 
+bool UserDataManager::WaitForSavesUpToNow(std::chrono::milliseconds timeout) {
+    return !writer_ || writer_->WaitFor(writer_->LastTicket(), timeout);
+}
+
 SaveProblem UserDataManager::SaveTrouble() const {
     if (runProblem_ != SaveProblem::None) return runProblem_;
     return writer_ ? writer_->LastWrite() : SaveProblem::None;

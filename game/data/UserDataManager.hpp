@@ -4,6 +4,7 @@
 // and written by the save writer's thread. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,12 @@ public:
     void SaveData();
     // Blocks until every record handed over by SaveData is on disk (quitting, tests).
     void WaitForSaves();
+    // Blocks until the write of every record handed over so far has ended, or `timeout` passes
+    // (whether it ended); at once when the writer is not behind. A level starts only after this, so a
+    // completion before it is never lost to a kill once the next level is playing.
+    bool WaitForSavesUpToNow(std::chrono::milliseconds timeout);
+    // The writer itself, for tests and benches that hold it back (null before Awake).
+    SaveWriter* Writer() { return writer_.get(); }
     // Why progress is not being kept right now, None when it is.
     SaveProblem SaveTrouble() const;
     // Where an unreadable save file found at start-up was moved; empty when there was none.

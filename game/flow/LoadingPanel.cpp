@@ -1,5 +1,10 @@
 #include "game/flow/LoadingPanel.hpp"
 
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+
+#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/ui/NumberFormat.hpp"
 #include "platform/content/ComponentRegistry.hpp"
@@ -8,6 +13,13 @@
 #include "platform/tween/TweenManager.hpp"
 
 namespace game {
+
+namespace {
+
+// A disk that takes longer than this to write one record is hung; the player is not kept waiting on it.
+constexpr std::chrono::seconds kSaveWaitLimit{10};
+
+}  // namespace
 
 void LoadingPanel::Fields(platform::FieldVisitor& v) {
     v("loadTime", loadTime);
@@ -33,6 +45,13 @@ void LoadingPanel::OnEnable() {
 }
 
 void LoadingPanel::BarFilled() {
+    // The writer is nearly always done long before the bar is full, so this rarely waits. It waits in
+    // this one frame rather than over more frames, so a fixed-step run (a recording, the bot's hashes)
+    // steps the same however slow the disk.
+    if (UserDataManager* store = UserDataManager::In(world());
+        store && !store->WaitForSavesUpToNow(kSaveWaitLimit))
+        spdlog::warn("save: the last record is still not on disk after {} s; the level starts anyway",
+                     kSaveWaitLimit.count());
     // Hidden first, so the handlers of the done event see the loading screen already gone.
     gameObject().SetActive(false);
     GameManager::Instance()->LoadingScreenDone();

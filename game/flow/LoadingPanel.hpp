@@ -1,6 +1,8 @@
 // The loading screen: enabling its object starts a level. It announces the loading, swaps the played
 // copy of the level scene for a fresh one, fills its bar over `loadTime`, then hides itself and
-// announces that loading is done.
+// announces that loading is done. The level starts only once the save writer has every record handed
+// over before it on disk, so a level completed just before is never lost to a kill after the next one
+// is playing.
 #pragma once
 
 #include "platform/core/Component.hpp"

@@ -1,13 +1,20 @@
 // The start-up chain on the shipped scenes, headless on a fixed step: the loading screen loads one
 // fresh copy of the level scene, fills its bar, starts the level; a failed level's control loads
-// a new copy in place of the played one.
+// a new copy in place of the played one; a completed level is on disk before the next one starts, and
+// before a quit from its panel ends the run, however far the save writer lags.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "game/data/SaveLoad.hpp"
+#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/LoadingPanel.hpp"
+#include "game/flow/Subscribe.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -19,6 +26,25 @@
 using Log = std::vector<std::string>;
 
 namespace {
+
+// At every level start, the player level that the save file holds at that moment.
+class DiskAtLevelStart : public platform::Component {
+public:
+    std::string dataDir;
+    std::vector<int> levels;
+
+protected:
+    void Connect(platform::Connections& links) override {
+        game::Subscribe<&DiskAtLevelStart::LevelStarted>(links, game::GameManager::Instance()->OnLevelStarted,
+                                                         this);
+    }
+
+private:
+    void LevelStarted() {
+        const auto r = game::SaveLoad::Load(dataDir, /*setAside=*/false);
+        levels.push_back(r.data ? r.data->level : 0);
+    }
+};
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -117,6 +143,52 @@ TEST_F(StartupChain, CompletedLevelMovesOnToTheNextRoot) {
     RunLoading();
     EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 2);
     EXPECT_EQ(LevelScenes(), 1);
+}
+
+// The writer held back as a slow disk would: the bar fills, but the next level starts only once the
+// completed record is on disk, in the frame the writer finishes, never before.
+TEST_F(StartupChain, TheNextLevelStartsOnlyWithTheCompletionOnDisk) {
+    RunLoading();
+    auto* disk =
+        world().CreateObject("Disk", nullptr, &world().persistentScene())->AddComponent<DiskAtLevelStart>();
+    disk->dataDir = dir.str();
+    game::UserDataManager* store = game::UserDataManager::Instance();
+    store->WaitForSaves();
+    store->Writer()->Hold();
+    game::GameManager::Instance()->LevelComplete();
+    Find("/Canvas/LevelComplete/ContinueBtn")->GetComponent<platform::Button>()->Click();
+    Advance(Panel()->loadTime - 0.25f);
+    EXPECT_TRUE(Find("/Canvas/LoadingPanel")->activeSelf());
+    EXPECT_EQ(game::SaveLoad::Load(dir.str(), false).data->level, 1) << "the held writer wrote";
+
+    std::atomic<bool> released{false};
+    std::thread slowDisk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        released = true;
+        store->Writer()->Release();
+    });
+    const float took = RunLoading();
+    slowDisk.join();
+    EXPECT_TRUE(released);
+    EXPECT_NEAR(took, 0.25f, 3 * kDt) << "the wait must not add frames: fixed-step runs stay the same";
+    EXPECT_EQ(game::LevelManager::Instance()->levelToPlay, 2);
+    EXPECT_EQ(disk->levels, (std::vector<int>{2})) << "level 2 started before its record was on disk";
+}
+
+// Quitting from the level-complete panel (the window closed, SIGTERM) ends the engine, which waits for
+// the writer: the completion is in the file however late the writer was.
+TEST_F(StartupChain, QuittingAtTheCompletePanelKeepsTheCompletion) {
+    RunLoading();
+    game::UserDataManager* store = game::UserDataManager::Instance();
+    store->WaitForSaves();
+    store->Writer()->Hold();
+    game::GameManager::Instance()->LevelComplete();
+    engine->Step(kDt);
+    EXPECT_TRUE(Find("/Canvas/LevelComplete")->activeSelf());
+    engine.reset();
+    const auto saved = game::SaveLoad::Load(dir.str());
+    ASSERT_TRUE(saved.data.has_value()) << saved.error;
+    EXPECT_EQ(saved.data->level, 2);
 }
 
 // A copy of the shipped content whose level scene does not build: the start scene still runs its
