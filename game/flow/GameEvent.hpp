@@ -1,5 +1,5 @@
 // A game event: an ordered list of handlers, each identified by (object, operation).
-// The list is immutable; subscribing builds a new one and installs it with a compare-and-swap, so a
+// The list is immutable; subscribing builds a new one and swaps it in under a short lock, so a
 // raise walks the snapshot taken when it began: handlers added meanwhile wait for the next raise,
 // handlers removed meanwhile still run in this one. Every event starts with one empty handler.
 // Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`.
@@ -7,8 +7,8 @@
 // called; the event is an object too, so a subscriber that outlives it sees there is nothing to leave.
 #pragma once
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/Ref.hpp"
@@ -47,12 +47,12 @@ public:
     }
 
     void Raise(Args... args) const {
-        const std::shared_ptr<const List> snapshot = list_.load(std::memory_order_acquire);
+        const std::shared_ptr<const List> snapshot = Snapshot();
         for (const Handler& h : *snapshot)
             if (platform::Object* o = h.object.Get()) h.call(o, args...);
     }
 
-    std::size_t handlerCount() const { return list_.load()->size(); }
+    std::size_t handlerCount() const { return Snapshot()->size(); }
 
 private:
     using Thunk = void (*)(platform::Object*, Args...);
@@ -71,19 +71,24 @@ private:
     };
     using List = std::vector<Handler>;
 
-    // Copy, change, swap in; retried when another change came in between.
-    template <class Change>
-    void Update(Change change) {
-        std::shared_ptr<const List> current = list_.load(std::memory_order_acquire);
-        for (;;) {
-            auto next = std::make_shared<List>(*current);
-            if (!change(*next)) return;
-            std::shared_ptr<const List> desired = std::move(next);
-            if (list_.compare_exchange_weak(current, desired, std::memory_order_acq_rel)) return;
-        }
+    // The lock is held only to take or swap the pointer, never while handlers run, so a handler may
+    // subscribe, unsubscribe or raise again. (A lock rather than std::atomic<std::shared_ptr>, which the
+    // web build's C++ library lacks; the standard one takes a lock too.)
+    std::shared_ptr<const List> Snapshot() const {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return list_;
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    // Copy, change, swap in.
+    template <class Change>
+    void Update(Change change) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        auto next = std::make_shared<List>(*list_);
+        if (change(*next)) list_ = std::move(next);
+    }
+
+    mutable std::mutex lock_;
+    std::shared_ptr<const List> list_;
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "platform/content/Binding.hpp"
 
 #include <cctype>
-#include <charconv>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/content/NumberText.hpp"
 
 namespace platform {
 
@@ -46,24 +46,17 @@ std::optional<OperationValue> ParseValue(OperationArg kind, const std::optional<
         return text ? std::nullopt : std::optional<OperationValue>(std::monostate{});
     if (!text) return std::nullopt;
     const std::string& s = *text;
-    const char* end = s.data() + s.size();
     switch (kind) {
         case OperationArg::Bool:
             if (s == "true") return OperationValue(true);
             if (s == "false") return OperationValue(false);
             return std::nullopt;
-        case OperationArg::Int: {
-            int v = 0;
-            auto r = std::from_chars(s.data(), end, v);
-            if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
-            return OperationValue(v);
-        }
-        case OperationArg::Float: {
-            float v = 0;
-            auto r = std::from_chars(s.data(), end, v);
-            if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
-            return OperationValue(v);
-        }
+        case OperationArg::Int:
+            if (auto v = ParseInt(s)) return OperationValue(*v);
+            return std::nullopt;
+        case OperationArg::Float:
+            if (auto v = ParseFloat(s)) return OperationValue(*v);
+            return std::nullopt;
         case OperationArg::String:
             if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
                 return OperationValue(s.substr(1, s.size() - 2));

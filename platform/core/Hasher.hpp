@@ -2,11 +2,12 @@
 // Hand-written (a few lines) because std::hash promises no figure across machines, compilers or runs.
 #pragma once
 
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/core/BitCast.hpp"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ public:
                 std::conditional_t<sizeof(T) == 4, std::uint32_t,
                                    std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint8_t>>>;
             static_assert(sizeof(Bits) == sizeof(T));
-            const Bits bits = std::bit_cast<Bits>(v);
+            const Bits bits = BitCast<Bits>(v);
             // Written out rather than through Byte(): this runs a few hundred thousand times per world
             // hash, and debug builds do not inline.
             for (std::size_t i = 0; i < sizeof(T); ++i)

@@ -1,5 +1,6 @@
 #include "platform/core/LookAt.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Transform.hpp"

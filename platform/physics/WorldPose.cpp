@@ -1,9 +1,9 @@
 #include "platform/physics/WorldPose.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/BitCast.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 
@@ -15,7 +15,7 @@ const WorldPose kIdentity{};
 
 // Bit patterns, or-ed together without branches: equal bits compose to the same pose.
 std::uint32_t Diff(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b);
+    return BitCast<std::uint32_t>(a) ^ BitCast<std::uint32_t>(b);
 }
 std::uint32_t Diff(const glm::vec3& a, const glm::vec3& b) {
     return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z);
