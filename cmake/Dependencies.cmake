@@ -1,4 +1,8 @@
-# Finds the Debian-packaged libraries (scripts/deps installs them).
+# Finds the Debian-packaged libraries (scripts/deps installs them); the web build has its own.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
@@ -12,6 +16,9 @@ find_package(glm CONFIG REQUIRED)
 find_path(STB_INCLUDE_DIR stb/stb_image_write.h REQUIRED)
 find_path(FAST_FLOAT_INCLUDE_DIR fast_float/fast_float.h REQUIRED)
 find_package(Threads REQUIRED)
+# The GL loader; the web build links WebGL2 instead.
+add_library(rl_gl INTERFACE)
+target_link_libraries(rl_gl INTERFACE PkgConfig::EPOXY)
 if(RL_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,0 +1,41 @@
+# The web build's libraries: what scripts/deps --web built into build/web-deps/ (SDL2, SDL2_mixer,
+# Bullet, fmt, GoogleTest) and its folder of header-only libraries, under the native build's target names.
+set(RL_WEB_PREFIX "${RL_WEB_DEPS}/prefix")
+set(RL_WEB_INCLUDE "${RL_WEB_DEPS}/include")
+# pkg-config sees only the libraries built for the web, never the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "${RL_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(fmt REQUIRED PATHS "${RL_WEB_PREFIX}" NO_DEFAULT_PATH)
+if(RL_TESTS)
+  find_package(GTest REQUIRED CONFIG PATHS "${RL_WEB_PREFIX}" NO_DEFAULT_PATH)
+endif()
+
+function(rl_header_only target)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${RL_WEB_INCLUDE}"
+    INTERFACE_INCLUDE_DIRECTORIES "${RL_WEB_INCLUDE}")
+endfunction()
+rl_header_only(nlohmann_json::nlohmann_json)
+rl_header_only(CLI11::CLI11)
+rl_header_only(glm::glm)
+rl_header_only(spdlog::spdlog)
+set_property(TARGET spdlog::spdlog APPEND PROPERTY INTERFACE_LINK_LIBRARIES fmt::fmt)
+set(STB_INCLUDE_DIR "${RL_WEB_INCLUDE}")
+# WebGL2 comes with emscripten; there is no GL loader to link.
+add_library(rl_gl INTERFACE)
+target_link_options(rl_gl INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# No threads on the web: an empty target keeps the native link lines.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# C++ exceptions through wasm's own exception handling: no cost on paths that do not throw.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
+  # SDL 2.26's audio needs these two JavaScript helpers, which this emscripten does not pull in itself.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+# wasm-ld takes whole archives like the host linker; CMake's Emscripten platform does not say so.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
