@@ -31,7 +31,6 @@ struct LoadResult {
 class SaveLoad {
 public:
     static constexpr const char* kFileName = "/data.dat";
-    static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kUnreadableSuffix = ".unreadable";
     // Set-aside copies beyond this many are removed, oldest first.
     static constexpr int kKeptAside = 10;

@@ -1,10 +1,7 @@
 // The save writer thread and the data folder's lock.
 #include "game/data/SaveWriter.hpp"
 
-#include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -42,28 +39,40 @@ SaveWriter::~SaveWriter() {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
-    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-// The lock is on the folder itself, so no extra file is left behind and it ends with the process.
 void SaveWriter::TakeLock() {
+    using Status = platform::files::FolderLock::Status;
     if (dataDir_.empty()) return;
-    const int fd = ::open(dataDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        folderProblem_ = ProblemFor(errno);
-        spdlog::error("save: cannot open the data folder {}: {}; progress is not written", dataDir_,
-                      std::strerror(errno));
-        return;
+    lock_.emplace(dataDir_);
+    switch (lock_->status()) {
+        case Status::Held:
+        case Status::Unwritable:  // every write will fail and say so; the lock is taken once it can be
+            hasFolder_ = true;
+            return;
+        case Status::InUse:
+            folderProblem_ = SaveProblem::FolderInUse;
+            spdlog::error(
+                "save: the data folder {} is in use by another running game; this one plays without saving",
+                dataDir_);
+            return;
+        case Status::Failed:
+            folderProblem_ = ProblemFor(lock_->error());
+            spdlog::error("save: cannot lock the data folder {}: {}; progress is not written", dataDir_,
+                          std::strerror(lock_->error()));
+            return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        folderProblem_ = errno == EWOULDBLOCK ? SaveProblem::FolderInUse : ProblemFor(errno);
-        spdlog::error(
-            "save: the data folder {} is in use by another running game; this one plays without saving",
-            dataDir_);
-        ::close(fd);
-        return;
-    }
-    lockFd_ = fd;
+}
+
+// A folder that took no writes at the start is locked before its first write that may succeed; should
+// another game have it by then, this one stops writing.
+bool SaveWriter::StillHasFolder() {
+    using Status = platform::files::FolderLock::Status;
+    if (lock_->status() != Status::Unwritable || lock_->TryAgain() != Status::InUse) return true;
+    spdlog::error("save: the data folder {} was taken by another running game; this one stops saving",
+                  dataDir_);
+    enabled_.store(false);
+    return false;
 }
 
 std::uint64_t SaveWriter::Submit(std::vector<std::uint8_t> bytes) {
@@ -114,8 +123,10 @@ void SaveWriter::Run() {
         pending_.reset();
         busy_ = true;
         lock.unlock();
-        const int err = SaveLoad::SaveBytes(bytes, dataDir_);
-        lastWrite_.store(ProblemFor(err));
+        if (StillHasFolder())
+            lastWrite_.store(ProblemFor(SaveLoad::SaveBytes(bytes, dataDir_)));
+        else
+            lastWrite_.store(SaveProblem::FolderInUse);
         finished_.store(ticket);
         lock.lock();
         busy_ = false;

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/FolderLock.hpp"
+
 namespace game {
 
 // Why progress cannot be kept, as the player is told.
@@ -37,7 +39,8 @@ public:
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
 
-    bool HasFolder() const { return lockFd_ >= 0; }
+    // Held, or the folder takes no writes now (so nobody else writes there either).
+    bool HasFolder() const { return hasFolder_; }
     // Why the folder could not be taken (in use, or not openable); None when it was.
     SaveProblem FolderProblem() const { return folderProblem_; }
     // After this no record is written in this run (the file must not be written over).
@@ -68,9 +71,11 @@ public:
 private:
     void Run();
     void TakeLock();
+    bool StillHasFolder();
 
     std::string dataDir_;
-    int lockFd_ = -1;
+    std::optional<platform::files::FolderLock> lock_;
+    bool hasFolder_ = false;
     SaveProblem folderProblem_ = SaveProblem::None;
     std::atomic<bool> enabled_{true};
     std::atomic<SaveProblem> lastWrite_{SaveProblem::None};

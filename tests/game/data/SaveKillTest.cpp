@@ -14,6 +14,7 @@
 #include "game/data/SaveLoad.hpp"
 #include "game/data/SaveWriter.hpp"
 #include "game/data/UserDataCodec.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
 
 namespace {
@@ -77,8 +78,10 @@ TEST(KillWhileSaving, TheFileIsAlwaysTheOldOrTheNewRecord) {
     spdlog::set_level(spdlog::level::info);
     // Temporary files of killed writers go with the next save.
     ASSERT_TRUE(SaveLoad::Save(Small(), dir.path()));
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        if (e.path().filename() == platform::files::FolderLock::kFileName) continue;  // kept for good
         EXPECT_EQ(e.path().filename(), "data.dat") << e.path() << " left behind";
+    }
 }
 
 }  // namespace

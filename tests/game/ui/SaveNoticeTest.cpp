@@ -3,9 +3,7 @@
 // aside. Drives the real start scene headless.
 #include "game/ui/SaveNotice.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "game/data/UserDataManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/files/FolderLock.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextLabel.hpp"
@@ -99,20 +98,18 @@ TEST_F(SaveNoticeTest, TheSetAsideNoticeGoesAfterAWhile) {
 
 // Another running game holds the folder.
 TEST_F(SaveNoticeTest, SaysTheFolderIsInUse) {
-    const int held = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    auto held = std::make_unique<platform::files::FolderLock>(dir.str());
+    ASSERT_EQ(held->status(), platform::files::FolderLock::Status::Held);
     Launch();
     EXPECT_EQ(Shown(), "Progress can't be saved: the save folder is in use by another game");
     engine.reset();
-    ::close(held);
+    held.reset();
 }
 
 // The notice never stands in the way: a tap on it still fires the weapon.
 TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
-    const int held = ::open(dir.str().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    auto held = std::make_unique<platform::files::FolderLock>(dir.str());
+    ASSERT_EQ(held->status(), platform::files::FolderLock::Status::Held);
     Launch();
     std::vector<std::string> events;
     engine->world()
@@ -129,7 +126,7 @@ TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
     Steps(1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "OnPlayerFireBegan"), 1);
     engine.reset();
-    ::close(held);
+    held.reset();
 }
 
 // A write that fails on the writer's thread still reaches the screen, and goes once a write succeeds.
