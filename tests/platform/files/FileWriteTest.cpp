@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/FullDisk.hpp"
@@ -18,14 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadText;
 using testing_support::TempDir;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Names(const TempDir& dir) {
     std::vector<std::string> names;
@@ -40,9 +33,9 @@ TEST(WriteFileAtomically, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
     const std::string target = dir.str() + "/f.json";
     fs::create_symlink(victim, target);
     ASSERT_TRUE(platform::files::WriteFileAtomically(target, std::string_view("new")).ok());
-    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_EQ(ReadText(victim), "keep");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
-    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(ReadText(target), "new");
 }
 
 // A link or a FIFO planted at the temporary names is swept, never written through nor waited on.
@@ -61,8 +54,8 @@ TEST(WriteFileAtomically, PlantedTemporariesNeitherLeadNorBlockTheWrite) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the write hung or crashed";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Slurp(victim), "keep");
-    EXPECT_EQ(Slurp(target), "new");
+    EXPECT_EQ(ReadText(victim), "keep");
+    EXPECT_EQ(ReadText(target), "new");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"f.json"});
 }
 
@@ -77,7 +70,7 @@ TEST(WriteFileAtomically, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
     }
     EXPECT_EQ(out.error, EFBIG);
     EXPECT_FALSE(out.tempWritten);
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(ReadText(target), "old");
     EXPECT_EQ(Names(dir), std::vector<std::string>{"f.json"});
 }
 
@@ -89,14 +82,14 @@ TEST(OpenForAppend, RefusesALinkAndAFifoAndAppendsToAFile) {
     EXPECT_EQ(errno, ELOOP);
     ASSERT_EQ(::mkfifo((dir.str() + "/fifo").c_str(), 0644), 0);
     EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/fifo"), -1);
-    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_EQ(ReadText(victim), "keep");
 
     const std::string file = dir.Write("log", "a\n");
     const int fd = platform::files::OpenForAppend(file);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(platform::files::WriteAll(fd, std::string_view("b\n")));
     ::close(fd);
-    EXPECT_EQ(Slurp(file), "a\nb\n");
+    EXPECT_EQ(ReadText(file), "a\nb\n");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/files/FolderLock.hpp"
@@ -18,27 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::files::FolderLock;
+using testing_support::ReadText;
 using testing_support::TempDir;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(RenameNoReplace, MovesOnlyOntoAFreeName) {
     TempDir dir;
     const std::string a = dir.Write("a", "A"), b = dir.Write("b", "B");
     EXPECT_EQ(platform::files::RenameNoReplace(a, b), EEXIST);
-    EXPECT_EQ(Slurp(a), "A");
-    EXPECT_EQ(Slurp(b), "B");
+    EXPECT_EQ(ReadText(a), "A");
+    EXPECT_EQ(ReadText(b), "B");
     // A dangling link counts as something at the name.
     fs::create_symlink(dir.str() + "/gone", dir.str() + "/link");
     EXPECT_EQ(platform::files::RenameNoReplace(a, dir.str() + "/link"), EEXIST);
     EXPECT_EQ(platform::files::RenameNoReplace(a, dir.str() + "/c"), 0);
     EXPECT_FALSE(fs::exists(a));
-    EXPECT_EQ(Slurp(dir.str() + "/c"), "A");
+    EXPECT_EQ(ReadText(dir.str() + "/c"), "A");
 }
 
 TEST(SetAside, NumbersCopiesKeepsOneOfEachAndDropsTheOldest) {
@@ -51,7 +44,7 @@ TEST(SetAside, NumbersCopiesKeepsOneOfEachAndDropsTheOldest) {
         EXPECT_EQ(out.dropped.size(), i == 3 ? 1u : 0u);
     }
     EXPECT_FALSE(fs::exists(f + ".broken"));
-    EXPECT_EQ(Slurp(f + ".broken.4"), "broken 3");
+    EXPECT_EQ(ReadText(f + ".broken.4"), "broken 3");
     dir.Write("s.json", "broken 3");
     const auto again = platform::files::SetAside(f, ".broken", 3);
     EXPECT_TRUE(again.alreadyKept);
@@ -111,7 +104,7 @@ TEST(FolderLock, APlantedLinkOrFifoIsNotALockFile) {
     const std::string victim = outside.Write("victim", "keep");
     fs::create_symlink(victim, dir.str() + "/" + FolderLock::kFileName);
     EXPECT_EQ(FolderLock(dir.str()).status(), FolderLock::Status::Failed);
-    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_EQ(ReadText(victim), "keep");
     TempDir other;
     ASSERT_EQ(::mkfifo((other.str() + "/" + FolderLock::kFileName).c_str(), 0644), 0);
     EXPECT_EQ(FolderLock(other.str()).status(), FolderLock::Status::Failed);
