@@ -1,7 +1,8 @@
 // Frames of the gallery scene in a real window (1280x720 unless RL_BENCH_SIZE=WxH): one game step,
 // the world drawn, presented. Reports frames per second; vsync is off so the figure is the renderer's.
-// Needs a display: bench/bench_render.sh runs it under Xvfb with Mesa's software GL. A second case
-// times the CPU side alone (gathering the frame's draw list).
+// Needs a display: bench/bench_render.sh runs it under Xvfb with Mesa's software GL. A level of the
+// start scene with the autoplay bot playing is timed the same way (the web build's frame-rate figure is
+// taken on that too), and a last case times the CPU side alone (gathering the frame's draw list).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Autoplay.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/Renderer.hpp"
@@ -56,6 +58,37 @@ void BM_GalleryFrame(benchmark::State& state) {
     state.counters["height"] = engine.screenHeight();
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The shipped game from its start scene, the bot tapping through the levels as a player would; every
+// frame is stepped, drawn and presented.
+void BM_LevelFrameWithBot(benchmark::State& state) {
+    platform::Engine engine(Config(false));
+    if (!engine.window()) {
+        state.SkipWithError("no window (run bench/bench_render.sh, or give it a display)");
+        return;
+    }
+    engine.window()->SetVsync(false);
+    if (!engine.world().LoadSceneNow("Scenes/Start")) {
+        state.SkipWithError("no start scene");
+        return;
+    }
+    std::FILE* lines = std::tmpfile();
+    app::Autoplay bot(engine, app::AutoplayOptions{.out = lines});
+    const auto frame = [&] {
+        engine.PollEvents();
+        engine.Step(1.0f / 60.0f);
+        bot.AfterStep();
+        engine.Render();
+    };
+    for (int i = 0; i < 60; ++i) frame();  // past the loading screen, meshes and shaders ready
+    for (auto _ : state) frame();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["width"] = engine.screenWidth();
+    state.counters["height"] = engine.screenHeight();
+    if (lines) std::fclose(lines);
+}
+BENCHMARK(BM_LevelFrameWithBot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_CollectGalleryDrawList(benchmark::State& state) {
     platform::Engine engine(Config(true));
