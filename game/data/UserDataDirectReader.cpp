@@ -13,6 +13,7 @@
 #include "game/data/UserDataLayout.hpp"
 #include "platform/codec/NrbfFormat.hpp"
 #include "platform/codec/Utf8.hpp"
+#include "platform/core/CheckedSize.hpp"
 
 namespace game {
 
@@ -320,7 +321,8 @@ private:
         if (!c_.Int(id) || !c_.Int(length) || length < 0 ||
             !c_.ExpectByte(static_cast<std::uint8_t>(platform::nrbf::PrimitiveType::Int32)) || !ids_.Add(id))
             return false;
-        const std::uint8_t* items = c_.Take(4 * static_cast<std::size_t>(length));
+        const auto bytes = platform::CheckedProduct(length, 4);
+        const std::uint8_t* items = bytes ? c_.Take(*bytes) : nullptr;
         if (items == nullptr) return false;
         return ForListsOf(id, false, length, [&](std::size_t slot, const ListSlot& l) {
             std::vector<std::int32_t>& out = IntsOf(slot);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/codec/Utf8.hpp"
+#include "platform/core/CheckedSize.hpp"
 
 namespace platform::nrbf {
 
@@ -311,11 +312,11 @@ bool NrbfReader::ReadPrimitiveArray(std::int32_t& id) {
     if (!ReadInt32(id) || !ReadInt32(object.length)) return false;
     if (object.length < 0) return Fail("negative array length");
     if (!ReadPrimitiveCode(code)) return false;
-    const std::uint64_t size = static_cast<std::uint64_t>(object.length) * PrimitiveSize(code);
-    if (size > Remaining()) return Fail("array past end of stream");
+    const auto size = CheckedProduct(object.length, PrimitiveSize(code));
+    if (!size || *size > Remaining()) return Fail("array past end of stream");
     object.elementType = static_cast<PrimitiveType>(code);
     object.id = id;
-    if (!ReadBytes(static_cast<std::size_t>(size), object.bytes)) return false;
+    if (!ReadBytes(*size, object.bytes)) return false;
     return AddObject(std::move(object));
 }
 

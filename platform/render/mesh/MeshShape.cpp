@@ -64,9 +64,17 @@ glm::mat4 FacingMatrix(ShapeFacing facing) {
     return glm::mat4(1.0f);
 }
 
+// The step counts a shape is built with, whatever a scene file asks for.
+int BuiltSegments(const MeshShape& s) {
+    return std::clamp(s.segments, 3, kMaxSegments);
+}
+int BuiltStacks(const MeshShape& s) {
+    return std::clamp(s.stacks, 2, kMaxStacks);
+}
+
 MeshData BuildKind(const MeshShape& s) {
-    const int seg = std::clamp(s.segments, 3, kMaxSegments);
-    const int stacks = std::clamp(s.stacks, 2, kMaxStacks);
+    const int seg = BuiltSegments(s);
+    const int stacks = BuiltStacks(s);
     switch (s.shape) {
         case ShapeKind::None:
             return {};
@@ -166,12 +174,12 @@ MeshShape Coarser(const MeshShape& shape) {
         case ShapeKind::Sphere:
         case ShapeKind::Torus:
         case ShapeKind::Capsule:
-            out.stacks = std::min(shape.stacks, std::max(4, shape.stacks * 2 / 3));
+            out.stacks = std::min(BuiltStacks(shape), std::max(4, BuiltStacks(shape) * 2 / 3));
             [[fallthrough]];
         case ShapeKind::Cylinder:
         case ShapeKind::Cone:
         case ShapeKind::Lathe:
-            out.segments = std::min(shape.segments, std::max(6, shape.segments * 2 / 3));
+            out.segments = std::min(BuiltSegments(shape), std::max(6, BuiltSegments(shape) * 2 / 3));
             break;
         default:  // boxes, flat shapes and extrusions keep their outline
             break;

@@ -399,6 +399,15 @@ std::vector<Refusal> Refusals() {
                             Raw({0x0f, 8, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f}));
          },
          DecodeStatus::Damaged, "array past end"},
+        // 4 * length is 20 modulo 2^32, the five items there: a 32-bit size_t would take them and let
+        // the list's 256 items read past the array.
+        {"arrayLengthThatWrapsAt32Bits",
+         [] {
+             const Bytes b = Patched(Played(), Raw({0x0f, 8, 0, 0, 0, 5, 0, 0, 0}),
+                                     Raw({0x0f, 8, 0, 0, 0, 5, 0, 0, 0x40}));
+             return Patched(b, Raw({9, 8, 0, 0, 0, 5, 0, 0, 0}), Raw({9, 8, 0, 0, 0, 0, 1, 0, 0}));
+         },
+         DecodeStatus::Damaged, "array past end"},
         {"hugeMemberCount",
          [] {
              return Patched(Played(), Raw({'U', 's', 'e', 'r', 'D', 'a', 't', 'a', 0x12, 0, 0, 0}),

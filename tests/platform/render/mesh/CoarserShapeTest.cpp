@@ -3,6 +3,7 @@
 // shapes without steps, and counts already at the floor, stay as they are.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ TEST(CoarserShape, CurvedShapesLoseStepsAndStaySolidInsideTheFullBounds) {
         {"few steps are never added to", Shape(ShapeKind::Sphere, 4, 3), 4, 3},
         {"a box has no steps", Shape(ShapeKind::Box, 32, 16), 32, 16},
         {"a disc keeps its outline", Shape(ShapeKind::Disc, 32, 16), 32, 16},
+        // a scene file's count past the builder's limits: a third off the steps it is built with
+        {"counts past the limits", Shape(ShapeKind::Sphere, INT_MAX, INT_MAX), 170, 85},
     };
     for (const auto& c : cases) {
         const MeshShape coarse = Coarser(c.shape);
