@@ -10,8 +10,9 @@
 
 #include "app/Autoplay.hpp"
 #include "app/Recording.hpp"
-#include "app/ReportPage.hpp"
+#include "app/ReportFiles.hpp"
 #include "app/RunFolder.hpp"
+#include "app/StopSignal.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserData.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -87,7 +88,7 @@ std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon
                               .out = out ? out : stdout,
                               .human = human});
         const int frames = static_cast<int>((limit + 40) / kDt);
-        for (int i = 0; i < frames && !bot.finished(); ++i) {
+        for (int i = 0; i < frames && !bot.finished() && !StopSignal(); ++i) {
             engine.Step(kDt);
             bot.AfterStep();
         }
@@ -170,13 +171,15 @@ bool PlayReport(const ReportOptions& o, BalanceReport& report) {
         for (const WeaponPrice& p : catalogue.prices)
             if (p.weapon == weapon + 1 && money >= p.price) money -= p.price, weapon = p.weapon;
         std::vector<std::vector<LevelSummary>> runs;
-        for (int run = 0; run < o.runs; ++run)
+        for (int run = 0; run < o.runs && !StopSignal(); ++run)
             runs.push_back(
                 PlayOnce(o, level, weapon, o.seed + static_cast<std::uint32_t>(level * 1000 + run),
                          HumanStyle{.seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run)}));
         LevelFigures f = Measure(level, runs);
         for (const LevelSummary& a : PlayOnce(o, level, weapon, o.seed, std::nullopt))
             f.stations.insert(f.stations.end(), a.windows.begin(), a.windows.end());
+        // A stop signal ends the runs at their next frame; figures cut short are not a report.
+        if (StopSignal()) return false;
         f.moneyBefore = money;
         f.weapon = weapon;
         for (const WeaponPrice& p : catalogue.prices)
@@ -198,8 +201,21 @@ bool PlayReport(const ReportOptions& o, BalanceReport& report) {
 int Report(const ReportOptions& o) {
     // Hundreds of runs: by default only their problems are worth a log line.
     if (spdlog::get_level() == spdlog::level::info) spdlog::set_level(spdlog::level::warn);
+    // A folder the report cannot go to is found before the runs, not after them.
+    if (const auto problem = CheckReportFolder(o.out)) {
+        spdlog::error("report: {}", *problem);
+        return 1;
+    }
+    // A stop signal ends the runs through their clean-up, so no temporary folder is left behind.
+    CatchStopSignals();
     BalanceReport report;
-    if (!PlayReport(o, report)) return 1;
+    if (!PlayReport(o, report)) {
+        if (const int sig = StopSignal()) {
+            spdlog::warn("report: stopped by signal {}; {} keeps the report it had", sig, o.out);
+            return 128 + sig;
+        }
+        return 1;
+    }
     std::string error;
     if (!WriteReport(report, o.out, error)) {
         spdlog::error("report: {}", error);

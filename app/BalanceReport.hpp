@@ -1,6 +1,6 @@
 // The balance report: every level played N times by the human-like bot (each run from a save at that
 // level, holding the weapon the money curve affords by then), the figures per level, and the levels
-// that look out of line. ReportPage.hpp writes them out. Main thread only.
+// that look out of line. ReportFiles.hpp writes them out. Main thread only.
 #pragma once
 
 #include <cstdint>

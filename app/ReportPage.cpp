@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <fmt/format.h>
@@ -245,21 +243,6 @@ std::string ReportCsv(const BalanceReport& r) {
                          l.nextPrice, tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0, flags);
     }
     return s;
-}
-
-bool WriteReport(const BalanceReport& report, const std::string& dir, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    for (const auto& [name, text] :
-         {std::pair{"/index.html", ReportHtml(report)}, std::pair{"/levels.csv", ReportCsv(report)}}) {
-        std::ofstream out(dir + name, std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            error = "cannot write " + dir + name;
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace app

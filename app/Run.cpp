@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "app/RunOptions.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/StateHash.hpp"
+#include "app/StopSignal.hpp"
 #include "game/flow/LoadingPanel.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
@@ -26,15 +26,6 @@
 namespace app {
 
 namespace {
-
-// Set by SIGTERM or SIGINT (Ctrl-C): the loop ends at the next frame, so the engine closes down, queued
-// saves finish and a recording gets its end line. A second signal of the kind ends the process at once.
-volatile std::sig_atomic_t terminateRequested = 0;
-
-void RequestTerminate(int sig) {
-    terminateRequested = 1;
-    std::signal(sig, SIG_DFL);
-}
 
 bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules) {
     const auto file = platform::SceneFilePath(contentDir, scene);
@@ -176,8 +167,9 @@ int Run(const RunOptions& o) {
         return code;
     };
     if (!engine.world().LoadSceneNow(o.scene)) return finish("error", 1);
-    std::signal(SIGTERM, RequestTerminate);
-    std::signal(SIGINT, RequestTerminate);
+    // A stop signal ends the loop at the next frame, so the engine closes down, queued saves finish and
+    // a recording gets its end line.
+    CatchStopSignals();
     std::optional<ReplayFeed> feed;
     if (replay) feed.emplace(*replay);
     std::optional<ContentWatch> watch;
@@ -193,7 +185,7 @@ int Run(const RunOptions& o) {
         limit = o.screenshot.empty() ? 10.0 : o.screenshotAt;
     bool shotTaken = o.screenshot.empty();
     auto last = std::chrono::steady_clock::now();
-    while (!terminateRequested && (limit < 0 || engine.world().time().time < limit)) {
+    while (!StopSignal() && (limit < 0 || engine.world().time().time < limit)) {
         if (!engine.PollEvents()) break;
         if (feed) {
             if (feed->done(engine)) break;

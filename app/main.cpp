@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         cli.add_subcommand("report", "Play every level with a human-like bot and write a balance report");
     app::ReportOptions reportOptions;
     report->add_option("--runs", reportOptions.runs, "Runs per level")->check(CLI::Range(1, 10000));
-    report->add_option("--out", reportOptions.out, "Directory for index.html and levels.csv");
+    report->add_option("--out", reportOptions.out, "Directory for index.html and levels.csv")
+        ->check(kNonEmptyPath);
     report->add_option("--levels", reportOptions.levels, "Only the first this many levels")
         ->check(CLI::Range(1, 1000));
     report->add_option("--seed", reportOptions.seed, "Seed of the bot's timing");

@@ -1,14 +1,21 @@
 // The balance report: the human-like bot plays the shipped levels headless and the figures follow
 // from its attempts; out-of-line levels are flagged; the page is one self-contained file whose charts
 // hold a mark per level, and the CSV a line per level. ReportScreenshot checks the page as headless
-// Chromium drew it (scripts/test-steps/report-browser sets RL_REPORT_PNG; skipped without it).
+// Chromium drew it (scripts/test-steps/report-browser sets RL_REPORT_PNG; skipped without it). The
+// report's folder is checked before anything is played and its files replace the old ones whole,
+// never through a link planted in the folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/BalanceReport.hpp"
+#include "app/ReportFiles.hpp"
 #include "app/ReportPage.hpp"
 #include "tests/platform/render/PngFile.hpp"
 #include "tests/support/TempDir.hpp"
@@ -101,6 +108,58 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "new/out/index.html"));
     EXPECT_FALSE(app::WriteReport(r, "/proc/no-such-place", error));
     EXPECT_NE(error.find("/proc/no-such-place"), std::string::npos) << error;
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Places the report cannot go to, each refused with a message naming why, before a run is played.
+TEST(ReportFolder, AFolderThatCannotTakeTheReportIsRefused) {
+    testing_support::TempDir dir;
+    dir.Write("file", "x");
+    struct Case {
+        std::string out, says;
+    };
+    for (const Case& c :
+         {Case{"", "empty"}, Case{dir.str() + "/file", "cannot make"},
+          Case{dir.str() + "/file/sub", "cannot make"}, Case{"/proc/no-such-place", "cannot"}}) {
+        SCOPED_TRACE(c.out);
+        const auto problem = app::CheckReportFolder(c.out);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
+        std::string error;
+        EXPECT_FALSE(app::WriteReport({}, c.out, error));
+        EXPECT_EQ(error, *problem);
+    }
+    EXPECT_EQ(app::CheckReportFolder(dir.str() + "/new/out"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "new/out"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "new/out"), {}), 0)
+        << "the check left a file behind";
+}
+
+// Links planted under the report's names are replaced by the files, and what they pointed to stays.
+TEST(ReportFolder, LinksInTheFolderAreReplacedNotFollowed) {
+    testing_support::TempDir dir;
+    dir.Write("victim.html", "keep me");
+    std::filesystem::create_directories(dir.path() / "out");
+    std::filesystem::create_symlink(dir.path() / "victim.html", dir.path() / "out/index.html");
+    std::filesystem::create_symlink(dir.path() / "victim.csv", dir.path() / "out/levels.csv");
+    const app::BalanceReport r{.runs = 1, .levels = {Level(1, 1.0)}};
+    std::string error;
+    ASSERT_TRUE(app::WriteReport(r, dir.str() + "/out", error)) << error;
+    EXPECT_EQ(Slurp(dir.path() / "victim.html"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "victim.csv"));
+    for (const char* name : {"out/index.html", "out/levels.csv"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.path() / name)))
+            << name;
+    EXPECT_EQ(Slurp(dir.path() / "out/index.html"), app::ReportHtml(r));
+    EXPECT_EQ(Slurp(dir.path() / "out/levels.csv"), app::ReportCsv(r));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "out"), {}), 2)
+        << "a temporary was left behind";
 }
 
 // Two shipped levels, two runs each: every run ends in a completed level (the first is open), the
