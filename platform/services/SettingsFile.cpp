@@ -2,10 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <cstring>
+
+#include "platform/files/FileRead.hpp"
+#include "platform/files/FileWrite.hpp"
+#include "platform/files/SetAside.hpp"
 
 namespace platform {
 
@@ -14,21 +15,39 @@ namespace {
 // Beyond this a stored size is a broken value, not a very large screen.
 constexpr int kLargestSide = 16384;
 constexpr int kSmallestSide = 64;
+constexpr int kBrokenKept = 10;
+
+std::optional<int> Side(const nlohmann::json& w, const char* key) {
+    const auto it = w.find(key);
+    if (it == w.end() || !it->is_number_integer()) return std::nullopt;
+    const auto v = it->get<long long>();
+    if (v < kSmallestSide || v > kLargestSide) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// Parses a JSON object no deeper than the cap; discarded when it is not one.
+nlohmann::json ParseObject(const std::string& text) {
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t depthCap = [&tooDeep](int depth, nlohmann::json::parse_event_t,
+                                                                  nlohmann::json&) {
+        if (depth > SettingsFile::kMaxDepth) tooDeep = true;
+        return !tooDeep;  // drop the rest once too deep: nothing of it is kept or built
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, depthCap, /*allow_exceptions=*/false);
+    if (tooDeep || !parsed.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return parsed;
+}
 
 }  // namespace
 
-SettingsFile SettingsFile::Load(const std::string& dataDir) {
+SettingsFile SettingsFile::Parse(const std::string& text, const std::string& path) {
     SettingsFile f;
-    f.path_ = (std::filesystem::path(dataDir) / kFileName).string();
-    std::ifstream in(f.path_, std::ios::binary);
-    if (!in) return f;
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    f.path_ = path;
+    nlohmann::json parsed = ParseObject(text);
+    if (parsed.is_discarded()) {
         spdlog::warn(
-            "settings: {} is not a JSON object; using the defaults (it is kept as {}{} when the "
-            "settings are next written)",
+            "settings: {} is not a JSON object (or is nested too deeply); using the defaults (it is kept "
+            "as {}{} when the settings are next written)",
             f.path_, f.path_, kBrokenSuffix);
         f.broken_ = true;
         return f;
@@ -37,18 +56,45 @@ SettingsFile SettingsFile::Load(const std::string& dataDir) {
     return f;
 }
 
+SettingsFile SettingsFile::Load(const std::string& dataDir) {
+    const std::string path = dataDir + "/" + kFileName;
+    auto read = files::ReadTextFile(path, {.maxBytes = kMaxBytes, .followLinks = false});
+    switch (read.error) {
+        case files::ReadError::None:
+            return Parse(read.bytes, path);
+        case files::ReadError::Missing: {
+            SettingsFile f;
+            f.path_ = path;
+            return f;
+        }
+        case files::ReadError::TooLarge: {
+            // As good as unparseable: kept aside, replaced.
+            spdlog::warn(
+                "settings: {}: {}; using the defaults (it is kept as {}{} when the settings are "
+                "next written)",
+                path, read.why, path, kBrokenSuffix);
+            SettingsFile f;
+            f.path_ = path;
+            f.broken_ = true;
+            return f;
+        }
+        case files::ReadError::NotRegular:
+        case files::ReadError::Failed:
+            break;
+    }
+    spdlog::warn("settings: {} cannot be read ({}); using the defaults, and it is left as it is", path,
+                 read.why);
+    SettingsFile f;
+    f.path_ = path;
+    f.refused_ = true;
+    return f;
+}
+
 std::optional<glm::ivec2> SettingsFile::windowSize() const {
     const auto it = root_.find("window");
     if (it == root_.end()) return std::nullopt;
-    const nlohmann::json& w = *it;
-    const auto side = [&w](const char* key) -> std::optional<int> {
-        if (!w.is_object() || !w.contains(key) || !w[key].is_number_integer()) return std::nullopt;
-        const auto v = w[key].get<long long>();
-        if (v < kSmallestSide || v > kLargestSide) return std::nullopt;
-        return static_cast<int>(v);
-    };
-    const auto width = side("width");
-    const auto height = side("height");
+    const auto width = it->is_object() ? Side(*it, "width") : std::nullopt;
+    const auto height = it->is_object() ? Side(*it, "height") : std::nullopt;
     if (!width || !height) {
         spdlog::warn("settings: {} has no usable window size; using the default", path_);
         return std::nullopt;
@@ -67,39 +113,34 @@ bool SettingsFile::adsOff() const {
 }
 
 void SettingsFile::SetWindowSize(glm::ivec2 size) {
-    nlohmann::json& w = root_["window"];
-    if (!w.is_object()) w = nlohmann::json::object();  // keeps other keys a later build adds there
-    w["width"] = size.x;
-    w["height"] = size.y;
+    root_["window"] = {{"width", size.x}, {"height", size.y}};
+}
+
+std::string SettingsFile::Text() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (const auto w = root_.find("window"); w != root_.end() && w->is_object()) {
+        const auto width = Side(*w, "width");
+        const auto height = Side(*w, "height");
+        if (width && height) out["window"] = {{"width", *width}, {"height", *height}};
+    }
+    if (const auto ads = root_.find("ads"); ads != root_.end() && ads->is_boolean()) out["ads"] = *ads;
+    return out.dump(1) + '\n';
 }
 
 bool SettingsFile::Save() const {
-    if (path_.empty()) return false;
-    const std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << root_.dump(1) << '\n';
-        out.flush();
-        if (!out) {
-            spdlog::warn("settings: cannot write {}", temp);
-            return false;
-        }
-    }
-    std::error_code ec;
+    if (path_.empty() || refused_) return false;
     // A file that did not parse may still be someone's hand edit: set it aside rather than lose it.
     if (broken_) {
-        std::filesystem::rename(path_, path_ + kBrokenSuffix, ec);
-        if (ec) {
-            spdlog::warn("settings: cannot keep {} aside ({}); left as it is", path_, ec.message());
-            std::filesystem::remove(temp, ec);
+        const auto aside = files::SetAside(path_, kBrokenSuffix, kBrokenKept);
+        if (aside.keptAs.empty() && aside.error != ENOENT) {
+            spdlog::warn("settings: cannot keep {} aside ({}); left as it is", path_,
+                         std::strerror(aside.error));
             return false;
         }
         broken_ = false;
     }
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        spdlog::warn("settings: cannot replace {}: {}", path_, ec.message());
-        std::filesystem::remove(temp, ec);
+    if (const auto written = files::WriteFileAtomically(path_, Text()); !written.ok()) {
+        spdlog::warn("settings: cannot replace {}: {}", path_, std::strerror(written.error));
         return false;
     }
     return true;

@@ -1,10 +1,12 @@
 // The settings file beside the save: the window size goes in and comes back, keys it does not know
 // survive a rewrite, and a broken or odd file gives one warning and the defaults instead of a crash.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,13 +17,7 @@
 namespace {
 
 using platform::SettingsFile;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadText;
 
 int Warnings(const testing_support::LogCapture& log) {
     int n = 0;
@@ -37,10 +33,13 @@ TEST(SettingsFileTest, MissingFileIsEmptyAndQuiet) {
     EXPECT_EQ(Warnings(log), 0);
 }
 
-TEST(SettingsFileTest, WindowSizeComesBackAndOtherKeysSurviveTheRewrite) {
+// Only the keys this program owns are written back: a file stuffed with other keys (a deeply nested
+// one grew to 100 MB when it was rewritten) comes back as the few bytes of the owned ones.
+TEST(SettingsFileTest, WindowSizeComesBackAndOnlyTheOwnedKeysAreWritten) {
     testing_support::TempDir dir;
     dir.Write("settings.json",
-              R"({"music": false, "window": {"width": 1, "height": 2, "display": 1}, "later": [1, 2]})");
+              R"({"music": false, "window": {"width": 1, "height": 2, "display": 1}, "ads": false,
+                  "later": [[[[[[[[[[[[1]]]]]]]]]]]]})");
     SettingsFile f = SettingsFile::Load(dir.str());
     f.SetWindowSize({800, 600});
     ASSERT_TRUE(f.Save());
@@ -48,10 +47,9 @@ TEST(SettingsFileTest, WindowSizeComesBackAndOtherKeysSurviveTheRewrite) {
 
     const auto again = SettingsFile::Load(dir.str());
     EXPECT_EQ(again.windowSize(), glm::ivec2(800, 600));
-    const auto json = nlohmann::json::parse(Read((dir.path() / "settings.json").string()));
-    EXPECT_EQ(json["music"], false);
-    EXPECT_EQ(json["later"], nlohmann::json::array({1, 2}));
-    EXPECT_EQ(json["window"]["display"], 1);
+    EXPECT_TRUE(again.adsOff());
+    const auto json = nlohmann::json::parse(ReadText((dir.path() / "settings.json").string()));
+    EXPECT_EQ(json, nlohmann::json::parse(R"({"window": {"width": 800, "height": 600}, "ads": false})"));
 }
 
 TEST(SettingsFileTest, BrokenOrOddFilesWarnOnceAndGiveTheDefaults) {
@@ -80,7 +78,7 @@ TEST(SettingsFileTest, BrokenOrOddFilesWarnOnceAndGiveTheDefaults) {
         // What did not parse is kept beside it, byte for byte; a parsed file's other keys were kept in it.
         const auto aside = dir.path() / (std::string("settings.json") + SettingsFile::kBrokenSuffix);
         if (!nlohmann::json::accept(text) || !nlohmann::json::parse(text).is_object())
-            EXPECT_EQ(Read(aside.string()), text) << text;
+            EXPECT_EQ(ReadText(aside.string()), text) << text;
         else
             EXPECT_FALSE(std::filesystem::exists(aside)) << text;
     }
@@ -122,5 +120,100 @@ TEST(SettingsFileTest, OnlyAdsFalseTurnsAdsOff) {
         EXPECT_EQ(Warnings(log), c.warnings) << c.text;
     }
 }
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Something planted in the data folder, and what must hold after a start and a quit (a Load, a new
+// window size and a Save) that ran in a child, so that a hang fails the case instead of the suite.
+struct Planted {
+    const char* name;
+    void (*plant)(const std::string& dir, const std::string& victim);
+    bool saved;  // Save writes settings.json (else it is left as it is)
+};
+
+const Planted kPlanted[] = {
+    {"fifoAsTheFile",
+     [](const std::string& d, const std::string&) {
+         ASSERT_EQ(::mkfifo((d + "/settings.json").c_str(), 0644), 0);
+     },
+     false},
+    {"linkToDevZero",
+     [](const std::string& d, const std::string&) { fs::create_symlink("/dev/zero", d + "/settings.json"); },
+     false},
+    {"linkOutOfTheFolder",
+     [](const std::string& d, const std::string& victim) {
+         fs::create_symlink(victim, d + "/settings.json");
+     },
+     false},
+    {"linkAtTheTemporaryName",
+     [](const std::string& d, const std::string& victim) {
+         fs::create_symlink(victim, d + "/settings.json.tmp");
+     },
+     true},
+    {"fifoAtTheTemporaryName",
+     [](const std::string& d, const std::string&) {
+         ASSERT_EQ(::mkfifo((d + "/settings.json.tmp").c_str(), 0644), 0);
+     },
+     true},
+    {"deeplyNested",
+     [](const std::string& d, const std::string&) {
+         std::ofstream(d + "/settings.json")
+             << "{\"window\": {\"width\": 800, \"height\": 600}, \"x\": " << std::string(20000, '[')
+             << std::string(20000, ']') << "}";
+     },
+     true},
+    {"tooLarge",
+     [](const std::string& d, const std::string&) {
+         std::ofstream(d + "/settings.json")
+             << "{\"x\": \"" << std::string(SettingsFile::kMaxBytes, 'x') << "\"}";
+     },
+     true},
+};
+
+class PlantedSettings : public testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedSettings, NeitherHangsNorWritesOutsideNorGrows) {
+    testing_support::TempDir dir, outside;
+    const std::string victim = outside.Write("victim", "keep");
+    GetParam().plant(dir.str(), victim);
+    const auto before = fs::symlink_status(dir.path() / "settings.json").type();
+    const std::string beforeText =
+        before == fs::file_type::regular ? ReadText((dir.path() / "settings.json").string()) : "";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        SettingsFile f = SettingsFile::Load(dir.str());
+        f.SetWindowSize({640, 480});
+        _exit(f.Save() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the start or the quit hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status) == 0, GetParam().saved);
+    EXPECT_EQ(ReadText(victim), "keep");
+    const fs::path file = dir.path() / "settings.json";
+    if (GetParam().saved) {
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_LT(fs::file_size(file), 100u);
+        EXPECT_EQ(SettingsFile::Load(dir.str()).windowSize(), glm::ivec2(640, 480));
+        // What could not be read is kept beside it, byte for byte.
+        if (!beforeText.empty()) {
+            EXPECT_EQ(ReadText(file.string() + SettingsFile::kBrokenSuffix), beforeText);
+        }
+    } else {
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << "left where it is";
+    }
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("settings.json.tmp"))
+            << e.path() << " left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlantedSettings, testing::ValuesIn(kPlanted),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(WindowLayoutTest, LosingTheFocusPausesTheGame) {
 
 TEST_F(WindowLayoutTest, TheSizeIsRememberedForTheNextRunBesideOtherSettings) {
     engine.reset();
-    dir.Write("data/settings.json", R"({"music": false})");
+    dir.Write("data/settings.json", R"({"ads": false, "music": false})");
     engine = Open(/*remember=*/true);
     ASSERT_NE(engine->window(), nullptr);
     EXPECT_EQ(engine->screenWidth(), 540) << "no size stored yet: the default";
@@ -176,7 +176,8 @@ TEST_F(WindowLayoutTest, TheSizeIsRememberedForTheNextRunBesideOtherSettings) {
     engine.reset();
     const auto stored = platform::SettingsFile::Load(dir.str() + "/data");
     EXPECT_EQ(stored.windowSize(), glm::ivec2(700, 500));
-    EXPECT_EQ(stored.values()["music"], false);
+    EXPECT_TRUE(stored.adsOff());
+    EXPECT_FALSE(stored.values().contains("music")) << "a key the game does not own is not written back";
     engine = Open(/*remember=*/true);
     EXPECT_EQ(engine->screenWidth(), 700);
     EXPECT_EQ(engine->screenHeight(), 500);
