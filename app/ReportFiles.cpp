@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "app/ReportPage.hpp"
+#include "platform/files/FileWrite.hpp"
 
 namespace app {
 
@@ -18,38 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// `text` into `path` through a fresh temporary of a unique name beside it, flushed, then renamed over
-// it; the errno of the step that failed, else 0.
-int WriteWhole(const std::string& path, const std::string& text) {
-    std::string temp = path + ".tmp.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) ::unlink(temp.c_str());
-    return ok ? 0 : (err ? err : EIO);
+// Makes `dir` when missing; why it cannot be, else nullopt.
+std::optional<std::string> MakeFolder(const std::string& dir) {
+    if (dir.empty()) return "--out is an empty path; name a directory for the report";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot make the folder " + dir + ": " + ec.message();
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> CheckReportFolder(const std::string& dir) {
-    if (dir.empty()) return "--out is an empty path; name a directory for the report";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) return "cannot make the folder " + dir + ": " + ec.message();
+    if (auto problem = MakeFolder(dir)) return problem;
     // Writing a file is the only sure test: permissions, a read-only mount, a full disk.
     std::string probe = dir + "/.report-check.XXXXXX";
     const int fd = ::mkstemp(probe.data());
@@ -60,14 +41,14 @@ std::optional<std::string> CheckReportFolder(const std::string& dir) {
 }
 
 bool WriteReport(const BalanceReport& report, const std::string& dir, std::string& error) {
-    if (const auto problem = CheckReportFolder(dir)) {
+    if (const auto problem = MakeFolder(dir)) {
         error = *problem;
         return false;
     }
     for (const auto& [name, text] :
          {std::pair{"/index.html", ReportHtml(report)}, std::pair{"/levels.csv", ReportCsv(report)}}) {
-        if (const int err = WriteWhole(dir + name, text); err != 0) {
-            error = "cannot write " + dir + name + ": " + std::strerror(err);
+        if (const auto w = platform::files::WriteFileAtomically(dir + name, text); !w.ok()) {
+            error = "cannot write " + dir + name + ": " + std::strerror(w.error);
             return false;
         }
     }

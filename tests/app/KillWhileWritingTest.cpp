@@ -100,6 +100,11 @@ TEST(KillWhileSaving, TheReportIsAlwaysAWholeOldOrNewOne) {
         ASSERT_TRUE(csv == csvs[0] || csv == csvs[1])
             << "round " << round << ", seed " << seed << ": levels.csv of " << csv.size() << " bytes";
     }
+    // The temporaries of killed writers go with the next write.
+    ASSERT_TRUE(app::WriteReport(small, out, error)) << error;
+    for (const auto& e : fs::directory_iterator(out))
+        EXPECT_TRUE(e.path().filename() == "index.html" || e.path().filename() == "levels.csv")
+            << e.path() << " left behind";
 }
 
 // The lines of `path` that end in a newline; a cut last line is not counted.
