@@ -34,8 +34,17 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # C++ exceptions through wasm's own exception handling: no cost on paths that do not throw.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
-  # SDL 2.26's audio needs these two JavaScript helpers, which this emscripten does not pull in itself.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+  # SDL 2.26's audio needs two JavaScript helpers that this emscripten does not pull in itself; they are
+  # named in a file because their "$" does not survive the build tool's and the shell's quoting.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebLibraryFuncs.txt")
 # wasm-ld takes whole archives like the host linker; CMake's Emscripten platform does not say so.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# A program that runs under node (the unit suite, the headless game): the host's files and environment,
+# and its exit status is node's.
+function(rl_web_node_program target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    "--pre-js=${PROJECT_SOURCE_DIR}/cmake/WebNodeEnv.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/WebNodeEnv.js")
+endfunction()

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
+#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/input/Input.hpp"
 #include "platform/window/PlayArea.hpp"

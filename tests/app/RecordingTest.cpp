@@ -29,6 +29,7 @@
 #include "platform/services/InterstitialService.hpp"
 #include "platform/ui/EscapeMenu.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -327,11 +328,12 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
 
 // The process dies; the file still holds every event and the crash line with its frame.
 TEST(RecordingDeathTest, CrashLeavesTheRecordingFlushed) {
+    RL_SKIP_UNLESS(Fork);
     // Forked, so the child writes into the folder this test made.
     GTEST_FLAG_SET(death_test_style, "fast");
     testing_support::TempDir dir;
     const std::string path = dir.str() + "/crash.jsonl";
-    EXPECT_DEATH(
+    EXPECT_DEATH_IF_SUPPORTED(
         {
             Session r(1);
             app::InputRecorder recorder(path, {.content = "c"});

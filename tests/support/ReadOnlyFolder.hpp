@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/PlatformNeeds.hpp"
+
 namespace testing_support {
 
 class ReadOnlyFolder {
@@ -30,17 +32,22 @@ public:
     // Read-only (true) or writable again (false); false when the switch failed.
     bool SetReadOnly(bool readOnly) const {
         if (!mounted_) return ::chmod(dir_.c_str(), readOnly ? 0555 : 0755) == 0;
-        struct statvfs st {};
-        if (::statvfs(dir_.c_str(), &st) != 0) return false;
-        // A remount inside a user namespace must keep the flags the outer mount locked.
-        unsigned long flags = MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0);
-        if (st.f_flag & ST_NOSUID) flags |= MS_NOSUID;
-        if (st.f_flag & ST_NODEV) flags |= MS_NODEV;
-        if (st.f_flag & ST_NOEXEC) flags |= MS_NOEXEC;
-        if (st.f_flag & ST_NOATIME) flags |= MS_NOATIME;
-        if (st.f_flag & ST_NODIRATIME) flags |= MS_NODIRATIME;
-        if (st.f_flag & ST_RELATIME) flags |= MS_RELATIME;
-        return ::mount(nullptr, dir_.c_str(), nullptr, flags, nullptr) == 0;
+        // Never mounted on the web build, where mount() does not even link.
+        if constexpr (kWebBuild) {
+            return false;
+        } else {
+            struct statvfs st {};
+            if (::statvfs(dir_.c_str(), &st) != 0) return false;
+            // A remount inside a user namespace must keep the flags the outer mount locked.
+            unsigned long flags = MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0);
+            if (st.f_flag & ST_NOSUID) flags |= MS_NOSUID;
+            if (st.f_flag & ST_NODEV) flags |= MS_NODEV;
+            if (st.f_flag & ST_NOEXEC) flags |= MS_NOEXEC;
+            if (st.f_flag & ST_NOATIME) flags |= MS_NOATIME;
+            if (st.f_flag & ST_NODIRATIME) flags |= MS_NODIRATIME;
+            if (st.f_flag & ST_RELATIME) flags |= MS_RELATIME;
+            return ::mount(nullptr, dir_.c_str(), nullptr, flags, nullptr) == 0;
+        }
     }
     const std::string& dir() const { return dir_; }
 
@@ -53,6 +60,7 @@ public:
     // Forks; in the child makes `dir` read-only, runs `body` and exits with its verdict (its failures are
     // printed there). The parent's view of `dir` is never changed.
     static Outcome Run(const std::string& dir, const std::function<void(const ReadOnlyFolder&)>& body) {
+        if (const char* why = Lacks(Need::Fork)) return {.whyNot = why};
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) return {.whyNot = std::string("pipe: ") + std::strerror(errno)};
         std::fflush(nullptr);
@@ -95,25 +103,31 @@ private:
 
     // Empty once the folder is its own mount (or, for a non-root user, once permission bits will do).
     std::string Enter() {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            const uid_t uid = ::geteuid();
-            const gid_t gid = ::getegid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-                if (uid != 0) return {};  // permission bits bind a non-root user
-                return std::string("no mount namespace for root here (") + std::strerror(errno) + ")";
+        // No namespaces on the web build, where unshare() and mount() do not even link.
+        if constexpr (kWebBuild) {
+            return Lacks(Need::Fork);
+        } else {
+            if (::unshare(CLONE_NEWNS) != 0) {
+                const uid_t uid = ::geteuid();
+                const gid_t gid = ::getegid();
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+                    if (uid != 0) return {};  // permission bits bind a non-root user
+                    return std::string("no mount namespace for root here (") + std::strerror(errno) + ")";
+                }
+                if (!WriteProc("/proc/self/setgroups", "deny") ||
+                    !WriteProc("/proc/self/uid_map",
+                               std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+                    !WriteProc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+                    return std::string("cannot map the user namespace: ") + std::strerror(errno);
             }
-            if (!WriteProc("/proc/self/setgroups", "deny") ||
-                !WriteProc("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-                !WriteProc("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
-                return std::string("cannot map the user namespace: ") + std::strerror(errno);
+            // Private first, so the bind never shows in the namespace the test runs in.
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return std::string("cannot make the mounts private: ") + std::strerror(errno);
+            if (::mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return "cannot bind " + dir_ + ": " + std::strerror(errno);
+            mounted_ = true;
+            return {};
         }
-        // Private first, so the bind never shows in the namespace the test runs in.
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return std::string("cannot make the mounts private: ") + std::strerror(errno);
-        if (::mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return "cannot bind " + dir_ + ": " + std::strerror(errno);
-        mounted_ = true;
-        return {};
     }
 
     static bool WriteProc(const char* path, const std::string& text) {

@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
 #include <glm/gtc/type_ptr.hpp>
+#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/fx/ParticleEmitter.hpp"

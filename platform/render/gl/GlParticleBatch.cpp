@@ -1,6 +1,6 @@
 #include "platform/render/gl/GlParticleBatch.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/render/gl/GlMesh.hpp"
 

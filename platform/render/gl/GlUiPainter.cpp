@@ -4,8 +4,8 @@
 
 #include <glm/common.hpp>
 
-#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
+#include "platform/render/gl/GlApi.hpp"
 
 namespace platform {
 

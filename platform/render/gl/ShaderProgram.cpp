@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
 #include <spdlog/spdlog.h>
+#include "platform/render/gl/GlApi.hpp"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ModelView.hpp"
