@@ -64,7 +64,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     run_.seed = config_.seed;
     run_.forceServiceFailure = config_.forceServiceFailure;
     if (!config_.headless) {
-        WindowDesc desc{.width = config_.width, .height = config_.height};
+        WindowDesc desc{.width = config_.width, .height = config_.height, .context = config_.glContext};
         if (config_.rememberWindowSize && !run_.dataDir.empty())
             if (const auto size = SettingsFile::Load(run_.dataDir).windowSize()) {
                 desc.width = size->x;

@@ -15,6 +15,7 @@
 #include "platform/core/World.hpp"
 #include "platform/services/RunContext.hpp"
 #include "platform/window/PlayArea.hpp"
+#include "platform/window/WindowHost.hpp"
 
 namespace platform {
 
@@ -47,6 +48,9 @@ struct EngineConfig {
     bool pauseOnFocusLoss = true;
     // This key (an SDL keycode; 0 for none) presses like a pointer at the play area's centre.
     int tapKey = ' ';
+    // The GL context a window asks for: the build's own (WebGL2's ES 3.0 in a browser) unless a test
+    // wants the other.
+    GlContextKind glContext = HostGlContext();
 };
 
 // What a state hash covers. Game: the world (clock, objects, routines) and the tween clocks, with effect

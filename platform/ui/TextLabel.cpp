@@ -81,14 +81,15 @@ float TextLabel::DrawnFontSize(const Font& font, glm::vec2 box) const {
 
 void TextLabel::Paint(UiPaintContext& ctx, const UiSpace& space) {
     Font* font = ctx.ui.fonts().Get(bold);
-    const float rasterScale = std::abs(space.scale.y);
+    const float rasterScale = std::abs(space.scale.y) * ctx.painter.pixelDensity();
     if (!font || text.empty() || fontSize <= 0.0f || rasterScale <= 0.0f || space.scale.x == 0.0f ||
         color.a <= 0.0f)
         return;
     const float size = DrawnFontSize(*font, space.rect.size());
     const auto lines = font->BreakLines(DecodeUtf8(text), size, wrap ? space.rect.size().x : 0.0f);
     const auto origins = LineOrigins(lines, font->MetricsAt(size), space.rect, align, verticalAlign);
-    // Glyphs are rasterized at the size they cover on screen, so scaled canvases stay sharp.
+    // Glyphs are rasterized at the size they cover in the framebuffer, so scaled canvases and high-DPI
+    // screens stay sharp.
     const int rasterPx = std::max(1, static_cast<int>(std::lround(size * rasterScale)));
     const float unitsPerRasterPx = size / static_cast<float>(rasterPx);
 

@@ -26,6 +26,9 @@ public:
     // Frames one UI pass over a screen of this many pixels.
     virtual void Begin(glm::vec2 screenSize) = 0;
     virtual void End() = 0;
+    // Framebuffer pixels per screen pixel in this pass (above 1 on high-DPI screens): glyphs are
+    // rasterized that much finer, so text stays sharp.
+    virtual float pixelDensity() const { return 1.0f; }
     // Limits the draws that follow to `rect` (screen pixels, bottom-left origin); nullptr lifts the limit.
     // Painters that cannot clip draw everything.
     virtual void SetClip(const UiRect* rect) { (void)rect; }

@@ -23,9 +23,11 @@ bool Window::Create(const WindowDesc& desc) {
         return false;
     }
     videoStarted_ = true;
+    const bool es = desc.context == GlContextKind::Es30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -46,11 +48,12 @@ bool Window::Create(const WindowDesc& desc) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        spdlog::error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
+        spdlog::error("window: no {} context: {}", es ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
         return false;
     }
     SetVsync(true);
     UpdateSizes();
+    WatchHost();
     spdlog::debug("window: {} on {}, window {}x{}, drawable {}x{}",
                   reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)), width_, height_, drawableWidth_,
@@ -118,6 +121,11 @@ bool Window::PollEvents(Input& input) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
             input.FocusChanged(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        // A page's tab in the background, or a phone's browser left for another app, loses no focus
+        // in every browser, but is hidden.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN))
+            input.FocusChanged(e.window.event == SDL_WINDOWEVENT_SHOWN);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             SetFullscreen(!fullscreen_);
         Forward(e, input);
@@ -125,7 +133,19 @@ bool Window::PollEvents(Input& input) {
     return open;
 }
 
-void Window::Forward(const SDL_Event& e, Input& input) const {
+bool Window::IsPointerFinger(const SDL_Event& e) {
+    const std::int64_t id = e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN) {
+        if (finger_) return false;
+        finger_ = id;
+        return true;
+    }
+    if (finger_ != id) return false;
+    if (e.type == SDL_FINGERUP) finger_.reset();
+    return true;
+}
+
+void Window::Forward(const SDL_Event& e, Input& input) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -140,6 +160,8 @@ void Window::Forward(const SDL_Event& e, Input& input) const {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
+            // A second finger landing while the first still touches would fire a second shot.
+            if (!IsPointerFinger(e)) return;
             const glm::vec2 p(e.tfinger.x * static_cast<float>(width_),
                               e.tfinger.y * static_cast<float>(height_));
             if (e.type == SDL_FINGERDOWN)
@@ -154,6 +176,7 @@ void Window::Forward(const SDL_Event& e, Input& input) const {
             input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             return;
         case SDL_FINGERMOTION:
+            if (!IsPointerFinger(e)) return;
             input.PointerMove(
                 {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
             return;

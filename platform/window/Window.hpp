@@ -1,12 +1,19 @@
-// The SDL2 window with its OpenGL 3.3 core context, and the event pump that feeds input. Portrait
-// 540x960 logical pixels by default, resizable and high-DPI aware (the GL drawable may have more pixels
-// than the window's logical size). Shrunk at start to fit a smaller display; F11 toggles full screen.
-// Knows nothing of the renderer drawing into it. Main thread only.
+// The SDL2 window with its GL context (OpenGL 3.3 core on desktops, OpenGL ES 3.0 in a browser, where
+// the window is the page's canvas), and the event pump that feeds input. Portrait 540x960 logical
+// pixels by default, resizable and high-DPI aware (the GL drawable may have more pixels than the
+// window's logical size). Shrunk at start to fit a smaller display; F11 toggles full screen. One finger
+// at a time is the pointer: the others touching meanwhile press nothing. Hidden (minimized, or a
+// browser tab in the background) counts as a lost focus. Knows nothing of the renderer drawing into it.
+// Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <glm/vec2.hpp>
+
+#include "platform/window/WindowHost.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -21,12 +28,13 @@ struct WindowDesc {
     int height = 960;
     // Scale the size down (keeping its shape) when the display cannot show all of it.
     bool fitDisplay = true;
+    GlContextKind context = HostGlContext();
 };
 
 class Window {
 public:
-    // Opens the window with its context current; nullptr (after logging) when no display or no GL 3.3
-    // context is available.
+    // Opens the window with its context current; nullptr (after logging) when no display or no context
+    // of the kind asked for is available.
     static std::unique_ptr<Window> Open(const WindowDesc& desc);
     ~Window();
     Window(const Window&) = delete;
@@ -58,7 +66,9 @@ private:
     bool Create(const WindowDesc& desc);
     void UpdateSizes();
     // Pointer positions in logical pixels with a top-left origin.
-    void Forward(const SDL_Event& e, Input& input) const;
+    void Forward(const SDL_Event& e, Input& input);
+    // The first finger down is the pointer until it lifts; false for the others.
+    bool IsPointerFinger(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -69,6 +79,7 @@ private:
     glm::ivec2 fullscreenSize_{0, 0};
     bool fullscreen_ = false;
     bool leavingFullscreen_ = false;
+    std::optional<std::int64_t> finger_;  // the touch that is the pointer now
 };
 
 }  // namespace platform

@@ -1,8 +1,9 @@
-// The OpenGL entry points the GL backend calls: OpenGL 3.3 core through libepoxy on the desktop,
-// OpenGL ES 3.0 (WebGL2) from emscripten in the browser. The one place where the builds' GL headers differ.
+// The OpenGL entry points of the GL backend and the window: libepoxy on desktops (which dispatches to
+// desktop GL or OpenGL ES, whichever context is current), the OpenGL ES 3.0 headers in a browser, where
+// WebGL2 provides them. The one place that knows which.
 #pragma once
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>

@@ -1,8 +1,8 @@
-// The OpenGL 3.3 core backend (libepoxy): clears to the sky's horizon, draws the opaque models nearest
-// first with one lit shader, then the sky at the far plane behind them, then blended models farthest
-// first and the particles, all inside the viewport (the sky alone fills the drawable around it); leaves
-// the viewport set for its UI painter. Needs the
-// window's GL context current for its whole life. Main thread only.
+// The GL backend (OpenGL 3.3 core, or OpenGL ES 3.0 in a browser): clears to the sky's horizon, draws
+// the opaque models nearest first with one lit shader, then the sky at the far plane behind them, then
+// blended models farthest first and the particles, all inside the viewport (the sky alone fills the
+// drawable around it); leaves the viewport set for its UI painter. Needs the window's GL context
+// current for its whole life. Main thread only.
 #pragma once
 
 #include <memory>

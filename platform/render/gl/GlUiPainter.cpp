@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlUiPainter.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <glm/common.hpp>
@@ -11,8 +12,7 @@ namespace platform {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kVertexShader = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec2 aUv;
 uniform vec2 uScreen;
@@ -26,11 +26,12 @@ void main() {
 )";
 
 // Box: params = (half width, half height, corner radius). Sector: (half width, half height, fill, ring
-// thickness); the angle runs clockwise from 12 o'clock. Glyph: coverage from the red channel.
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vLocal;
+// thickness); the angle runs clockwise from 12 o'clock. Glyph: coverage from the red channel. Edges fade
+// over one framebuffer pixel: uDensity of them to a screen pixel.
+const char* kFragmentShader = R"(in vec2 vLocal;
 in vec2 vUv;
 uniform int uMode;
+uniform float uDensity;
 uniform vec4 uColor;
 uniform vec4 uParams;
 uniform sampler2D uTexture;
@@ -41,13 +42,13 @@ void main() {
     if (uMode == 0) {
         vec2 q = abs(vLocal) - (uParams.xy - uParams.z);
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uParams.z;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
+        alpha = clamp(0.5 - d * uDensity, 0.0, 1.0);
     } else if (uMode == 1) {
         vec2 n = vLocal / uParams.xy;
         float r = length(n);
-        float px = min(uParams.x, uParams.y);
+        float px = min(uParams.x, uParams.y) * uDensity;
         alpha = clamp((1.0 - r) * px + 0.5, 0.0, 1.0);
-        if (uParams.w > 0.0) alpha *= clamp((r - (1.0 - uParams.w / px)) * px + 0.5, 0.0, 1.0);
+        if (uParams.w > 0.0) alpha *= clamp((r - (1.0 - uParams.w * uDensity / px)) * px + 0.5, 0.0, 1.0);
         float a = atan(n.x, n.y);
         if (a < 0.0) a += TAU;
         if (uParams.z < 1.0 && a > uParams.z * TAU) alpha = 0.0;
@@ -58,22 +59,6 @@ void main() {
     fragColor = vec4(uColor.rgb, uColor.a * alpha);
 }
 )";
-
-unsigned CompileStage(GLenum stage, const char* source) {
-    const GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        spdlog::error("ui: UI shader does not compile: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 void SetSwitch(GLenum cap, bool on) {
     if (on)
@@ -92,30 +77,19 @@ GlUiPainter::~GlUiPainter() {
     if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (program_) glDeleteProgram(program_);
 }
 
 bool GlUiPainter::Compile() {
-    const unsigned vs = CompileStage(GL_VERTEX_SHADER, kVertexShader);
-    const unsigned fs = CompileStage(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        spdlog::error("ui: UI shader does not link; the UI will not be drawn");
+    if (!program_.Build("ui", kVertexShader, kFragmentShader)) {
+        spdlog::error("ui: the UI will not be drawn");
         return false;
     }
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uMode_ = glGetUniformLocation(program_, "uMode");
-    uParams_ = glGetUniformLocation(program_, "uParams");
-    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    uScreen_ = program_.Uniform("uScreen");
+    uDensity_ = program_.Uniform("uDensity");
+    uColor_ = program_.Uniform("uColor");
+    uMode_ = program_.Uniform("uMode");
+    uParams_ = program_.Uniform("uParams");
+    uTexture_ = program_.Uniform("uTexture");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -141,6 +115,7 @@ void GlUiPainter::Begin(glm::vec2 screenSize) {
     clip_.reset();
     if (!ok_) return;
     glGetIntegerv(GL_VIEWPORT, viewport_);
+    density_ = std::max(static_cast<float>(viewport_[3]) / screen_.y, 1e-3f);
     glDisable(GL_SCISSOR_TEST);
     Resume();
 }
@@ -151,8 +126,9 @@ void GlUiPainter::Resume() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_.Use();
     glUniform2f(uScreen_, screen_.x, screen_.y);
+    glUniform1f(uDensity_, density_);
     glUniform1i(uTexture_, 0);
     glBindVertexArray(vao_);
 }

@@ -1,5 +1,5 @@
-// UiPainter over OpenGL 3.3 core (through libepoxy) with its own small shader: rounded boxes and circle
-// sectors as distance fields, glyphs from coverage textures; models in a rectangle through the backend
+// UiPainter over OpenGL 3.3 core or OpenGL ES 3.0 (WebGL2) with its own small shader: rounded boxes and
+// circle sectors as distance fields, glyphs from coverage textures; models in a rectangle through the backend
 // that owns it. Needs a current GL context, and saves and restores the depth, cull and blend switches
 // so the world pass's state survives.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/ModelPainter.hpp"
+#include "platform/render/gl/ShaderProgram.hpp"
 #include "platform/ui/UiPainter.hpp"
 
 namespace platform {
@@ -24,6 +25,7 @@ public:
 
     void Begin(glm::vec2 screenSize) override;
     void End() override;
+    float pixelDensity() const override { return density_; }
     void SetClip(const UiRect* rect) override;
     void FillRect(const UiRect& rect, const glm::vec4& color, float cornerRadius) override;
     void FillCircleSector(const UiRect& rect, float fill, float thickness, const glm::vec4& color) override;
@@ -49,9 +51,11 @@ private:
     glm::ivec4 ToFramebuffer(const UiRect& rect) const;
 
     bool ok_ = false;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0;
-    int uScreen_ = -1, uColor_ = -1, uMode_ = -1, uParams_ = -1, uTexture_ = -1;
+    ShaderProgram program_;
+    unsigned vao_ = 0, vbo_ = 0;
+    int uScreen_ = -1, uDensity_ = -1, uColor_ = -1, uMode_ = -1, uParams_ = -1, uTexture_ = -1;
     glm::vec2 screen_{1.0f};
+    float density_ = 1.0f;
     int viewport_[4] = {0, 0, 1, 1};  // where the UI's screen lies in the framebuffer
     std::vector<Vertex> vertices_;
     std::vector<unsigned> textures_;

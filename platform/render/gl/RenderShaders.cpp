@@ -2,8 +2,7 @@
 
 namespace platform::shaders {
 
-const char* const kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
@@ -29,8 +28,7 @@ void main() {
 // terminator and the ambient blends sky and ground tones by the normal's height, which keeps shadows
 // soft. Models without a highlight skip its terms; its power of 40 is taken by squaring, which software
 // GL does far faster than a general pow.
-const char* const kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* const kLitFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vAlbedo;
 uniform float uSpecular;
@@ -73,8 +71,7 @@ void main() {
 )";
 
 // One triangle over the whole screen; each pixel's view ray picks its colour by elevation.
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* const kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
@@ -82,8 +79,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* const kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;

@@ -1,4 +1,5 @@
-// GLSL sources of the GL backend's world pass: the lit model shader and the sky gradient.
+// GLSL sources of the GL backend's world pass: the lit model shader and the sky gradient, without a
+// version line (ShaderProgram::Build gives them the context's).
 #pragma once
 
 namespace platform::shaders {

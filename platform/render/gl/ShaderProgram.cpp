@@ -1,6 +1,7 @@
 #include "platform/render/gl/ShaderProgram.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include <spdlog/spdlog.h>
 #include "platform/render/gl/GlApi.hpp"
@@ -25,7 +26,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint CompileStage(const char* name, GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {ShaderPrelude(CurrentGlslDialect()), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,6 +41,25 @@ GLuint CompileStage(const char* name, GLenum stage, const char* source) {
 }
 
 }  // namespace
+
+GlslDialect DialectOfVersion(const char* glVersion) {
+    return glVersion && std::strncmp(glVersion, "OpenGL ES", 9) == 0 ? GlslDialect::Es300
+                                                                     : GlslDialect::Core330;
+}
+
+GlslDialect CurrentGlslDialect() {
+    return DialectOfVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+}
+
+const char* ShaderPrelude(GlslDialect dialect) {
+    switch (dialect) {
+        case GlslDialect::Es300:
+            return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+        case GlslDialect::Core330:
+            break;
+    }
+    return "#version 330 core\n";
+}
 
 ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);

@@ -1,11 +1,23 @@
-// One linked GLSL program with cached uniform locations. Needs a current GL 3.3 context; failures
-// are logged with the compiler's message and leave the program unusable (ok() false), never throw.
+// One linked GLSL program with cached uniform locations, and the one place shader sources get their
+// version line: the sources are written without one, in the common ground of GLSL 3.30 core and GLSL
+// ES 3.00, and Build puts the current context's first. Needs a current GL 3.3 core or OpenGL ES 3.0
+// (WebGL2) context; failures are logged with the compiler's message and leave the program unusable
+// (ok() false), never throw.
 #pragma once
 
 #include <string>
 #include <unordered_map>
 
 namespace platform {
+
+enum class GlslDialect { Core330, Es300 };
+
+// The dialect of the current context: ES when its version string says so ("OpenGL ES 3.0 ...").
+GlslDialect DialectOfVersion(const char* glVersion);
+GlslDialect CurrentGlslDialect();
+// The lines before a shader's source: the version, and for ES the default precisions (a fragment shader
+// has none for floats there).
+const char* ShaderPrelude(GlslDialect dialect);
 
 class ShaderProgram {
 public:
@@ -14,7 +26,8 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links; `name` only labels log lines.
+    // Compiles and links sources without a version line, for the current context; `name` only labels
+    // log lines.
     bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
     bool ok() const { return program_ != 0; }
     void Use() const;

@@ -1,5 +1,6 @@
 // The window hands presses, touches, drags, wheel turns and keys to the engine's input in logical pixels with
-// a top-left origin, drops the mouse copies SDL makes of touches, and reports a close request.
+// a top-left origin, drops the mouse copies SDL makes of touches and the fingers beyond the first, and
+// reports a close request.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,14 @@ protected:
         const bool open = engine->PollEvents();
         engine->Step(1.0f / 60.0f);
         return open;
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
     }
     platform::Input& input() { return engine->input(); }
 };
@@ -102,6 +111,36 @@ TEST_F(WindowInputTest, MovesAndWheelTurnsReachInput) {
     EXPECT_FLOAT_EQ(input().wheelDelta(), -2.0f);
     Pump();
     EXPECT_FLOAT_EQ(input().wheelDelta(), 0.0f) << "a turn counts in one frame only";
+}
+
+// One tap, one shot: a second finger landing while the first still touches presses nothing, moves
+// nothing and releases nothing; once the first lifts, the next finger down is a tap of its own.
+TEST_F(WindowInputTest, OnlyTheFirstFingerDownIsThePointer) {
+    const int taps = input().worldTapCount();
+    Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f);
+    Pump();
+    EXPECT_EQ(input().worldTapCount(), taps + 1) << "two fingers landing together fire once";
+    EXPECT_EQ(input().pressPosition(), glm::vec2(16, 16));
+    Finger(SDL_FINGERMOTION, 8, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    Pump();
+    EXPECT_TRUE(input().pointerHeld()) << "the second finger's lift releases nothing";
+    EXPECT_EQ(input().pointerPosition(), glm::vec2(16, 16));
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f);
+    Pump();
+    EXPECT_EQ(input().worldTapCount(), taps + 1) << "a third finger while the first holds";
+    Finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+    Pump();
+    EXPECT_EQ(input().pointerPosition(), glm::vec2(32, 16)) << "the first finger drags";
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    Finger(SDL_FINGERUP, 9, 0.5f, 0.5f);
+    Pump();
+    EXPECT_FALSE(input().pointerHeld());
+    Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    Pump();
+    EXPECT_EQ(input().worldTapCount(), taps + 2) << "a new touch after all lifted";
 }
 
 TEST_F(WindowInputTest, CloseRequestEndsTheLoop) {

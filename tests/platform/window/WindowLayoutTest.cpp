@@ -1,7 +1,8 @@
 // The portrait play area in a real window under Xvfb: resized to a wide, a small square and a tall
 // window, the world is drawn centred at full height with only the sky beside it, a top-right corner
 // button stays in the play area's corner where a click finds it; F11 and back keeps the window's size;
-// a lost focus pauses; the size is remembered in the settings file for the next run.
+// a lost focus or a hidden window pauses, each time; the size is remembered in the settings file for
+// the next run.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -154,16 +155,44 @@ TEST_F(WindowLayoutTest, FullScreenAndBackKeepsTheWindowedSize) {
     EXPECT_EQ(engine->window()->windowedSize(), glm::ivec2(600, 700));
 }
 
-TEST_F(WindowLayoutTest, LosingTheFocusPausesTheGame) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-    engine->PollEvents();
-    engine->Step(1.0f / 60.0f);
-    EXPECT_TRUE(engine->pause().paused());
-    EXPECT_EQ(engine->pause().reason(), platform::Pause::Reason::FocusLost);
+// Losing the focus, or being hidden (minimized; a browser tab in the background, which loses no focus in
+// every browser), pauses; a tap resumes; the next time it pauses again.
+TEST_F(WindowLayoutTest, LosingTheFocusOrBeingHiddenPausesTheGameEachTime) {
+    const auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    const auto windowEvent = [&](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        push(e);
+    };
+    const auto frame = [&] {
+        engine->PollEvents();
+        engine->Step(1.0f / 60.0f);
+    };
+    for (const auto& [away, back] : {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                                     std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(testing::Message() << "window event " << away << ", time " << time);
+            windowEvent(away);
+            frame();
+            EXPECT_TRUE(engine->pause().paused());
+            EXPECT_EQ(engine->pause().reason(), platform::Pause::Reason::FocusLost);
+            windowEvent(back);
+            frame();
+            EXPECT_TRUE(engine->pause().paused()) << "coming back waits for the player";
+            for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event click{};
+                click.type = type;
+                click.button.button = SDL_BUTTON_LEFT;
+                click.button.x = 270;
+                click.button.y = 700;
+                push(click);
+            }
+            frame();
+            EXPECT_FALSE(engine->pause().paused()) << "a tap resumes";
+        }
+    }
 }
 
 TEST_F(WindowLayoutTest, TheSizeIsRememberedForTheNextRunBesideOtherSettings) {

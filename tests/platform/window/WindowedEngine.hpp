@@ -9,6 +9,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/core/World.hpp"
+#include "platform/window/WindowHost.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace window_test {
@@ -26,11 +27,14 @@ protected:
                                                                            .dataDir = dir.str() + "/data",
                                                                            .contentDir = dir.str(),
                                                                            .width = kSize,
-                                                                           .height = kSize});
+                                                                           .height = kSize,
+                                                                           .glContext = glContext()});
         if (!engine->window()) GTEST_SKIP() << "no window could be opened";
         engine->world().CreateScene("T");
     }
     platform::World& world() { return engine->world(); }
+    // The context the window asks for (tests that run on both kinds say which).
+    virtual platform::GlContextKind glContext() const { return platform::HostGlContext(); }
 };
 
 }  // namespace window_test

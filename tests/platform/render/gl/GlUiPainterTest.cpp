@@ -1,8 +1,12 @@
 // The OpenGL painter draws what the UI lays out: boxes, a quarter circle fill from 12 o'clock clockwise,
-// text, content clipped to a scroll list's viewport (also inside a letterboxed viewport), and a model
-// view's model between the UI drawn before and after it, read back from an offscreen framebuffer. Needs a
+// text, content clipped to a scroll list's viewport (also inside a letterboxed viewport), a model view's
+// model between the UI drawn before and after it, and text as sharp on a high-DPI framebuffer as drawn
+// at its size there, read back from an offscreen framebuffer. Each runs on a desktop GL 3.3 core context
+// and on an OpenGL ES 3.0 one (what a browser's WebGL2 is), whose shader dialect is stricter. Needs a
 // display and RL_GL_TESTS=1 (scripts/test-steps/ui-gl runs it so under Xvfb); skipped otherwise.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #include "platform/render/gl/GlApi.hpp"
@@ -16,13 +20,16 @@
 #include "platform/ui/ScrollList.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/window/WindowHost.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
 
 namespace {
 
 constexpr int kSize = 128;
 
-class GlUiPainterTest : public ::testing::Test {
+using platform::GlContextKind;
+
+class GlUiPainterTest : public ::testing::TestWithParam<GlContextKind> {
 protected:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -32,13 +39,17 @@ protected:
         // Opt-in: GL drivers keep allocations to process exit, which leak checks of the whole suite flag.
         if (!std::getenv("RL_GL_TESTS")) GTEST_SKIP() << "set RL_GL_TESTS=1 with a display to run";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+        const bool es = GetParam() == GlContextKind::Es30;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         window = SDL_CreateWindow("ui", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         context = SDL_GL_CreateContext(window);
         ASSERT_NE(context, nullptr) << SDL_GetError();
+        const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        ASSERT_EQ(version.rfind("OpenGL ES", 0) == 0, es) << version;
         // An offscreen target: a hidden window's own framebuffer need not keep its pixels.
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -66,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(GlUiPainterTest, BoxesSectorsAndTextLandOnTheirPixels) {
+TEST_P(GlUiPainterTest, BoxesSectorsAndTextLandOnTheirPixels) {
     auto engine = ui_test::HeadlessEngine({kSize, kSize});
     auto& w = engine->world();
     w.CreateScene("UI");
@@ -107,7 +118,7 @@ TEST_F(GlUiPainterTest, BoxesSectorsAndTextLandOnTheirPixels) {
 
 // A row taller than its list's viewport shows only inside it; with the UI drawn into the right half of
 // the framebuffer (a letterbox), the clip moves and shrinks with it.
-TEST_F(GlUiPainterTest, ScrollListContentShowsOnlyInsideItsViewport) {
+TEST_P(GlUiPainterTest, ScrollListContentShowsOnlyInsideItsViewport) {
     auto engine = ui_test::HeadlessEngine({kSize, kSize});
     auto& w = engine->world();
     w.CreateScene("UI");
@@ -145,7 +156,7 @@ TEST_F(GlUiPainterTest, ScrollListContentShowsOnlyInsideItsViewport) {
 // A model view's model lands over the panel painted before it and under the label painted after it,
 // only inside the view's rectangle (a model larger than its frame is cut at the edge), and the UI's own
 // state is back for what follows.
-TEST_F(GlUiPainterTest, AModelViewDrawsBetweenThePanelBehindAndTheLabelAfter) {
+TEST_P(GlUiPainterTest, AModelViewDrawsBetweenThePanelBehindAndTheLabelAfter) {
     GLuint depth = 0;
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -187,5 +198,47 @@ TEST_F(GlUiPainterTest, AModelViewDrawsBetweenThePanelBehindAndTheLabelAfter) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     glDeleteRenderbuffers(1, &depth);
 }
+
+// Text in a UI of 64 x 64 screen pixels painted into 128 x 128 framebuffer pixels (a device pixel ratio
+// of 2) is rasterized at its framebuffer size: it matches the same text laid out at twice the size in a
+// UI as large as the framebuffer, not a magnified (blurred) small raster.
+TEST_P(GlUiPainterTest, TextOnAHighDensityFramebufferIsRasterizedAtItsPixels) {
+    const auto paint = [&](int screen, float fontSize) {
+        auto engine = ui_test::HeadlessEngine({screen, screen});
+        auto& w = engine->world();
+        w.CreateScene("UI");
+        auto* root = w.CreateObject("Canvas");
+        root->AddComponent<platform::Canvas>();
+        auto* label = ui_test::AddRect(w, root, "Text", platform::RectLayout::Stretch())
+                          ->AddComponent<platform::TextLabel>();
+        label->text = "Sw";
+        label->fontSize = fontSize;
+        label->color = {1, 1, 1, 1};
+        glClear(GL_COLOR_BUFFER_BIT);
+        platform::GlUiPainter painter;
+        engine->ui().Paint(painter);
+        EXPECT_FLOAT_EQ(painter.pixelDensity(), static_cast<float>(kSize) / static_cast<float>(screen));
+        glFinish();
+        std::vector<int> red;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) red.push_back(Pixel(x, y).r);
+        return red;
+    };
+    const std::vector<int> dense = paint(kSize / 2, 24);
+    const std::vector<int> native = paint(kSize, 48);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int ink = 0, differing = 0;
+    for (std::size_t i = 0; i < native.size(); ++i) {
+        ink += native[i] > 128 ? 1 : 0;
+        differing += std::abs(native[i] - dense[i]) > 48 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 200) << "the text's ink";
+    EXPECT_LT(differing, ink / 20) << "pixels of the dense text far from the text drawn at its size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlUiPainterTest,
+                         ::testing::Values(GlContextKind::Core33, GlContextKind::Es30), [](const auto& info) {
+                             return info.param == GlContextKind::Es30 ? "Es30" : "Core33";
+                         });
 
 }  // namespace

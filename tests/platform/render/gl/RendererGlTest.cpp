@@ -1,12 +1,14 @@
 // The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
 // way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
 // blend, light falls on the side it comes from, and models out of view or past the fog are not drawn
-// while distant ones are drawn with their coarser mesh.
+// while distant ones are drawn with their coarser mesh; all of it on a desktop GL 3.3 core context and
+// on an OpenGL ES 3.0 one (what a browser's WebGL2 is), whose shader dialect is stricter.
 #include <gtest/gtest.h>
 
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/SkyMaterial.hpp"
+#include "platform/render/gl/ShaderProgram.hpp"
 #include "tests/platform/render/gl/GlTestSupport.hpp"
 
 namespace {
@@ -14,8 +16,17 @@ namespace {
 using platform::MeshRenderer;
 using platform::ShapeKind;
 
-class RendererGlTest : public render_test::WindowedTest {
+using platform::GlContextKind;
+
+class RendererGlTest : public render_test::WindowedTest, public ::testing::WithParamInterface<GlContextKind> {
 protected:
+    GlContextKind glContext() const override { return GetParam(); }
+    void SetUp() override {
+        render_test::WindowedTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const bool es = platform::CurrentGlslDialect() == platform::GlslDialect::Es300;
+        ASSERT_EQ(es, GetParam() == GlContextKind::Es30) << "the context asked for";
+    }
     MeshRenderer* Box(glm::vec3 position, glm::vec3 size, glm::vec4 color, float emission = 1.0f) {
         auto* o = world().CreateObject("Box");
         o->transform().SetLocalPosition(position);
@@ -31,7 +42,7 @@ void ExpectNear(glm::ivec4 got, glm::ivec3 want, int tolerance, const char* wher
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << where << " channel " << i;
 }
 
-TEST_F(RendererGlTest, SkyGradientRunsFromTopColourDownToBottomColour) {
+TEST_P(RendererGlTest, SkyGradientRunsFromTopColourDownToBottomColour) {
     AddCamera()->fieldOfView = 90.0f;
     auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
     sky->topColor = {0, 0, 1, 1};
@@ -52,7 +63,7 @@ TEST_F(RendererGlTest, SkyGradientRunsFromTopColourDownToBottomColour) {
 }
 
 // An environment switching every sky off leaves the last one showing, not the camera's clear colour.
-TEST_F(RendererGlTest, SkyStaysWhenEverySkyGoesAway) {
+TEST_P(RendererGlTest, SkyStaysWhenEverySkyGoesAway) {
     AddCamera();
     auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
     sky->topColor = sky->horizonColor = sky->bottomColor = {1, 1, 0, 1};
@@ -61,7 +72,7 @@ TEST_F(RendererGlTest, SkyStaysWhenEverySkyGoesAway) {
     ExpectNear(Frame().At(5, 5), {255, 255, 0}, 2, "sky kept");
 }
 
-TEST_F(RendererGlTest, NearOutsideShowsAndInsidesAreCulled) {
+TEST_P(RendererGlTest, NearOutsideShowsAndInsidesAreCulled) {
     AddCamera();
     Box({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
     Box({0, 0, 8}, {12, 12, 1}, {0, 1, 0, 1});
@@ -84,7 +95,7 @@ TEST_F(RendererGlTest, NearOutsideShowsAndInsidesAreCulled) {
     ExpectNear(Frame().At(32, 32), {0, 0, 255}, 2, "mirrored box");
 }
 
-TEST_F(RendererGlTest, FadedModelsBlendOverWhatIsBehind) {
+TEST_P(RendererGlTest, FadedModelsBlendOverWhatIsBehind) {
     AddCamera();
     Box({0, 0, 8}, {8, 8, 1}, {0, 0, 1, 1});
     MeshRenderer* glass = Box({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 1});
@@ -95,7 +106,7 @@ TEST_F(RendererGlTest, FadedModelsBlendOverWhatIsBehind) {
     ExpectNear(Frame().At(32, 32), {0, 0, 255}, 2, "fully faded");
 }
 
-TEST_F(RendererGlTest, LightFallsOnTheSideItComesFrom) {
+TEST_P(RendererGlTest, LightFallsOnTheSideItComesFrom) {
     AddCamera();
     auto* sun = world().CreateObject("Sun");
     sun->transform().SetLocalEulerAngles({0, -90, 0});  // travels along -x: comes from the right
@@ -113,7 +124,7 @@ TEST_F(RendererGlTest, LightFallsOnTheSideItComesFrom) {
 }
 
 // The highlight sits where the light reflects toward the eye and falls off fast around it.
-TEST_F(RendererGlTest, HighlightShowsOnlyWhereTheLightReflectsTowardTheEye) {
+TEST_P(RendererGlTest, HighlightShowsOnlyWhereTheLightReflectsTowardTheEye) {
     AddCamera();
     auto* sun = world().CreateObject("Sun");  // travels along +z: from behind the camera
     auto* light = sun->AddComponent<platform::Light>();
@@ -135,7 +146,7 @@ TEST_F(RendererGlTest, HighlightShowsOnlyWhereTheLightReflectsTowardTheEye) {
 
 // Culling leaves out only what could not show: behind the camera, beside the view, or wholly past the
 // fog's end; a model straddling the fog's end still draws.
-TEST_F(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
+TEST_P(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
     AddCamera();
     auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
     sky->fogStart = 5.0f;
@@ -152,7 +163,7 @@ TEST_F(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
     ExpectNear(png.At(32, 32), {255, 0, 0}, 2, "the near box");
 }
 
-TEST_F(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
+TEST_P(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
     AddCamera();
     auto* ball = world().CreateObject("Ball");
     auto* r = ball->AddComponent<MeshRenderer>();
@@ -170,5 +181,10 @@ TEST_F(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
     EXPECT_GT(triangles[1], 0);
     EXPECT_LT(triangles[1], triangles[0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest,
+                         ::testing::Values(GlContextKind::Core33, GlContextKind::Es30), [](const auto& info) {
+                             return info.param == GlContextKind::Es30 ? "Es30" : "Core33";
+                         });
 
 }  // namespace
