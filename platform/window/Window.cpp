@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
-#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/input/Input.hpp"
+#include "platform/render/gl/GlApi.hpp"
 #include "platform/window/PlayArea.hpp"
 
 namespace platform {

@@ -7,7 +7,6 @@
 
 #include <spdlog/spdlog.h>
 #include <glm/gtc/type_ptr.hpp>
-#include "platform/render/gl/GlApi.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/fx/ParticleEmitter.hpp"
@@ -15,6 +14,7 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/SkyMaterial.hpp"
+#include "platform/render/gl/GlApi.hpp"
 #include "platform/render/gl/GlMesh.hpp"
 #include "platform/render/gl/GlParticleBatch.hpp"
 #include "platform/render/gl/GlUiPainter.hpp"

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include <spdlog/spdlog.h>
+
 #include "platform/render/gl/GlApi.hpp"
 
 namespace platform {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <spdlog/spdlog.h>
+
 #include "platform/render/gl/GlApi.hpp"
 
 namespace platform {
