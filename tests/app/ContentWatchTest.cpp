@@ -1,14 +1,22 @@
 // Live reload on a copied content folder, headless on a fixed step with the bot playing: a level file
 // rewritten between levels shows in the next level's objects; a file rewritten while its level plays
 // restarts that level at once; a broken rewrite leaves the game running on the content it had, with the
-// validator's message on screen, and the next good save clears it.
+// validator's message on screen, and the next good save clears it. A file swapped while it is checked
+// reaches the game whole or not at all; a folder moved away or emptied, and a FIFO in place of a
+// template, are broken changes that keep the content the game has.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -185,6 +193,115 @@ TEST_F(Watched, ATemplateTheLevelPlacesRestartsItAndAnotherWaits) {
     EXPECT_TRUE(loading->activeSelf());
     ASSERT_TRUE(PlayUntil([&] { return Playing(1); })) << "level 1 after the restart";
     EXPECT_EQ(bot->exitCode(), 0);
+}
+
+// A writer that leaves the file cut short every other moment, as an editor saving in two steps might:
+// what was checked is what the game gets, so the staging copy is only ever the old or the whole new file.
+TEST_F(Watched, AFileSwappedWhileItIsCheckedReachesTheGameWholeOrNotAtAll) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const fs::path staged = fs::path(staging->path()) / "Levels/Level02.template.json";
+    const std::string old = ReadAll(staged);
+    SetFirstLife(Level(2), 9);
+    const std::string whole = ReadAll(Level(2));
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    std::atomic<bool> stop{false};
+    std::thread flicker([&] {
+        for (int i = 0; !stop; ++i) {
+            std::ofstream(Level(2), std::ios::binary) << (i % 2 ? cut : whole);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    int taken = 0;
+    for (int i = 0; i < 12; ++i) {
+        const app::WatchResult r = watch->Check();
+        taken += !r.changed.empty() && r.errors.empty();
+        const std::string now = ReadAll(staged);
+        ASSERT_TRUE(now == old || now == whole)
+            << "look " << i << ": the staging copy holds " << now.size() << " bytes of " << whole.size();
+    }
+    stop = true;
+    flicker.join();
+    std::ofstream(Level(2), std::ios::binary) << whole;
+    EXPECT_TRUE(watch->Check().errors.empty());
+    EXPECT_EQ(ReadAll(staged), whole);
+    RecordProperty("taken", taken);
+}
+
+// The designer's folder moved away, or emptied: no level could load from an empty staging copy, so
+// it is refused like a broken file, and putting the folder back is taken again.
+TEST_F(Watched, AFolderMovedAwayOrEmptiedKeepsTheContent) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const auto stagedFiles = [&] {
+        int n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(staging->path())) n += e.is_regular_file();
+        return n;
+    };
+    const int before = stagedFiles();
+    const fs::path away = designer.path().string() + "-away";
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"moved away", [&] { fs::rename(designer.path(), away); }, [&] { fs::rename(away, designer.path()); },
+         "is gone"},
+        {"emptied",
+         [&] {
+             fs::rename(designer.path(), away);
+             fs::create_directories(designer.path());
+         },
+         [&] {
+             fs::remove_all(designer.path());
+             fs::rename(away, designer.path());
+         },
+         "holds no content file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const app::WatchResult r = watch->Check();
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_NE(r.errors.front().find(c.says), std::string::npos) << r.errors.front();
+        EXPECT_EQ(stagedFiles(), before);
+        ASSERT_NE(Strip(), nullptr);
+        EXPECT_TRUE(Strip()->activeSelf());
+        // A level still loads from what the game had.
+        engine->world().FindObject("/Canvas/LoadingPanel")->SetActive(true);
+        ASSERT_TRUE(PlayUntil([&] { return Playing(1); })) << "no level loads";
+        c.undo();
+        EXPECT_TRUE(watch->Check().errors.empty());
+        EXPECT_FALSE(Strip()->activeSelf());
+    }
+}
+
+// A FIFO where a template the level places was: reading it would wait for a writer for ever.
+TEST_F(Watched, AFifoInPlaceOfATemplateIsRefusedWithoutWaiting) {
+    ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
+    const fs::path bar = designer.path() / "Templates/Obstacles/SlidingBar.template.json";
+    fs::remove(bar);
+    ASSERT_EQ(::mkfifo(bar.c_str(), 0644), 0);
+    // Should the check wait on the FIFO anyway, a writer that opens and closes it lets it go on.
+    std::atomic<bool> done{false}, hung{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done) return;
+        hung = true;
+        while (!done) {
+            const int fd = ::open(bar.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const app::WatchResult r = watch->Check();
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(hung) << "the check waited on the FIFO";
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(r.errors.front().find("SlidingBar"), std::string::npos) << r.errors.front();
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(staging->path()) / "Templates/Obstacles/SlidingBar.template.json"));
+    EXPECT_TRUE(Playing(1));
 }
 
 TEST_F(Watched, QuietFolderChangesNothing) {
