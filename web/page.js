@@ -79,6 +79,8 @@
   }
 
   function started() {
+    // SDL names the page after its window; the page keeps the game's name and version.
+    document.title = `${site.name} ${site.version}`;
     loading.hidden = true;
     document.body.dataset.state = 'playing';
     performance.mark('rl-first-frame');
