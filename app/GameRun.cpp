@@ -14,6 +14,7 @@
 #include "platform/Engine.hpp"
 #include "platform/content/ContentPaths.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/services/DataDir.hpp"
 #include "platform/services/InterstitialService.hpp"
 #include "platform/services/SettingsFile.hpp"
 
@@ -27,7 +28,8 @@ bool CheckScene(const std::string& scene, const std::string& contentDir, bool le
         spdlog::error("scene name '{}' is not a plain relative name", scene);
         return false;
     }
-    if (!std::filesystem::exists(*file)) {
+    std::error_code ec;  // a name the file system refuses (too long, say) is missing, not a crash
+    if (!std::filesystem::exists(*file, ec)) {
         spdlog::error("no scene '{}' (looked for {})", scene, *file);
         return false;
     }
@@ -163,17 +165,31 @@ int GameRun::Setup() {
 bool GameRun::SetUpRecorder() {
     platform::Engine& engine = *engine_;
     const platform::InterstitialSettings& ads = platform::InterstitialSettings::Of(engine.world());
+    // Never over the player's save or settings: the engine's folder, and the player's own when the run
+    // plays from a fresh one.
+    const std::vector<std::string> dataDirs{
+        engine.dataDir(), options_.dataDir.empty() ? platform::ResolveDataDir("") : options_.dataDir};
+    if (const auto problem = RecordingPathProblem(options_.record, dataDirs)) {
+        spdlog::error("record: {}", *problem);
+        return false;
+    }
+    std::string contentError;
+    const std::string content = ContentVersion(engine.config().contentDir, &contentError);
+    if (content.empty()) {
+        spdlog::error("record: the content cannot be read: {}", contentError);
+        return false;
+    }
     const long long ticks = engine.clock().Now().ticks;
-    recorder_ = std::make_unique<InputRecorder>(
-        options_.record, RecordingHeader{.seed = engine.config().seed,
-                                         .fixedDt = fixedDt_,
-                                         .content = ContentVersion(engine.config().contentDir),
-                                         .clockTicks = ticks,
-                                         .save = ReadSave(engine.dataDir()),
-                                         .noAds = ads.neverLoads,
-                                         .adsCloseThemselves = ads.closesByItself});
+    recorder_ = std::make_unique<InputRecorder>(options_.record,
+                                                RecordingHeader{.seed = engine.config().seed,
+                                                                .fixedDt = fixedDt_,
+                                                                .content = content,
+                                                                .clockTicks = ticks,
+                                                                .save = ReadSave(engine.dataDir()),
+                                                                .noAds = ads.neverLoads,
+                                                                .adsCloseThemselves = ads.closesByItself});
     if (!recorder_->ok()) {
-        spdlog::error("record: {}", recorder_->error());
+        if (!recorder_->failed()) spdlog::error("record: {}", recorder_->error());  // else said already
         return false;
     }
     PinClock(engine, ticks);
@@ -184,7 +200,13 @@ bool GameRun::SetUpRecorder() {
 // Record and replay runs end on the world hash, the figure the two compare.
 int GameRun::End(const char* why, int code) {
     const std::string hash = HashText(StateHash(*engine_));
-    if (recorder_) recorder_->End({why, engine_->stepCount(), hash});
+    if (recorder_) {
+        recorder_->End({why, engine_->stepCount(), hash});
+        if (recorder_->failed()) {
+            spdlog::error("record: {}", recorder_->error());
+            code = code == 0 ? 1 : code;
+        }
+    }
     if (recorder_ || replay_) std::printf("world hash %s\n", hash.c_str());
     if (replay_ && replay_->end && !replay_->end->hash.empty() && replay_->end->hash != hash) {
         spdlog::error("replay: ended on hash {}, the recording on {}", hash, replay_->end->hash);

@@ -3,21 +3,30 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <span>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "app/StateHash.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "platform/Engine.hpp"
+#include "platform/codec/NrbfFormat.hpp"
+#include "platform/content/ContentPaths.hpp"
 #include "platform/core/Hasher.hpp"
+#include "platform/files/FileRead.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/services/Clock.hpp"
+#include "platform/services/SettingsFile.hpp"
 
 namespace app {
 
@@ -26,11 +35,6 @@ using Json = nlohmann::json;
 using Kind = platform::Input::Kind;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string ToHex(const std::string& bytes) {
     std::string out;
@@ -186,16 +190,29 @@ std::optional<RecordingHeader> HeaderFrom(const Json& j) {
 
 }  // namespace
 
-std::string ContentVersion(const std::string& contentDir) {
+std::string ContentVersion(const std::string& contentDir, std::string* error) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(contentDir, ec))
-        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), contentDir, ec));
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // Anything but a folder must be a file that can be read (a FIFO would hang, a device never end).
+        if (!it->is_directory(ec)) files.push_back(it->path().lexically_relative(contentDir));
+    }
+    if (ec) {
+        if (error) *error = "cannot list the content folder " + contentDir + ": " + ec.message();
+        return {};
+    }
     std::sort(files.begin(), files.end());
     platform::Hasher h;
     for (const fs::path& f : files) {
+        const std::string path = (fs::path(contentDir) / f).string();
+        const auto read = platform::files::ReadTextFile(path, platform::kContentReadLimits);
+        if (!read.ok()) {
+            if (error) *error = path + ": " + read.why;
+            return {};
+        }
         h.Add(std::string_view(f.generic_string()));
-        h.Add(std::string_view(Slurp(fs::path(contentDir) / f)));
+        h.Add(std::string_view(read.bytes));
     }
     return HashText(h.value());
 }
@@ -257,7 +274,9 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
 }
 
 std::optional<std::string> ReplayMismatch(const Recording& r, const std::string& contentDir) {
-    const std::string now = ContentVersion(contentDir);
+    std::string error;
+    const std::string now = ContentVersion(contentDir, &error);
+    if (now.empty()) return "the content cannot be read: " + error;
     if (now == r.header.content) return std::nullopt;
     return "the content changed since the recording (content version " + r.header.content + " then, " + now +
            " now); the replay would not be the recorded session";
@@ -271,27 +290,63 @@ void PinClock(platform::Engine& engine, long long startTicks) {
     });
 }
 
-std::string ReadSave(const std::string& dataDir) {
-    const fs::path p = game::SaveLoad::PathFor(dataDir);
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordingPathProblem(const std::string& path,
+                                                const std::vector<std::string>& dataDirs) {
+    if (path.empty()) return "an empty path; name a file or leave --record out";
     std::error_code ec;
-    return fs::exists(p, ec) ? Slurp(p) : std::string{};
+    // Links resolved, so a link into the folder, or "dir/../data.dat", counts where it leads.
+    const fs::path where = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (const std::string& dir : dataDirs) {
+        if (dir.empty()) continue;
+        std::error_code dirEc;
+        const fs::path folder = fs::weakly_canonical(fs::absolute(dir, dirEc), dirEc);
+        const auto rel = where.lexically_relative(folder);
+        if (!ec && !dirEc && !rel.empty() && *rel.begin() != ".." && rel != ".")
+            return "'" + path + "' is in the data folder " + dir +
+                   ", beside the save and the settings; record somewhere else";
+        for (const std::string& kept :
+             {game::SaveLoad::PathFor(dir), dir + "/" + platform::SettingsFile::kFileName})
+            if (SameFile(path, kept))
+                return "'" + path + "' is the same file as " + kept + "; record somewhere else";
+    }
+    return std::nullopt;
+}
+
+std::string ReadSave(const std::string& dataDir) {
+    // As the store reads it: what it would refuse or set aside starts the run from no file.
+    auto r = platform::files::ReadTextFile(game::SaveLoad::PathFor(dataDir),
+                                           {.maxBytes = platform::nrbf::kMaxInputBytes, .followLinks = true});
+    return r.ok() ? std::move(r.bytes) : std::string{};
 }
 
 bool WriteSave(const std::string& dataDir, const std::string& bytes) {
     if (bytes.empty()) return true;
-    std::ofstream out(game::SaveLoad::PathFor(dataDir), std::ios::binary);
-    out << bytes;
-    return static_cast<bool>(out.flush());
+    // As the game saves: a link at data.dat is replaced, never written through.
+    return game::SaveLoad::SaveBytes(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), dataDir) == 0;
 }
 
 // ---- recorder ------------------------------------------------------------------------
 
-InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& header) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
-        error_ = "cannot write the recording " + path;
+InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& header) : path_(path) {
+    // O_NONBLOCK: a FIFO nobody reads is refused at once instead of hanging the start.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error_ = "cannot write the recording " + path + ": " + std::strerror(errno);
         return;
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     Write(Json{{"recording", 1},
                {"seed", header.seed},
                {"fixedDt", header.fixedDt},
@@ -305,15 +360,19 @@ InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& hea
 
 InputRecorder::~InputRecorder() {
     Detach();
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
+// Every line reaches the file at once: a crash on the next frame must not lose it. The first failed
+// write (a full disk, /dev/full) is said at once and ends the recording; the run's exit says it again.
 void InputRecorder::Write(const std::string& line) {
-    if (!file_) return;
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
-    // Every line reaches the file at once: a crash on the next frame must not lose it.
-    std::fflush(file_);
+    if (fd_ < 0 || failed()) return;
+    if (platform::files::WriteAll(fd_, line + '\n')) return;
+    writeFailed_ = true;
+    error_ = "writing the recording " + path_ + " failed (" + std::strerror(errno) +
+             "); it ends before frame " + std::to_string(engine_ ? engine_->stepCount() : 0);
+    spdlog::error("record: {}", error_);
+    ReleaseCrashes();  // nothing more goes to the file, the crash line neither
 }
 
 void InputRecorder::Attach(platform::Engine& engine) {
@@ -322,7 +381,7 @@ void InputRecorder::Attach(platform::Engine& engine) {
     const std::int64_t* frame = &engine.stepCount();
     engine.input().SetObserver(
         [this, frame](const platform::Input::Event& e) { Write(EventJson(*frame, e).dump()); });
-    if (file_) CatchCrashes(fileno(file_), frame);
+    if (fd_ >= 0 && !failed()) CatchCrashes(fd_, frame);
 }
 
 void InputRecorder::Detach() {
@@ -337,8 +396,11 @@ void InputRecorder::End(const RecordingEnd& end) {
     Json j{{"end", end.why}, {"frame", end.frame}};
     if (!end.hash.empty()) j["hash"] = end.hash;
     Write(j.dump());
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0 && ::close(fd_) != 0 && !failed()) {
+        writeFailed_ = true;
+        error_ = "closing the recording " + path_ + " failed (" + std::strerror(errno) + ")";
+    }
+    fd_ = -1;
 }
 
 // ---- replay --------------------------------------------------------------------------

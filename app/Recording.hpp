@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +19,14 @@ class Engine;
 
 namespace app {
 
-// A hash of every file under the content folder (paths and bytes), sixteen hex digits.
-std::string ContentVersion(const std::string& contentDir);
+// A hash of every file under the content folder (paths and bytes), sixteen hex digits; empty (with
+// `error` set when given) when one cannot be read: no regular file, or over the content size cap.
+std::string ContentVersion(const std::string& contentDir, std::string* error = nullptr);
+
+// Why `path` must not take a recording: it is in one of the data folders (the save, the settings and
+// the analytics live there) or is the same file as a save or settings file; nullopt when it may.
+std::optional<std::string> RecordingPathProblem(const std::string& path,
+                                                const std::vector<std::string>& dataDirs);
 
 struct RecordingHeader {
     std::uint32_t seed = 1;
@@ -73,7 +78,10 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    bool ok() const { return file_ != nullptr; }
+    // Opened and every line so far written.
+    bool ok() const { return fd_ >= 0 && !writeFailed_; }
+    // A write failed (the disk is full, say): the file ends early. Said once at once; error() says why.
+    bool failed() const { return writeFailed_; }
     const std::string& error() const { return error_; }
     // Observes the engine's input from now on; the engine must outlive the recorder's attachment.
     void Attach(platform::Engine& engine);
@@ -84,7 +92,9 @@ public:
 private:
     void Write(const std::string& line);
 
-    std::FILE* file_ = nullptr;
+    std::string path_;
+    int fd_ = -1;
+    bool writeFailed_ = false;
     std::string error_;
     platform::Engine* engine_ = nullptr;
 };

@@ -41,7 +41,8 @@ RunFolder RunFolder::FreshData(const std::string& requested) {
     if (requested.empty()) return Temporary("rangeline-autoplay");
     RunFolder f;
     std::error_code ec;
-    if (fs::exists(game::SaveLoad::PathFor(requested), ec)) {
+    // Anything at the name counts, a link to nothing too: the run would write through it.
+    if (fs::exists(fs::symlink_status(game::SaveLoad::PathFor(requested), ec))) {
         f.error_ = "'" + requested +
                    "' already holds a save file; --all-levels and --replay start from their own data, so "
                    "give an empty directory or none (a temporary one is used then)";

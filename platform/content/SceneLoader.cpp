@@ -128,14 +128,13 @@ public:
     // The parsed file, shared with the world's earlier loads while its text is the same: the level scene is
     // built afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
     std::shared_ptr<const json> ReadFile(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Fail(file, "cannot open the file");
+        // A FIFO or device never blocks the build, a huge file is refused before it is read.
+        auto read = files::ReadTextFile(file, kContentReadLimits);
+        if (!read.ok()) {
+            Fail(file, read.error == files::ReadError::Missing ? "cannot open the file" : read.why);
             return nullptr;
         }
-        std::stringstream buf;
-        buf << in.rdbuf();
-        std::string text = buf.str();
+        std::string text = std::move(read.bytes);
         auto& cache = scene_->world().systems().Own<ParsedCache>().files;
         if (auto it = cache.find(file); it != cache.end() && it->second.text == text) return it->second.doc;
         if (const auto deep = TooDeep(text, kMaxJsonNesting)) {

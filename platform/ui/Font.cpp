@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <spdlog/spdlog.h>
 
@@ -12,6 +10,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/codec/Utf8.hpp"
+#include "platform/files/FileRead.hpp"
 #include "platform/ui/UiPainter.hpp"
 
 namespace platform {
@@ -47,13 +46,14 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        spdlog::error("ui: cannot open font '{}' (install fonts-dejavu-core)", path);
+    // Font files are often links into the system's font folders; none is near 64 MiB.
+    auto read = files::ReadFile(path, {.maxBytes = 64u << 20, .followLinks = true});
+    if (!read.ok()) {
+        spdlog::error("ui: cannot open font '{}': {} (install fonts-dejavu-core)", path, read.why);
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->data_ = std::move(read.bytes);
     font->impl_ = std::make_unique<Impl>();
     const unsigned char* bytes = font->data_.data();
     const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);

@@ -1,9 +1,9 @@
 #include "platform/ui/Localization.hpp"
 
-#include <fstream>
-
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/content/ContentPaths.hpp"
 
 namespace platform {
 
@@ -34,12 +34,16 @@ bool Flatten(const json& node, const std::string& prefix,
 bool Localization::LoadFile(const std::string& path) {
     texts_.clear();
     reportedMissing_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto read = files::ReadTextFile(path, kContentReadLimits);
+    if (read.error == files::ReadError::Missing) {
         spdlog::warn("ui: no translation table at '{}'; texts show their names", path);
         return false;
     }
-    json doc = json::parse(in, nullptr, false);
+    if (!read.ok()) {
+        spdlog::error("ui: cannot read the translation table '{}': {}", path, read.why);
+        return false;
+    }
+    json doc = json::parse(read.bytes, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         spdlog::error("ui: '{}' is not a JSON object of translation names to texts", path);
         return false;
