@@ -48,10 +48,15 @@ void LoadingPanel::BarFilled() {
     // The writer is nearly always done long before the bar is full, so this rarely waits. It waits in
     // this one frame rather than over more frames, so a fixed-step run (a recording, the bot's hashes)
     // steps the same however slow the disk.
-    if (UserDataManager* store = UserDataManager::In(world());
-        store && !store->WaitForSavesUpToNow(kSaveWaitLimit))
-        spdlog::warn("save: the last record is still not on disk after {} s; the level starts anyway",
-                     kSaveWaitLimit.count());
+    if (UserDataManager* store = UserDataManager::In(world())) {
+        const auto from = std::chrono::steady_clock::now();
+        if (!store->WaitForSavesUpToNow(kSaveWaitLimit))
+            spdlog::warn("save: the last record is still not on disk after {} s; the level starts anyway",
+                         kSaveWaitLimit.count());
+        const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - from;
+        if (waited.count() >= 1)
+            spdlog::debug("save: the level start waited {:.0f} ms for the disk", waited.count());
+    }
     // Hidden first, so the handlers of the done event see the loading screen already gone.
     gameObject().SetActive(false);
     GameManager::Instance()->LoadingScreenDone();

@@ -9,9 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "app/BalanceReport.hpp"
@@ -110,13 +108,6 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
     EXPECT_NE(error.find("/proc/no-such-place"), std::string::npos) << error;
 }
 
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Places the report cannot go to, each refused with a message naming why, before a run is played.
 TEST(ReportFolder, AFolderThatCannotTakeTheReportIsRefused) {
     testing_support::TempDir dir;
@@ -151,13 +142,13 @@ TEST(ReportFolder, LinksInTheFolderAreReplacedNotFollowed) {
     const app::BalanceReport r{.runs = 1, .levels = {Level(1, 1.0)}};
     std::string error;
     ASSERT_TRUE(app::WriteReport(r, dir.str() + "/out", error)) << error;
-    EXPECT_EQ(Slurp(dir.path() / "victim.html"), "keep me");
+    EXPECT_EQ(testing_support::ReadText(dir.str() + "/victim.html"), "keep me");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "victim.csv"));
     for (const char* name : {"out/index.html", "out/levels.csv"})
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.path() / name)))
             << name;
-    EXPECT_EQ(Slurp(dir.path() / "out/index.html"), app::ReportHtml(r));
-    EXPECT_EQ(Slurp(dir.path() / "out/levels.csv"), app::ReportCsv(r));
+    EXPECT_EQ(testing_support::ReadText(dir.str() + "/out/index.html"), app::ReportHtml(r));
+    EXPECT_EQ(testing_support::ReadText(dir.str() + "/out/levels.csv"), app::ReportCsv(r));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "out"), {}), 2)
         << "a temporary was left behind";
 }

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +33,6 @@ namespace fs = std::filesystem;
 int FromEnv(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A report of `levels` levels: a longer one makes a torn write show as a cut or mixed file.
@@ -93,7 +85,8 @@ TEST(KillWhileSaving, TheReportIsAlwaysAWholeOldOrNewOne) {
             for (int i = 0;; ++i) app::WriteReport(i % 2 ? small : large, out, e);
         }
         ASSERT_TRUE(KillAfter(child, delay)) << "round " << round << ": the child stopped by itself";
-        const std::string html = Slurp(out + "/index.html"), csv = Slurp(out + "/levels.csv");
+        const std::string html = testing_support::ReadText(out + "/index.html"),
+                          csv = testing_support::ReadText(out + "/levels.csv");
         ASSERT_TRUE(html == htmls[0] || html == htmls[1])
             << "round " << round << ", seed " << seed << ", killed after " << delay << " us: index.html of "
             << html.size() << " bytes";
@@ -109,7 +102,7 @@ TEST(KillWhileSaving, TheReportIsAlwaysAWholeOldOrNewOne) {
 
 // The lines of `path` that end in a newline; a cut last line is not counted.
 int WholeLines(const std::string& path) {
-    const std::string text = Slurp(path);
+    const std::string text = testing_support::ReadText(path);
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -126,20 +119,20 @@ int HighestStartedLevel(const std::string& dataDir) {
     return highest;
 }
 
-// The real game, the bot playing level after level with --record, killed anywhere: from its start-up
-// to the middle of a level or its loading screen. The data folder carries over, so the bot goes on.
+// The real game, the bot playing level after level with --record, killed anywhere in play: in the
+// middle of a level, at its end, or on its loading screen. The data folder carries over, so the bot goes on.
 TEST(KillWhileSaving, ARecordingReadsToItsLastWholeLineAndNoPlayedLevelLosesTheOneBefore) {
     const std::string program = RL_BINARY_DIR "/app/rangeline";
     if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << program << " is not built";
     const int rounds = std::max(2, FromEnv("RL_KILL_ROUNDS", 25) / 40);
     const unsigned seed = static_cast<unsigned>(FromEnv("RL_KILL_SEED", 1));
     std::mt19937 rng(seed);
-    // The sanitizer build takes about a second to start; the rest reaches well into the levels.
-    std::uniform_int_distribution<int> delayUs(300000, 3000000);
+    // Counted from the recording's header, so each kill lands in play however slow the start-up: in a
+    // level, at its end, or on a loading screen.
+    std::uniform_int_distribution<int> delayUs(0, 2500000);
     testing_support::TempDir dir;
     const std::string data = dir.str() + "/data";
     fs::create_directories(data);
-    int recordingsRead = 0;
     for (int round = 0; round < rounds; ++round) {
         const int delay = delayUs(rng);
         const std::string recording = dir.str() + "/run" + std::to_string(round) + ".jsonl";
@@ -153,24 +146,22 @@ TEST(KillWhileSaving, ARecordingReadsToItsLastWholeLineAndNoPlayedLevelLosesTheO
                   static_cast<char*>(nullptr));
             _exit(127);
         }
+        for (int i = 0; i < 600 && WholeLines(recording) == 0; ++i) usleep(100 * 1000);
         ASSERT_TRUE(KillAfter(child, delay)) << "round " << round << ": the game stopped by itself";
         const std::string where = "round " + std::to_string(round) + ", seed " + std::to_string(seed) +
                                   ", killed after " + std::to_string(delay / 1000) + " ms";
+
+        std::string error;
+        const auto r = app::ReadRecording(recording, error);
+        ASSERT_TRUE(r.has_value()) << where << ": " << error;
+        EXPECT_EQ(static_cast<int>(r->events.size()), WholeLines(recording) - 1) << where;
 
         const auto saved = game::SaveLoad::Load(data, /*setAside=*/false);
         if (saved.status == game::LoadStatus::Missing) continue;  // killed before the first save
         ASSERT_EQ(saved.status, game::LoadStatus::Ok) << where << ": " << saved.error;
         EXPECT_GE(saved.data->level, HighestStartedLevel(data))
             << where << ": a level was played with the completion before it not on disk";
-
-        if (!fs::exists(recording) || WholeLines(recording) == 0) continue;  // killed before the header
-        std::string error;
-        const auto r = app::ReadRecording(recording, error);
-        ASSERT_TRUE(r.has_value()) << where << ": " << error;
-        EXPECT_EQ(static_cast<int>(r->events.size()), WholeLines(recording) - 1) << where;
-        ++recordingsRead;
     }
-    EXPECT_GT(recordingsRead, 0) << "every kill came before the recording began";
 }
 
 }  // namespace

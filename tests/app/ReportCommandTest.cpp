@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +42,6 @@ int ExitCode(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(ReportCommand, AnOutFolderItCannotWriteIsRefusedBeforePlaying) {
     if (access(kProgram.c_str(), X_OK) != 0) GTEST_SKIP() << kProgram << " is not built";
     testing_support::TempDir dir;
@@ -65,7 +56,7 @@ TEST(ReportCommand, AnOutFolderItCannotWriteIsRefusedBeforePlaying) {
         const pid_t child = Start({"report", "--runs", "1", "--levels", "1", "--out", c.out}, dir.str(), log);
         ASSERT_GT(child, 0);
         EXPECT_EQ(ExitCode(child), c.code);
-        const std::string said = Slurp(log);
+        const std::string said = testing_support::ReadText(log);
         EXPECT_EQ(said.find("report: level"), std::string::npos) << "it played first:\n" << said;
         EXPECT_FALSE(said.empty()) << "no reason given";
     }
@@ -87,7 +78,7 @@ TEST(ReportCommand, AStopSignalLeavesNoTemporaryFolderAndNoReport) {
         ASSERT_FALSE(fs::is_empty(tmp)) << "no run started";
         usleep(200 * 1000);
         ASSERT_EQ(kill(child, sig), 0);
-        EXPECT_EQ(ExitCode(child), 128 + sig) << Slurp(dir.str() + "/log");
+        EXPECT_EQ(ExitCode(child), 128 + sig) << testing_support::ReadText(dir.str() + "/log");
         std::vector<std::string> left;
         for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename().string());
         EXPECT_TRUE(left.empty()) << left.front() << " left behind";
