@@ -16,8 +16,8 @@ namespace game {
 GameManager::GameManager() = default;
 
 void GameManager::Fields(platform::FieldVisitor& v) {
-    v("targetReadyDelay", targetReadyDelay);
-    v("obstaclesReadyDelay", obstaclesReadyDelay);
+    v("targetReadyDelay", targetReadyDelay, platform::kSeconds);
+    v("obstaclesReadyDelay", obstaclesReadyDelay, platform::kSeconds);
     v("targetDistance", targetDistance);
 }
 

@@ -22,7 +22,7 @@ constexpr std::chrono::seconds kSaveWaitLimit{10};
 }  // namespace
 
 void LoadingPanel::Fields(platform::FieldVisitor& v) {
-    v("loadTime", loadTime);
+    v("loadTime", loadTime, platform::kSeconds);
 }
 
 void LoadingPanel::Awake() {

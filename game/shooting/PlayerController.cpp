@@ -41,9 +41,9 @@ struct PlayerController::ShotResult {
 };
 
 void PlayerController::Fields(platform::FieldVisitor& v) {
-    v("fireInterval", fireInterval);
-    v("forwardSpeed", forwardSpeed);
-    v("forwardDelay", forwardDelay);
+    v("fireInterval", fireInterval, platform::kSeconds);
+    v("forwardSpeed", forwardSpeed, platform::kSeconds);
+    v("forwardDelay", forwardDelay, platform::kSeconds);
     v("playerInitialOffset", playerInitialOffset);
     v("muzzleFlashFX", muzzleFlashFX);
     v("gunSmokeFX", gunSmokeFX);

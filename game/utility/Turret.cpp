@@ -15,8 +15,8 @@ namespace game {
 void Turret::Fields(platform::FieldVisitor& v) {
     v.Enum("type", type, TurretTypeNames());
     v("projectile", projectile);
-    v("interval", interval);
-    v("firstDelay", firstDelay);
+    v("interval", interval, platform::kSeconds);
+    v("firstDelay", firstDelay, platform::kSeconds);
     v("range", range);
     v("muzzle", muzzle);
     v("barrelSpacing", barrelSpacing);

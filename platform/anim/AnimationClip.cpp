@@ -9,12 +9,12 @@
 namespace platform {
 
 void Vec3Key::Fields(FieldVisitor& v) {
-    v("time", time);
+    v("time", time, kSeconds);
     v("value", value);
 }
 
 void ColorKey::Fields(FieldVisitor& v) {
-    v("time", time);
+    v("time", time, kSeconds);
     v("value", value);
 }
 
@@ -41,7 +41,8 @@ float LastTime(const std::vector<Key>& keys) {
 
 template <class Key>
 decltype(Key::value) Sample(const std::vector<Key>& keys, float t) {
-    if (t <= keys.front().time) return keys.front().value;
+    // Written as "not after the first" so that a NaN holds the first pose instead of searching past the end.
+    if (!(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     const auto next =
         std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });

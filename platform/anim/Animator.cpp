@@ -20,7 +20,7 @@ void AnimatorTransition::Fields(FieldVisitor& v) {
 void AnimatorState::Fields(FieldVisitor& v) {
     v("name", name);
     v("clip", clip);
-    v("speed", speed);
+    v("speed", speed, kRate);
     v("transitions", transitions);
     v("next", next);
 }
@@ -169,7 +169,8 @@ bool Animator::TakeTransition(const std::vector<AnimatorTransition>& list) {
 void Animator::Advance(float dt) {
     if (current_ < 0 || Index(current_) >= states.size()) return;
     const AnimatorState& s = states[Index(current_)];
-    stateTime_ += dt * s.speed;
+    // Content keeps a state's speed and the step in range; a clock that would still overflow stops.
+    if (const float next = stateTime_ + dt * s.speed; std::isfinite(next)) stateTime_ = next;
     const AnimationClip* clip = ClipOf(current_);
     const float duration = clip ? clip->Duration() : 0.0f;
     if (clip) {

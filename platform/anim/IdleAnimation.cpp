@@ -18,10 +18,10 @@ float Wave(float seconds, float period) {
 
 void IdleAnimation::Fields(FieldVisitor& v) {
     v("bobHeight", bobHeight);
-    v("bobPeriod", bobPeriod);
+    v("bobPeriod", bobPeriod, kSeconds);
     v("spin", spin);
     v("pulse", pulse);
-    v("pulsePeriod", pulsePeriod);
+    v("pulsePeriod", pulsePeriod, kSeconds);
     v("phase", phase);
     v("restorePose", restorePose);
 }

@@ -9,8 +9,8 @@ void Transition::Fields(FieldVisitor& v) {
     v("group", group);
     v.Enum("kind", kind, {"ScalePop", "Fade", "MoveBy", "Rotate", "Sound", "SetActive"});
     v("target", target);
-    v("delay", delay);
-    v("duration", duration);
+    v("delay", delay, kSeconds);
+    v("duration", duration, kSeconds);
     v.Enum("ease", ease, AllEaseNames());
     v("loops", loops);
     v("yoyo", yoyo);

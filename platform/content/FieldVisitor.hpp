@@ -1,6 +1,7 @@
 // How a component declares its designer fields, once: `void Fields(FieldVisitor& v) override
-// { v("loadTime", loadTime); v("bar", bar); }`. The scene loader, the validator, object copies and
-// tests each implement the visitor. Lists and nested records go through List/Record.
+// { v("loadTime", loadTime, kSeconds); v("bar", bar); }`. The scene loader, the validator, object
+// copies and tests each implement the visitor. Lists and nested records go through List/Record; a
+// number may name the Range it must lie in (FieldRange.hpp), which readers of files enforce.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/content/FieldRange.hpp"
 #include "platform/core/Ref.hpp"
 
 namespace platform {
@@ -66,8 +68,20 @@ public:
     virtual void Field(std::string_view name, RefField ref) = 0;
     // A named enum: stored as one of `names` (index = value).
     virtual void Enum(std::string_view name, int& v, std::span<const std::string_view> names) = 0;
-    // An integer that counts something, so 0 or more; readers of files refuse a negative one.
-    virtual void Count(std::string_view name, int& v) { Field(name, v); }
+    // A number with the range it must lie in: readers of files refuse one outside it; every other
+    // visitor sees a number like any.
+    virtual void Field(std::string_view name, float& v, Range range) {
+        (void)range;
+        Field(name, v);
+    }
+    virtual void Field(std::string_view name, int& v, Range range) {
+        (void)range;
+        Field(name, v);
+    }
+    virtual void Field(std::string_view name, glm::vec2& v, Range range) {
+        (void)range;
+        Field(name, v);
+    }
 
     // A list: `resize(n)` sets its length, `element(v, i)` visits element i under an empty name.
     virtual void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
@@ -96,6 +110,12 @@ public:
         } else {
             Field(name, value);
         }
+    }
+    template <class T>
+    void operator()(std::string_view name, T& value, Range range) requires(std::is_same_v<T, float> ||
+                                                                           std::is_same_v<T, int> ||
+                                                                           std::is_same_v<T, glm::vec2>) {
+        Field(name, value, range);
     }
     template <class T>
     void operator()(std::string_view name, std::vector<T>& list) {

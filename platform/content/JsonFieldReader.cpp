@@ -55,40 +55,43 @@ void JsonFieldReader::Field(std::string_view name, bool& v) {
 }
 
 void JsonFieldReader::Field(std::string_view name, int& v) {
+    Field(name, v, Range{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
+}
+
+void JsonFieldReader::Field(std::string_view name, int& v, Range range) {
     const json* j = Lookup(name);
     if (!j) return;
     if (!j->is_number_integer()) return Error(name, "expected an integer, found " + Shown(*j));
-    // An unsigned value past the signed range would read back as a negative one.
-    const bool fits =
+    // Compared as integers first: an unsigned value past the signed range would read back as a negative
+    // one.
+    const bool inside =
         j->is_number_unsigned()
-            ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            ? j->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) &&
+                  range.Holds(static_cast<double>(j->get<std::uint64_t>()))
             : j->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                  j->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) return Error(name, "integer out of range: " + Shown(*j));
+                  j->get<std::int64_t>() <= std::numeric_limits<int>::max() &&
+                  range.Holds(static_cast<double>(j->get<std::int64_t>()));
+    if (!inside) return Error(name, "expected an integer " + range.Text() + ", found " + Shown(*j));
     v = j->get<int>();
 }
 
-void JsonFieldReader::Count(std::string_view name, int& v) {
-    const json* j = Lookup(name);
-    if (!j) return;
-    if (!j->is_number_integer() || j->is_number_unsigned() || j->get<std::int64_t>() >= 0)
-        return Field(name, v);
-    Error(name, "expected a count (0 or more), found " + Shown(*j));
-}
-
-std::optional<float> JsonFieldReader::ReadFloat(const json& j) {
+std::optional<float> JsonFieldReader::ReadFloat(const json& j, Range range) {
     const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    if (!range.Holds(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
         return std::nullopt;
     return static_cast<float>(d);
 }
 
 void JsonFieldReader::Field(std::string_view name, float& v) {
+    Field(name, v, kAnyNumber);
+}
+
+void JsonFieldReader::Field(std::string_view name, float& v, Range range) {
     const json* j = Lookup(name);
     if (!j) return;
     if (!j->is_number()) return Error(name, "expected a number, found " + Shown(*j));
-    const auto f = ReadFloat(*j);
-    if (!f) return Error(name, "number out of range for a float: " + Shown(*j));
+    const auto f = ReadFloat(*j, range);
+    if (!f) return Error(name, "expected a number " + range.Text() + ", found " + Shown(*j));
     v = *f;
 }
 
@@ -126,7 +129,7 @@ static int HexDigit(char c) {
     return -1;
 }
 
-bool JsonFieldReader::ReadVector(const json& j, float* out, int n) {
+bool JsonFieldReader::ReadVector(const json& j, float* out, int n, Range range) {
     if (j.is_string() && n >= 3) {
         const std::string s = j.get<std::string>();
         if (s.size() != 7 && s.size() != 9) return false;
@@ -144,7 +147,7 @@ bool JsonFieldReader::ReadVector(const json& j, float* out, int n) {
     float read[4];
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
-        const auto f = ReadFloat(j[i]);
+        const auto f = ReadFloat(j[i], range);
         if (!f) return false;
         read[i] = *f;
     }
@@ -154,34 +157,42 @@ bool JsonFieldReader::ReadVector(const json& j, float* out, int n) {
 
 namespace {
 
-// A list whose shape is right but one of whose numbers no float holds.
-bool HasOutOfRangeNumber(const json& j) {
+// A list whose shape is right but one of whose numbers lies outside the range.
+bool HasOutOfRangeNumber(const json& j, Range range) {
     if (!j.is_array()) return false;
     for (const auto& e : j)
-        if (e.is_number() && !JsonFieldReader::ReadFloat(e)) return true;
+        if (e.is_number() && !JsonFieldReader::ReadFloat(e, range)) return true;
     return false;
 }
 
 }  // namespace
 
-void JsonFieldReader::VectorError(std::string_view name, const json& j, const char* expected) {
-    if (HasOutOfRangeNumber(j)) return Error(name, "number out of range for a float: " + Shown(j));
+void JsonFieldReader::VectorError(std::string_view name, const json& j, const char* expected, Range range) {
+    if (HasOutOfRangeNumber(j, range))
+        return Error(name, "expected numbers " + range.Text() + ", found " + Shown(j));
     Error(name, std::string("expected ") + expected + ", found " + Shown(j));
 }
 
-void JsonFieldReader::Field(std::string_view name, glm::vec2& v) {
+void JsonFieldReader::ReadVectorField(std::string_view name, float* out, int n, const char* expected,
+                                      Range range) {
     const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 2)) VectorError(name, *j, "[x, y]");
+    if (j && !ReadVector(*j, out, n, range)) VectorError(name, *j, expected, range);
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec2& v) {
+    ReadVectorField(name, &v.x, 2, "[x, y]", kAnyNumber);
+}
+
+void JsonFieldReader::Field(std::string_view name, glm::vec2& v, Range range) {
+    ReadVectorField(name, &v.x, 2, "[x, y]", range);
 }
 
 void JsonFieldReader::Field(std::string_view name, glm::vec3& v) {
-    const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 3)) VectorError(name, *j, "[x, y, z]");
+    ReadVectorField(name, &v.x, 3, "[x, y, z]", kAnyNumber);
 }
 
 void JsonFieldReader::Field(std::string_view name, glm::vec4& v) {
-    const json* j = Lookup(name);
-    if (j && !ReadVector(*j, &v.x, 4)) VectorError(name, *j, "[r, g, b, a] or \"#rrggbbaa\"");
+    ReadVectorField(name, &v.x, 4, "[r, g, b, a] or \"#rrggbbaa\"", kAnyNumber);
 }
 
 void JsonFieldReader::Field(std::string_view name, RefField ref) {

@@ -48,16 +48,18 @@ public:
     void Field(std::string_view name, glm::vec4& v) override;
     void Field(std::string_view name, RefField ref) override;
     void Enum(std::string_view name, int& v, std::span<const std::string_view> names) override;
-    void Count(std::string_view name, int& v) override;
+    void Field(std::string_view name, float& v, Range range) override;
+    void Field(std::string_view name, int& v, Range range) override;
+    void Field(std::string_view name, glm::vec2& v, Range range) override;
     void List(std::string_view name, std::size_t size, const std::function<void(std::size_t)>& resize,
               const std::function<void(FieldVisitor&, std::size_t)>& element) override;
     void Record(std::string_view name, const std::function<void(FieldVisitor&)>& fields) override;
 
     // Parses "[x, y, z]" style vectors and "#rrggbb[aa]" colours; false when the value has another shape
-    // or a number that no float holds.
-    static bool ReadVector(const nlohmann::json& j, float* out, int n);
-    // The number as a float; nullopt when it lies beyond the float range (1e39, a huge integer).
-    static std::optional<float> ReadFloat(const nlohmann::json& j);
+    // or a number outside `range`.
+    static bool ReadVector(const nlohmann::json& j, float* out, int n, Range range = kAnyNumber);
+    // The number as a float; nullopt when it lies outside `range` (1e39, a huge integer, 3e38).
+    static std::optional<float> ReadFloat(const nlohmann::json& j, Range range = kAnyNumber);
     // The value for an error message: scalars as written, lists and objects by their size only, so a
     // hostile value cannot make a huge or deeply recursive message.
     static std::string Shown(const nlohmann::json& j);
@@ -65,7 +67,8 @@ public:
 private:
     const nlohmann::json* Lookup(std::string_view name);
     void Error(std::string_view name, std::string message);
-    void VectorError(std::string_view name, const nlohmann::json& j, const char* expected);
+    void VectorError(std::string_view name, const nlohmann::json& j, const char* expected, Range range);
+    void ReadVectorField(std::string_view name, float* out, int n, const char* expected, Range range);
     std::string FieldName(std::string_view name) const;
 
     const nlohmann::json& fields_;

@@ -235,24 +235,28 @@ private:
         glm::vec3 v;
         if (auto it = node.find("position"); it != node.end()) {
             if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
-                return Fail(file, "position must be [x, y, z]", o.Path());
+                return Fail(file, "position must be [x, y, z], numbers " + kAnyNumber.Text(), o.Path());
             t.SetLocalPosition(v);
         }
         if (auto it = node.find("rotation"); it != node.end()) {
             if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
-                return Fail(file, "rotation must be Euler degrees [x, y, z]", o.Path());
+                return Fail(file, "rotation must be Euler degrees [x, y, z], numbers " + kAnyNumber.Text(),
+                            o.Path());
             t.SetLocalEulerAngles(v);
         }
         if (auto it = node.find("scale"); it != node.end()) {
             if (it->is_number()) {
                 const auto f = JsonFieldReader::ReadFloat(*it);
                 if (!f)
-                    return Fail(file, "scale out of range for a float: " + JsonFieldReader::Shown(*it),
+                    return Fail(file,
+                                "scale: expected a number " + kAnyNumber.Text() + ", found " +
+                                    JsonFieldReader::Shown(*it),
                                 o.Path());
                 t.SetLocalScale(glm::vec3(*f));
             } else {
                 if (!JsonFieldReader::ReadVector(*it, &v.x, 3))
-                    return Fail(file, "scale must be [x, y, z] or a number", o.Path());
+                    return Fail(file, "scale must be [x, y, z] or a number, numbers " + kAnyNumber.Text(),
+                                o.Path());
                 t.SetLocalScale(v);
             }
         }

@@ -26,14 +26,19 @@ std::uint64_t Fnv1a(const std::string& s) {
 float Lerp(float a, float b, float k) {
     return a + (b - a) * k;
 }
+
+// More on one emitter is a slip of a digit: each particle costs memory and a draw every frame.
+constexpr Range kParticles{0.0, 10000.0};
+// Particles per second of steady emission.
+constexpr Range kParticleRate{0.0, 10000.0};
 }  // namespace
 
 void ParticleEmitter::Fields(FieldVisitor& v) {
-    v.Count("burstCount", burstCount);
+    v("burstCount", burstCount, kParticles);
     v("emitOnEnable", emitOnEnable);
-    v("rate", rate);
-    v("duration", duration);
-    v("lifetime", lifetime);
+    v("rate", rate, kParticleRate);
+    v("duration", duration, kSeconds);
+    v("lifetime", lifetime, kSeconds);
     v("size", size);
     v("speed", speed);
     v("spin", spin);
@@ -46,7 +51,7 @@ void ParticleEmitter::Fields(FieldVisitor& v) {
     v("colorMax", colorMax);
     v("palette", palette);
     v("fadeOut", fadeOut);
-    v.Count("maxParticles", maxParticles);
+    v("maxParticles", maxParticles, kParticles);
     v("seed", seed);
     v.Enum("whenDone", whenDone, {"Nothing", "Deactivate", "Destroy"});
 }

@@ -10,8 +10,8 @@
 namespace platform {
 
 void FragmentPiece::Fields(FieldVisitor& v) {
-    v("fadeDelay", fadeDelay);
-    v("fadeTime", fadeTime);
+    v("fadeDelay", fadeDelay, kSeconds);
+    v("fadeTime", fadeTime, kSeconds);
 }
 
 void FragmentPiece::RememberRest() {

@@ -13,8 +13,8 @@ void FragmentRoot::Fields(FieldVisitor& v) {
     v("pieceMass", pieceMass);
     v("pieceSize", pieceSize);
     v("pieceDrag", pieceDrag);
-    v("fadeDelay", fadeDelay);
-    v("fadeTime", fadeTime);
+    v("fadeDelay", fadeDelay, kSeconds);
+    v("fadeTime", fadeTime, kSeconds);
 }
 
 void FragmentRoot::Initialise() {

@@ -24,8 +24,8 @@ void TweenAnimation::Fields(FieldVisitor& v) {
     v("toAlpha", toAlpha);
     v("fromAlpha", fromAlpha);
     v("relative", relative);
-    v("duration", duration);
-    v("delay", delay);
+    v("duration", duration, kSeconds);
+    v("delay", delay, kSeconds);
     v.Enum("ease", ease, AllEaseNames());
     v("loops", loops);
     v.Enum("loopType", loopType, {"Restart", "Yoyo"});

@@ -17,6 +17,7 @@ public:
     platform::Ref<Recorder> recorder;
     std::vector<platform::Ref<platform::GameObject>> list;
     float speed = 1.0f;
+    float delay = 0.0f;
     int count = 0;
     bool flag = false;
     std::string label;
@@ -29,7 +30,8 @@ public:
         v("recorder", recorder);
         v("list", list);
         v("speed", speed);
-        v.Count("count", count);
+        v("delay", delay, platform::kSeconds);
+        v("count", count, platform::kCount);
         v("flag", flag);
         v("label", label);
         v("offset", offset);

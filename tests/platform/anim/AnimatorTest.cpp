@@ -2,6 +2,7 @@
 // object (held at the end, wrapped when looping, colour through Tintable), scene files carry the data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "platform/anim/Animator.hpp"
@@ -155,6 +156,20 @@ TEST_F(AnimatorTest, UnknownStateNamesChangeNothing) {
     anim->SetTrigger("Reload");
     engine.Step(enginetest::kDt);
     EXPECT_EQ(anim->currentState(), "Idle");
+}
+
+// Files cannot hold such a speed; one set in code runs the state's clock past any float, and the pose
+// stays one of the clip's instead of a read past its keys.
+TEST_F(AnimatorTest, AClockPastAnyFloatHoldsAPoseOfTheClip) {
+    anim->states[0].speed = 3e38f;
+    engine.Step(enginetest::kDt);
+    ASSERT_EQ(anim->currentState(), "Idle");
+    for (int i = 0; i < 4; ++i) engine.Step(1.0f);
+    EXPECT_TRUE(std::isfinite(anim->stateTime()));
+    const float y = gun->transform().localEulerAngles().y;
+    EXPECT_TRUE(std::isfinite(y));
+    EXPECT_GE(y, -1e-3f);
+    EXPECT_LE(y, 40.0f + 1e-3f);
 }
 
 struct AnimatorScene : enginetest::EngineFixture {};

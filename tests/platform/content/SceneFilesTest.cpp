@@ -281,20 +281,30 @@ const BadFile kBadFiles[] = {
      "a number too large for a double at line 2, column"},
     {"float overflow",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": -1e39}}]}]})",
-     "field 'speed': number out of range for a float: -1e+39"},
+     "field 'speed': expected a number from -1000000 to 1000000, found -1e+39"},
+    {"float past the limit of any designer number",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"speed": 3e38}}]}]})",
+     "field 'speed': expected a number from -1000000 to 1000000, found 3e+38"},
+    {"negative seconds",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"delay": -0.5}}]}]})",
+     "field 'delay': expected a number from 0 to 86400, found -0.5"},
+    {"seconds past a day",
+     R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"delay": 86400.5}}]}]})",
+     "field 'delay': expected a number from 0 to 86400, found 86400.5"},
     {"integer past 64 bits signed",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": 18446744073709551615}}]}]})",
-     "field 'count': integer out of range: 18446744073709551615"},
+     "field 'count': expected an integer from 0 to 2147483647, found 18446744073709551615"},
     {"integer past int",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": 2147483648}}]}]})",
-     "field 'count': integer out of range"},
+     "field 'count': expected an integer from 0 to 2147483647, found 2147483648"},
     {"negative count",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"count": -1}}]}]})",
-     "field 'count': expected a count (0 or more), found -1"},
+     "field 'count': expected an integer from 0 to 2147483647, found -1"},
     {"vector element overflow",
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"offset": [0, 1e39, 0]}}]}]})",
-     "field 'offset': number out of range for a float"},
-    {"scale overflow", R"({"objects": [{"name": "A", "scale": 1e39}]})", "object 'A': scale out of range"},
+     "field 'offset': expected numbers from -1000000 to 1000000, found [0,1e+39,0]"},
+    {"scale overflow", R"({"objects": [{"name": "A", "scale": 1e39}]})",
+     "object 'A': scale: expected a number from -1000000 to 1000000"},
 };
 
 TEST_F(SceneFiles, BrokenFilesAreReportedWithTheirPlace) {
@@ -351,18 +361,20 @@ TEST_F(SceneFiles, DeepOrExplodingFilesAreBoundedWithClearErrors) {
     for (const auto& bad : cases) ExpectRefused(*this, bad);
 }
 
+// The ends of each range are inside it.
 TEST_F(SceneFiles, CountsAndNumbersInRangeStillRead) {
     const std::string file =
         dir.Write("Scenes/Edge.scene.json",
                   R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {
-            "count": 2147483647, "speed": -3.4e38, "offset": [1e-40, 0, 3.4e38]}}]}]})");
+            "count": 2147483647, "speed": -1e6, "offset": [1e-40, 0, 1e6], "delay": 86400}}]}]})");
     EXPECT_TRUE(platform::ValidateSceneFile(file, dir.str()).empty());
     platform::Scene* s = world.LoadSceneNow("Scenes/Edge");
     ASSERT_NE(s, nullptr);
     const auto* l = s->Find("A")->GetComponent<Linker>();
     EXPECT_EQ(l->count, 2147483647);
-    EXPECT_FLOAT_EQ(l->speed, -3.4e38f);
-    EXPECT_FLOAT_EQ(l->offset.z, 3.4e38f);
+    EXPECT_FLOAT_EQ(l->speed, -1e6f);
+    EXPECT_FLOAT_EQ(l->offset.z, 1e6f);
+    EXPECT_FLOAT_EQ(l->delay, 86400.0f);
 }
 
 }  // namespace
