@@ -154,7 +154,7 @@ int GameRun::Setup() {
         bot_ = std::make_unique<Autoplay>(
             engine, AutoplayOptions{.allLevels = o.allLevels,
                                     .stopAfterLevel = o.headless && o.seconds < 0 && !o.allLevels});
-    limit_ = replay_ ? -1.0 : o.seconds;
+    limit_ = o.seconds;
     if (limit_ < 0 && o.headless && !o.autoplay && !replay_)
         limit_ = o.screenshot.empty() ? 10.0 : o.screenshotAt;
     shotTaken_ = o.screenshot.empty();
@@ -208,11 +208,20 @@ int GameRun::End(const char* why, int code) {
         }
     }
     if (recorder_ || replay_) std::printf("world hash %s\n", hash.c_str());
-    if (replay_ && replay_->end && !replay_->end->hash.empty() && replay_->end->hash != hash) {
-        spdlog::error("replay: ended on hash {}, the recording on {}", hash, replay_->end->hash);
-        return 1;
+    // An error ends the run before its verdict: it has said what went wrong.
+    if (!replay_ || code != 0) return code;
+    const ReplayOutcome outcome = CompareReplay(*replay_, engine_->stepCount(), hash);
+    switch (outcome.check) {
+        case ReplayCheck::Same:
+            return 0;
+        case ReplayCheck::Differs:
+            spdlog::error("replay: {}", outcome.message);
+            return 1;
+        case ReplayCheck::Unchecked:
+            spdlog::warn("replay: {}", outcome.message);
+            return kReplayUnchecked;
     }
-    return code;
+    return 1;
 }
 
 float GameRun::NextDeltaTime() {

@@ -43,22 +43,6 @@ std::string ToHex(const std::string& bytes) {
     return out;
 }
 
-std::optional<std::string> FromHex(const std::string& hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const auto digit = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            return -1;
-        };
-        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-    }
-    return out;
-}
-
 // ---- the crash line --------------------------------------------------------------------
 // A signal handler can reach nothing but statics: the one recorder that asked for it, as a file
 // descriptor, and the clock of the world it records.
@@ -133,61 +117,6 @@ Json EventJson(std::int64_t frame, const platform::Input::Event& e) {
     return j;
 }
 
-std::optional<platform::Input::Event> EventFrom(const Json& j) {
-    platform::Input::Event e{.kind = Kind::PointerDown};
-    const auto point = [&](const char* name, Kind kind) {
-        const Json& p = j[name];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
-        e.kind = kind;
-        e.position = {p[0].get<float>(), p[1].get<float>()};
-        return true;
-    };
-    if (j.contains("down")) return point("down", Kind::PointerDown) ? std::optional(e) : std::nullopt;
-    if (j.contains("up")) return point("up", Kind::PointerUp) ? std::optional(e) : std::nullopt;
-    if (j.contains("move")) return point("move", Kind::PointerMove) ? std::optional(e) : std::nullopt;
-    if (j.contains("wheel")) {
-        const Json& w = j["wheel"];
-        if (!w.is_array() || w.size() != 3 || !w[0].is_number() || !w[1].is_number() || !w[2].is_number())
-            return std::nullopt;
-        e.kind = Kind::Wheel;
-        e.position = {w[0].get<float>(), w[1].get<float>()};
-        e.amount = w[2].get<float>();
-        return e;
-    }
-    for (const auto& [name, kind] : {std::pair{"keyDown", Kind::KeyDown}, std::pair{"keyUp", Kind::KeyUp}})
-        if (j.contains(name)) {
-            if (!j[name].is_number_integer()) return std::nullopt;
-            e.kind = kind;
-            e.key = j[name].get<int>();
-            return e;
-        }
-    if (j.contains("focus") && j["focus"].is_boolean()) {
-        e.kind = Kind::Focus;
-        e.focused = j["focus"].get<bool>();
-        return e;
-    }
-    return std::nullopt;
-}
-
-std::optional<RecordingHeader> HeaderFrom(const Json& j) {
-    if (!j.is_object() || j.value("recording", 0) != 1) return std::nullopt;
-    RecordingHeader h;
-    try {
-        h.seed = j.at("seed").get<std::uint32_t>();
-        h.fixedDt = j.at("fixedDt").get<float>();
-        h.content = j.at("content").get<std::string>();
-        h.clockTicks = j.at("clock").get<long long>();
-        h.noAds = j.value("noAds", false);
-        h.adsCloseThemselves = j.value("adsCloseThemselves", false);
-        const auto save = FromHex(j.at("save").get<std::string>());
-        if (!save || h.fixedDt <= 0) return std::nullopt;
-        h.save = *save;
-    } catch (const Json::exception&) {
-        return std::nullopt;
-    }
-    return h;
-}
-
 }  // namespace
 
 std::string ContentVersion(const std::string& contentDir, std::string* error) {
@@ -218,59 +147,8 @@ std::string ContentVersion(const std::string& contentDir, std::string* error) {
 }
 
 std::int64_t Recording::LastFrame() const {
-    if (end && end->frame > 0) return end->frame;
+    if (end) return end->frame;
     return events.empty() ? 0 : events.back().frame;
-}
-
-std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the recording " + path;
-        return std::nullopt;
-    }
-    Recording r;
-    std::string line;
-    int number = 0;
-    bool headerRead = false;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty()) continue;
-        const Json j = Json::parse(line, nullptr, false);
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (!headerRead) {
-            const auto header = HeaderFrom(j);
-            if (!header) {
-                error = where + "not a rangeline recording header";
-                return std::nullopt;
-            }
-            r.header = *header;
-            headerRead = true;
-            continue;
-        }
-        if (j.is_object() && j.contains("end") && j["end"].is_string()) {
-            r.end = RecordingEnd{j["end"].get<std::string>(), j.value("frame", std::int64_t{0}),
-                                 j.value("hash", std::string{})};
-            break;
-        }
-        const auto event = j.is_object() && j.contains("frame") && j["frame"].is_number_integer()
-                               ? EventFrom(j)
-                               : std::nullopt;
-        if (!event) {
-            error = where + "not an input event: " + line;
-            return std::nullopt;
-        }
-        const std::int64_t frame = j["frame"].get<std::int64_t>();
-        if (!r.events.empty() && frame < r.events.back().frame) {
-            error = where + "frame " + std::to_string(frame) + " comes after a later one";
-            return std::nullopt;
-        }
-        r.events.push_back({frame, *event});
-    }
-    if (!headerRead) {
-        error = path + ": empty recording";
-        return std::nullopt;
-    }
-    return r;
 }
 
 std::optional<std::string> ReplayMismatch(const Recording& r, const std::string& contentDir) {
@@ -282,11 +160,38 @@ std::optional<std::string> ReplayMismatch(const Recording& r, const std::string&
            " now); the replay would not be the recorded session";
 }
 
+ReplayOutcome CompareReplay(const Recording& r, std::int64_t frame, const std::string& hash) {
+    if (frame < r.LastFrame())
+        return {ReplayCheck::Unchecked,
+                fmt::format("stopped at frame {}, before the recording's end at frame {}; the world hash is "
+                            "not checked",
+                            frame, r.LastFrame())};
+    if (!r.end)
+        return {ReplayCheck::Unchecked,
+                fmt::format("the recording has no end line (cut off after frame {}); it played to there, but "
+                            "holds no world hash to check",
+                            r.LastFrame())};
+    if (r.end->hash.empty())
+        return {ReplayCheck::Unchecked,
+                fmt::format("the recording's end line (\"{}\" at frame {}) holds no world hash to check",
+                            r.end->why, r.end->frame)};
+    if (r.end->hash != hash)
+        return {ReplayCheck::Differs,
+                fmt::format("ended on hash {}, the recording on {}", hash, r.end->hash)};
+    return {ReplayCheck::Same, {}};
+}
+
 void PinClock(platform::Engine& engine, long long startTicks) {
     const platform::World* world = &engine.world();
     engine.clock().Override([world, startTicks] {
-        const auto elapsed = static_cast<long long>(world->time().time * 1e7);
-        return platform::DateTime{startTicks + elapsed, platform::DateTimeKind::Local};
+        // Worked out in doubles and held at the calendar's last tick: no start and no length of play
+        // overflows the clock.
+        const double ticks = static_cast<double>(startTicks) +
+                             world->time().time * static_cast<double>(platform::DateTime::kTicksPerSecond);
+        const double last = static_cast<double>(platform::DateTime::kMaxTicks);
+        return platform::DateTime{
+            ticks >= last ? platform::DateTime::kMaxTicks : static_cast<std::int64_t>(std::max(ticks, 0.0)),
+            platform::DateTimeKind::Local};
     });
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Input.hpp"
@@ -43,6 +44,9 @@ struct RecordedEvent {
     platform::Input::Event event;
 };
 
+// The last frame a recording may name: over two years of play at 60 frames a second.
+inline constexpr std::int64_t kMaxFrame = 0xFFFF'FFFF;
+
 struct RecordingEnd {
     std::string why;  // "quit", "finished", "error", "crash"
     std::int64_t frame = 0;
@@ -59,9 +63,21 @@ struct Recording {
 
 // Reads a recording; nullopt with `error` set when the file is missing or a line is not understood.
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+// The same from the file's text: `error` names `name`, the line and the field at fault.
+std::optional<Recording> ParseRecording(std::string_view text, const std::string& name, std::string& error);
 
 // Why a replay of `r` against this content would not be the recorded session; nullopt when it would.
 std::optional<std::string> ReplayMismatch(const Recording& r, const std::string& contentDir);
+
+// How a replay that stopped at `frame` on `hash` compares with its recording. Unchecked when the recording
+// holds no hash for that frame: cut off without its end line, an end line without a hash (a crash), or
+// the replay stopped before the recording's end.
+enum class ReplayCheck { Same, Differs, Unchecked };
+struct ReplayOutcome {
+    ReplayCheck check;
+    std::string message;  // what to tell the user; empty when the hashes agree
+};
+ReplayOutcome CompareReplay(const Recording& r, std::int64_t frame, const std::string& hash);
 
 // The local clock of a recorded run: the start time plus the game time, so both runs see the same days.
 void PinClock(platform::Engine& engine, long long startTicks);

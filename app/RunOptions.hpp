@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/FieldRange.hpp"
+
 namespace app {
+
+// The fixed step a run may take, from the command line or a recording.
+inline constexpr platform::Range kFixedDtRange{0.0001, 1.0};
 
 struct RunOptions {
     bool headless = false;
@@ -24,6 +29,9 @@ struct RunOptions {
     std::string contentDir;  // empty: the content folder the program was built with
     bool watch = false;      // reload content files as they change
 };
+
+// The exit code of a replay that played but had no world hash to compare (see CompareReplay).
+inline constexpr int kReplayUnchecked = 3;
 
 // Runs the game loop; returns the process exit code.
 int Run(const RunOptions& options);

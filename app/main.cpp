@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or GL context");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(Number(0, kLongestRun));
     cli.add_option("--fixed-dt", o.fixedDt, "Fixed time step in seconds (default 1/60 headless)")
-        ->check(Number(0.0001, 1.0));
+        ->check(Number(app::kFixedDtRange.min, app::kFixedDtRange.max));
     cli.add_option("--data-dir", o.dataDir, "Directory for the save file and analytics")
         ->check(NonEmptyPath("a directory"));
     cli.add_option("--content-dir", o.contentDir, "Play the scenes and templates of this content folder")

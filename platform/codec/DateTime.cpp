@@ -1,6 +1,8 @@
 // Calendar and raw-value conversions for .NET date ticks.
 #include "platform/codec/DateTime.hpp"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -21,6 +23,13 @@ DateTime DateTime::Local(int year, int month, int day, int hour, int minute, int
     const std::int64_t seconds =
         DaysFromYearOne(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return {seconds * kTicksPerSecond, DateTimeKind::Local};
+}
+
+DateTime DateTime::AddSeconds(std::int64_t seconds) const {
+    constexpr std::int64_t kMaxSeconds = kMaxTicks / kTicksPerSecond + 1;
+    const std::int64_t from = std::clamp<std::int64_t>(ticks, 0, kMaxTicks);
+    const std::int64_t step = std::clamp(seconds, -kMaxSeconds, kMaxSeconds) * kTicksPerSecond;
+    return {std::clamp<std::int64_t>(from + step, 0, kMaxTicks), kind};
 }
 
 std::uint64_t DateTime::ToRaw() const {

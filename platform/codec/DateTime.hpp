@@ -27,10 +27,13 @@ struct DateTime {
     std::uint64_t ToRaw() const;
     static bool FromRaw(std::uint64_t raw, DateTime& out);
 
-    DateTime AddSeconds(std::int64_t seconds) const { return {ticks + seconds * kTicksPerSecond, kind}; }
-    // Fractional hours from `earlier` to this time, by wall-clock ticks alone.
+    // Held inside the calendar (0 to kMaxTicks), however far the seconds reach.
+    DateTime AddSeconds(std::int64_t seconds) const;
+    // Fractional hours from `earlier` to this time, by wall-clock ticks alone; worked out in doubles, so
+    // that no pair of stored ticks overflows.
     double HoursSince(const DateTime& earlier) const {
-        return static_cast<double>(ticks - earlier.ticks) / static_cast<double>(kTicksPerHour);
+        return (static_cast<double>(ticks) - static_cast<double>(earlier.ticks)) /
+               static_cast<double>(kTicksPerHour);
     }
 
     bool operator==(const DateTime&) const = default;

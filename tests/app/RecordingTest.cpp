@@ -256,7 +256,8 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
          header + "\n" + R"({"frame":2,"down":[10.5,20]})" + "\n" + R"({"frame":2,"up":[10.5,20]})" + "\n" +
              R"({"frame":4,"keyDown":32})" + "\n" + R"({"frame":5,"keyUp":32})" + "\n" +
              R"({"frame":9,"focus":false})" + "\n" + R"({"frame":10,"move":[3,4]})" + "\n" +
-             R"({"frame":11,"wheel":[3,4,-2]})" + "\n" + R"({"end":"quit","frame":12,"hash":"ab"})" + "\n",
+             R"({"frame":11,"wheel":[3,4,-2]})" + "\n" +
+             R"({"end":"quit","frame":12,"hash":"00000000000000ab"})" + "\n",
          true, 7, 12, ""},
         {"cut off by a crash: the last event ends it",
          header + "\n" + R"({"frame":2,"down":[1,1]})" + "\n" + R"({"frame":6,"up":[1,1]})" + "\n", true, 2,
@@ -305,7 +306,7 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
         r.engine->input().Post(
             {.kind = platform::Input::Kind::Wheel, .position = {7.0f, 8.0f}, .amount = -1.5f});
         r.Step();
-        recorder.End({"quit", 2, "h"});
+        recorder.End({"quit", 2, "0123456789abcdef"});
     }
     std::string error;
     const auto r = app::ReadRecording(path, error);
@@ -323,7 +324,156 @@ TEST(Recording, ReadsWhatItWritesAndRefusesWhatItCannotPlay) {
     EXPECT_FLOAT_EQ(r->events[4].event.amount, -1.5f);
     EXPECT_EQ(r->events[4].event.position, glm::vec2(7.0f, 8.0f));
     ASSERT_TRUE(r->end);
-    EXPECT_EQ(r->end->hash, "h");
+    EXPECT_EQ(r->end->hash, "0123456789abcdef");
+}
+
+// Every field of every line is checked for its type and range: a line the recorder would not write is
+// refused with one message naming the file, the line and the field, and nothing throws.
+TEST(Recording, FieldsOfTheWrongTypeOrRangeAreRefusedNamingTheLine) {
+    const std::string header =
+        R"({"recording":1,"seed":3,"fixedDt":0.016666668,"content":"00ff","clock":5,"save":"0aff"})";
+    const auto withHeader = [&](const std::string& from, const std::string& to) {
+        std::string h = header;
+        const auto at = h.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) h.replace(at, from.size(), to);
+        return h + "\n" + R"({"frame":2,"down":[1,1]})" + "\n" +
+               R"({"end":"quit","frame":4,"hash":"0123456789abcdef"})";
+    };
+    const std::string event = R"({"frame":2,"down":[1,1]})";
+    const auto withLine = [&](const std::string& line) { return header + "\n" + event + "\n" + line + "\n"; };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // empty: readable
+    };
+    const Case cases[] = {
+        // The header.
+        {"a version that is text", withHeader(R"("recording":1)", R"("recording":"1")"),
+         ":1: recording header: field 'recording': expected an integer from 1 to 1, found \"1\""},
+        {"another version", withHeader(R"("recording":1)", R"("recording":2)"),
+         ":1: recording header: field 'recording'"},
+        {"a negative seed", withHeader(R"("seed":3)", R"("seed":-1)"),
+         ":1: recording header: field 'seed': expected an integer from 0 to 4294967295, found -1"},
+        {"a seed past 32 bits", withHeader(R"("seed":3)", R"("seed":4294967296)"), "field 'seed'"},
+        {"a step past any float", withHeader(R"("fixedDt":0.016666668)", R"("fixedDt":3e38)"),
+         ":1: recording header: field 'fixedDt': expected a number from 0.0001 to 1, found 3e+38"},
+        {"a step of nothing", withHeader(R"("fixedDt":0.016666668)", R"("fixedDt":0)"), "field 'fixedDt'"},
+        {"a step that is text", withHeader(R"("fixedDt":0.016666668)", R"("fixedDt":"0.01")"),
+         "field 'fixedDt'"},
+        {"no step", withHeader(R"("fixedDt":0.016666668,)", ""), "field 'fixedDt' is missing"},
+        {"a content version that is a number", withHeader(R"("content":"00ff")", R"("content":255)"),
+         "field 'content'"},
+        {"the clock at the first tick of time", withHeader(R"("clock":5)", R"("clock":-9223372036854775808)"),
+         ":1: recording header: field 'clock': expected an integer from 0 to 3155378975999999999"},
+        {"a clock that is not an integer", withHeader(R"("clock":5)", R"("clock":1e300)"), "field 'clock'"},
+        {"a clock past the calendar", withHeader(R"("clock":5)", R"("clock":3155378976000000000)"),
+         "field 'clock'"},
+        {"the calendar's last tick", withHeader(R"("clock":5)", R"("clock":3155378975999999999)"), ""},
+        {"an ads flag that is text", withHeader(R"("save":"0aff")", R"("save":"0aff","noAds":"no")"),
+         "field 'noAds': expected true or false"},
+        {"an unknown header field", withHeader(R"("save":"0aff")", R"("save":"0aff","speed":2)"),
+         ":1: recording header: unknown field 'speed'"},
+        // Input events.
+        {"a frame that is not an integer", withLine(R"({"frame":2.5,"up":[1,1]})"),
+         ":3: input event: field 'frame': expected an integer from 0 to 4294967295, found 2.5"},
+        {"a frame of 2^64 - 1, not -1", withLine(R"({"frame":18446744073709551615,"up":[1,1]})"),
+         ":3: input event: field 'frame'"},
+        {"a point that is text", withLine(R"({"frame":3,"up":["1",1]})"),
+         ":3: input event: field 'up': expected a list of 2 numbers"},
+        {"a point past any outside number", withLine(R"({"frame":3,"move":[1e39,1]})"), "field 'move'"},
+        {"a key past an int", withLine(R"({"frame":3,"keyDown":1099511627776})"), "field 'keyDown'"},
+        {"focus that is text", withLine(R"({"frame":3,"focus":"yes"})"), "field 'focus'"},
+        {"two events on one line", withLine(R"({"frame":3,"down":[1,1],"keyUp":4})"),
+         ":3: expected one input event"},
+        {"a line that is not an object", withLine("[1,2]"), ":3: not a recording line"},
+        {"a line nested deep", withLine(R"({"frame":3,"up":[[[[1]]],1]})"), ":3: not a recording line"},
+        // The end line.
+        {"an end frame that is text", withLine(R"({"end":"quit","frame":"9","hash":"0123456789abcdef"})"),
+         ":3: end line: field 'frame': expected an integer from 0 to 4294967295, found \"9\""},
+        {"a hash that is a number", withLine(R"({"end":"quit","frame":9,"hash":12})"),
+         ":3: end line: field 'hash': expected a text of at most 16 characters, found 12"},
+        {"a hash that is not one", withLine(R"({"end":"quit","frame":9,"hash":"xyz"})"),
+         ":3: end line: field 'hash': expected a world hash of 16 hex digits"},
+        {"an end frame of 2^63 - 1",
+         withLine(R"({"end":"quit","frame":9223372036854775807,"hash":"0123456789abcdef"})"),
+         ":3: end line: field 'frame'"},
+        {"an end frame of 2^64 - 1", withLine(R"({"end":"quit","frame":18446744073709551615})"),
+         ":3: end line: field 'frame'"},
+        {"the last frame a recording may name", withLine(R"({"end":"quit","frame":4294967295})"), ""},
+        {"an end before the last event", withLine(R"({"end":"quit","frame":1})"),
+         ":3: the end at frame 1 comes before the last event's frame 2"},
+        {"an end of no known kind", withLine(R"({"end":"bored","frame":9})"), ":3: end line: field 'end'"},
+        {"cut off in the middle of a line", header + "\n" + event + "\n" + R"({"frame":3,"do)", ""},
+        {"a broken line that is not the last", header + "\n" + R"({"frame":3,"do)" + "\n" + event + "\n",
+         ":2: not a recording line"},
+        {"a line after the end", withLine(R"({"end":"quit","frame":9})") + event + "\n",
+         ":4: a line after the end line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto r = app::ParseRecording(c.text, "r.jsonl", error);
+        EXPECT_EQ(r.has_value(), *c.error == '\0') << error;
+        if (!r) {
+            // The file and line first; the expected words with the line when they name it.
+            EXPECT_EQ(error.rfind("r.jsonl:", 0), 0u) << error;
+            const std::string expected = *c.error == ':' ? std::string("r.jsonl") + c.error : c.error;
+            EXPECT_NE(error.find(expected), std::string::npos) << error;
+        }
+    }
+}
+
+// A replay passes only on the recorded hash; without one to compare it says why it could not check.
+TEST(Recording, AReplayWithoutAHashToCompareSaysSo) {
+    const app::RecordingEnd quit{"quit", 40, "0123456789abcdef"};
+    const std::vector<app::RecordedEvent> events{{.frame = 30, .event = {}}};
+    struct Case {
+        const char* name;
+        app::Recording recording;
+        std::int64_t frame;
+        std::string hash;
+        app::ReplayCheck check;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the recorded hash",
+         {.header = {}, .events = events, .end = quit},
+         40,
+         quit.hash,
+         app::ReplayCheck::Same,
+         ""},
+        {"another hash",
+         {.header = {}, .events = events, .end = quit},
+         40,
+         "fedcba9876543210",
+         app::ReplayCheck::Differs,
+         "ended on hash fedcba9876543210, the recording on 0123456789abcdef"},
+        {"cut off: no end line",
+         {.header = {}, .events = events, .end = std::nullopt},
+         30,
+         quit.hash,
+         app::ReplayCheck::Unchecked,
+         "no end line (cut off after frame 30)"},
+        {"ended by a crash",
+         {.header = {}, .events = events, .end = app::RecordingEnd{"crash", 35, ""}},
+         35,
+         quit.hash,
+         app::ReplayCheck::Unchecked,
+         "end line (\"crash\" at frame 35) holds no world hash"},
+        {"stopped early (--seconds)",
+         {.header = {}, .events = events, .end = quit},
+         20,
+         quit.hash,
+         app::ReplayCheck::Unchecked,
+         "stopped at frame 20, before the recording's end at frame 40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = app::CompareReplay(c.recording, c.frame, c.hash);
+        EXPECT_EQ(outcome.check, c.check);
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
 }
 
 // The process dies; the file still holds every event and the crash line with its frame.

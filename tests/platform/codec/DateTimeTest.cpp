@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -75,6 +77,22 @@ TEST(DateTime, HoursSinceCountsWallClockTicksEitherWay) {
     // The kind plays no part: no time zone is applied.
     EXPECT_DOUBLE_EQ((DateTime{start.ticks + DateTime::kTicksPerHour, DateTimeKind::Utc}).HoursSince(start),
                      1.0);
+}
+
+// Dates from outside (a recording's clock, a save's) can be anything a 64-bit integer holds: the sums stay
+// inside the calendar and the differences overflow nothing.
+TEST(DateTime, DateMathsHoldsAtTheEndsOfTheCalendar) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const DateTime last{DateTime::kMaxTicks, DateTimeKind::Local};
+    EXPECT_EQ(last.AddSeconds(1).ticks, DateTime::kMaxTicks);
+    EXPECT_EQ(last.AddSeconds(kMax).ticks, DateTime::kMaxTicks);
+    EXPECT_EQ(DateTime{}.AddSeconds(kMin).ticks, 0);
+    EXPECT_EQ((DateTime{kMin, DateTimeKind::Local}).AddSeconds(60).ticks, 60 * DateTime::kTicksPerSecond);
+    const double hours = (DateTime{kMin, DateTimeKind::Local}).HoursSince(last);
+    EXPECT_TRUE(std::isfinite(hours));
+    EXPECT_LT(hours, -1e8);
+    EXPECT_GT(last.HoursSince(DateTime{kMin, DateTimeKind::Local}), 1e8);
 }
 
 }  // namespace
