@@ -146,11 +146,6 @@ std::string ContentVersion(const std::string& contentDir, std::string* error) {
     return HashText(h.value());
 }
 
-std::int64_t Recording::LastFrame() const {
-    if (end) return end->frame;
-    return events.empty() ? 0 : events.back().frame;
-}
-
 std::optional<std::string> ReplayMismatch(const Recording& r, const std::string& contentDir) {
     std::string error;
     const std::string now = ContentVersion(contentDir, &error);

@@ -58,7 +58,10 @@ struct Recording {
     std::vector<RecordedEvent> events{};
     std::optional<RecordingEnd> end{};
     // The last frame worth replaying: the end line's, else the last event's.
-    std::int64_t LastFrame() const;
+    std::int64_t LastFrame() const {
+        if (end) return end->frame;
+        return events.empty() ? 0 : events.back().frame;
+    }
 };
 
 // Reads a recording; nullopt with `error` set when the file is missing or a line is not understood.

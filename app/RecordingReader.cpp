@@ -2,8 +2,6 @@
 // range checked, and anything else is refused with one message naming the line and the field. Nothing
 // here throws: a recording is a file the user hands us.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -16,6 +14,7 @@
 #include "platform/codec/NrbfFormat.hpp"
 #include "platform/content/FieldRange.hpp"
 #include "platform/content/JsonFieldReader.hpp"
+#include "platform/files/FileRead.hpp"
 
 namespace app {
 
@@ -40,6 +39,8 @@ std::optional<std::string> FromHex(const std::string& hex) {
     }
     return out;
 }
+
+constexpr std::uint64_t kMaxRecordingBytes = 256u << 20;
 
 bool IsHashText(const std::string& s) {
     return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -316,13 +317,14 @@ std::optional<Recording> ParseRecording(std::string_view text, const std::string
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the recording " + path;
+    // The user names the file, so a link to one is theirs to give; a day of taps is a few megabytes.
+    const auto file =
+        platform::files::ReadTextFile(path, {.maxBytes = kMaxRecordingBytes, .followLinks = true});
+    if (!file.ok()) {
+        error = "cannot read the recording " + path + ": " + file.why;
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseRecording(text, path, error);
+    return ParseRecording(file.bytes, path, error);
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 // libFuzzer target for the scene loader: one input is a scene file and up to three templates it may
 // place ("Templates/Fuzz/A" .. "C"), separated by NUL bytes, checked as `rangeline validate` checks a
 // file. The shipped templates and texts sit beside them, so real placements build and the menu rules
-// run. Any crash, hang or sanitizer report is a finding; content errors are the expected answer to bad
-// input.
+// run. A scene that passes is then played for a few frames in a headless engine, at the smallest and the
+// largest step a run may take, so that faults which only show in play (a clock run to infinity by a
+// number validate let through) are in reach too. Any crash, hang or sanitizer report is a finding;
+// content errors are the expected answer to bad input.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +20,10 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "app/RunOptions.hpp"
 #include "app/SceneCheck.hpp"
+#include "platform/Engine.hpp"
+#include "platform/core/World.hpp"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +75,18 @@ const std::string& ContentDir() {
     return content.dir;
 }
 
+// A fresh engine and data folder for each input, so that nothing one input saved reaches the next.
+void Play(const std::string& dir) {
+    const std::string data = dir + "/Data";
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    platform::Engine engine({.headless = true, .dataDir = data, .contentDir = dir});
+    if (!engine.world().LoadSceneNow("Scenes/Fuzz")) return;
+    const auto smallest = static_cast<float>(app::kFixedDtRange.min);
+    const auto largest = static_cast<float>(app::kFixedDtRange.max);
+    for (const float dt : {1.0f / 60.0f, smallest, largest, largest, 1.0f / 60.0f}) engine.Step(dt);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -96,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WriteFile(path, input.substr(start, end - start));
         start = end + 1;
     }
-    app::CheckSceneFile(dir + names[0], dir);
+    if (app::CheckSceneFile(dir + names[0], dir).empty()) Play(dir);
     return 0;
 }
