@@ -1,5 +1,6 @@
 #include "platform/content/JsonFieldReader.hpp"
 
+#include "platform/content/FieldWalker.hpp"
 #include "platform/core/GameObject.hpp"
 
 #include <algorithm>
@@ -238,26 +239,12 @@ namespace {
 
 // Finds the reference handles inside existing list elements, so that a list read again (a template's
 // list replaced by an override) first drops the references still waiting to be written into them.
-class RefFinder final : public FieldVisitor {
+class RefFinder final : public FieldWalker {
 public:
     std::vector<const void*> found;
 
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, glm::vec2&) override {}
-    void Field(std::string_view, glm::vec3&) override {}
-    void Field(std::string_view, glm::vec4&) override {}
+    using FieldWalker::Field;
     void Field(std::string_view, RefField ref) override { found.push_back(ref.address()); }
-    void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
-    void List(std::string_view, std::size_t size, const std::function<void(std::size_t)>&,
-              const std::function<void(FieldVisitor&, std::size_t)>& element) override {
-        for (std::size_t i = 0; i < size; ++i) element(*this, i);
-    }
-    void Record(std::string_view, const std::function<void(FieldVisitor&)>& fields) override {
-        fields(*this);
-    }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldRange.hpp"
+#include "platform/content/FieldWalker.hpp"
 #include "platform/content/JsonFieldReader.hpp"
 #include "platform/core/World.hpp"
 
@@ -33,19 +34,11 @@ struct RangedField {
 };
 
 // Visits a fresh component's fields, giving every list one element so that its fields are seen too.
-class RangeFinder final : public FieldVisitor {
+class RangeFinder final : public platform::FieldWalker {
 public:
     std::vector<RangedField> found;
 
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, glm::vec2&) override {}
-    void Field(std::string_view, glm::vec3&) override {}
-    void Field(std::string_view, glm::vec4&) override {}
-    void Field(std::string_view, platform::RefField) override {}
-    void Enum(std::string_view, int&, std::span<const std::string_view>) override {}
+    using FieldWalker::Field;
     void Field(std::string_view name, float&, Range r) override { Add(name, r, 1, false); }
     void Field(std::string_view name, int&, Range r) override { Add(name, r, 1, true); }
     void Field(std::string_view name, glm::vec2&, Range r) override { Add(name, r, 2, false); }
