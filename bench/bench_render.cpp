@@ -30,17 +30,24 @@ platform::EngineConfig Config(bool headless) {
     return c;
 }
 
-void BM_GalleryFrame(benchmark::State& state) {
-    platform::Engine engine(Config(false));
+// The engine's window with vsync off, showing `scene`; false (the benchmark skipped, saying why) when
+// there is no window or no such scene.
+bool ShowInWindow(benchmark::State& state, platform::Engine& engine, const char* scene) {
     if (!engine.window()) {
         state.SkipWithError("no window (run bench/bench_render.sh, or give it a display)");
-        return;
+        return false;
     }
     engine.window()->SetVsync(false);
-    if (!engine.world().LoadSceneNow("Scenes/Gallery")) {
-        state.SkipWithError("no gallery scene");
-        return;
+    if (!engine.world().LoadSceneNow(scene)) {
+        state.SkipWithError("the scene is missing");
+        return false;
     }
+    return true;
+}
+
+void BM_GalleryFrame(benchmark::State& state) {
+    platform::Engine engine(Config(false));
+    if (!ShowInWindow(state, engine, "Scenes/Gallery")) return;
     for (int i = 0; i < 10; ++i) {  // warm-up: meshes uploaded, shaders compiled for real
         engine.Step(1.0f / 60.0f);
         engine.Render();
@@ -63,15 +70,7 @@ BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 // frame is stepped, drawn and presented.
 void BM_LevelFrameWithBot(benchmark::State& state) {
     platform::Engine engine(Config(false));
-    if (!engine.window()) {
-        state.SkipWithError("no window (run bench/bench_render.sh, or give it a display)");
-        return;
-    }
-    engine.window()->SetVsync(false);
-    if (!engine.world().LoadSceneNow("Scenes/Start")) {
-        state.SkipWithError("no start scene");
-        return;
-    }
+    if (!ShowInWindow(state, engine, "Scenes/Start")) return;
     std::FILE* lines = std::tmpfile();
     app::Autoplay bot(engine, app::AutoplayOptions{.out = lines});
     const auto frame = [&] {
