@@ -78,9 +78,16 @@
     });
   }
 
+  // SDL names the page after its window whenever the program opens one; the page keeps the game's name
+  // and version.
+  function keepTitle() {
+    const title = `${site.name} ${site.version}`;
+    const restore = () => { if (document.title !== title) document.title = title; };
+    new MutationObserver(restore).observe(document.head, { subtree: true, childList: true, characterData: true });
+    restore();
+  }
+
   function started() {
-    // SDL names the page after its window; the page keeps the game's name and version.
-    document.title = `${site.name} ${site.version}`;
     loading.hidden = true;
     document.body.dataset.state = 'playing';
     performance.mark('rl-first-frame');
@@ -163,5 +170,6 @@
     },
   };
 
+  keepTitle();
   start();
 })();
