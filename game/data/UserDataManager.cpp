@@ -169,6 +169,13 @@ void UserDataManager::IncreaseTargetHit() {
 // Counts at most one day per run, 24 hours after the last counted day (not after the last start).
 void UserDataManager::CheckRetention() {
     const DateTime now = Now();
+    // A stored day ahead of the clock (a clock set back, a date from another machine) would stop the
+    // count until the clock caught up, years perhaps: the count goes on from now, kept in the file.
+    if (now.HoursSince(LastOpenTime) < 0.0) {
+        LastOpenTime = now;
+        SaveData();
+        return;
+    }
     if (now.HoursSince(LastOpenTime) > 24.0) {
         LastOpenTime = now;
         DayPlayed = SaturatingAdd(DayPlayed, 1);

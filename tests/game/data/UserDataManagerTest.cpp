@@ -201,6 +201,7 @@ struct RetentionCase {
     const char* name;
     std::int64_t secondsSinceLastOpen;
     bool counts;
+    bool ahead = false;  // the stored day is after now: the count starts again from now
 };
 
 TEST_F(StoreTest, ADayIsCountedOnlyMoreThan24HoursAfterTheLastCountedOne) {
@@ -209,7 +210,8 @@ TEST_F(StoreTest, ADayIsCountedOnlyMoreThan24HoursAfterTheLastCountedOne) {
         {"exactly24Hours", 24 * 3600, false},
         {"24HoursAndASecond", 24 * 3600 + 1, true},
         {"tenDays", 10 * 24 * 3600, true},
-        {"clockSetBack", -5 * 3600, false},
+        {"clockSetBack", -5 * 3600, false, true},
+        {"tenYearsAhead", -10ll * 365 * 24 * 3600, false, true},
     };
     for (const RetentionCase& c : cases) {
         UserData d = PlayedRecord();
@@ -218,16 +220,26 @@ TEST_F(StoreTest, ADayIsCountedOnlyMoreThan24HoursAfterTheLastCountedOne) {
         const auto before = FileBytes();
         UserDataManager* s = Start();
         EXPECT_EQ(s->DayPlayed, d.dayPlayed + (c.counts ? 1 : 0)) << c.name;
-        EXPECT_EQ(s->LastOpenTime, c.counts ? kNow : d.lastOpenTime) << c.name;
-        if (c.counts) {
+        EXPECT_EQ(s->LastOpenTime, c.counts || c.ahead ? kNow : d.lastOpenTime) << c.name;
+        if (c.counts || c.ahead) {
             UserData want = d;
-            want.dayPlayed += 1;
+            want.dayPlayed += c.counts ? 1 : 0;
             want.lastOpenTime = kNow;
             EXPECT_EQ(OnDisk(), want) << c.name;
         } else {
             EXPECT_EQ(FileBytes(), before) << c.name;
         }
     }
+}
+
+// A save dated years ahead used to freeze the count until the clock got there.
+TEST_F(StoreTest, AfterASaveDatedInTheFutureTheNextDayIsCountedFromNow) {
+    UserData d = PlayedRecord();
+    d.lastOpenTime = kNow.AddSeconds(10ll * 365 * 24 * 3600);
+    Put(d);
+    EXPECT_EQ(Start()->DayPlayed, d.dayPlayed);
+    EXPECT_EQ(Start(kNow.AddSeconds(25 * 3600))->DayPlayed, d.dayPlayed + 1);
+    EXPECT_EQ(OnDisk().dayPlayed, d.dayPlayed + 1);
 }
 
 TEST_F(StoreTest, DestroyedTargetsCountForTheEquippedWeaponOnly) {
