@@ -113,8 +113,14 @@ WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text)
 }
 
 int OpenForAppend(const std::string& path) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    // The folder is opened first, not followed if it is a link, and the file opened within it.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const int fd = ::openat(dir, BaseName(path).c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int openErr = errno;
+    ::close(dir);
+    errno = openErr;
     if (fd < 0) return -1;
     struct stat st {};
     const bool statted = ::fstat(fd, &st) == 0;

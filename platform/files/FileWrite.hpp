@@ -27,8 +27,9 @@ struct WriteOutcome {
 WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text);
 
-// Opens `path` for appending, creating it (0644); a link or anything but a regular file is refused and
-// a FIFO never blocks. The descriptor, or -1 with errno set (ELOOP for a link, EINVAL for a non-file).
+// Opens `path` for appending, creating it (0644); a link (at the file or at the folder holding it) or
+// anything but a regular file is refused and a FIFO never blocks. The descriptor, or -1 with errno set
+// (ELOOP or ENOTDIR for a link, EINVAL for a non-file).
 int OpenForAppend(const std::string& path);
 // Writes every byte to `fd`, retrying short writes; false with errno set (a zero-byte write as EIO).
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes);

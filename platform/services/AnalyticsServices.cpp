@@ -1,7 +1,9 @@
 #include "platform/services/AnalyticsServices.hpp"
 
 #include <fcntl.h>
+#include <spdlog/spdlog.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +14,10 @@ std::string AnalyticsDir(const std::string& dataDir) {
     const std::string dir = dataDir + "/analytics";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    // The sinks never write through it (they open the folder without following it); say why once.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir, ec)))
+        spdlog::warn("analytics: {} is a link, not a folder of the data folder; no analytics are written",
+                     dir);
     return dir;
 }
 
@@ -62,7 +68,11 @@ void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> d
             // The logger depends on its directory being writable. The probe is a new file of its own
             // (created exclusively), so it never truncates or follows anything planted in the folder.
             std::string probe = dir_ + "/.check.XXXXXX";
-            const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+            struct stat st {};
+            // A link standing as the folder is no folder the logger may write to.
+            const int fd = ::lstat(dir_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                               ? ::mkostemp(probe.data(), O_CLOEXEC)
+                               : -1;
             if (fd < 0) {
                 status = DependencyStatus::UnavailableNotWritable;
             } else {

@@ -1,11 +1,10 @@
 #include "platform/services/JsonLinesSink.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+
+#include "platform/files/FileWrite.hpp"
 
 namespace platform {
 
@@ -16,24 +15,11 @@ bool JsonLinesSink::Append(const std::string& event, nlohmann::json fields) {
     for (auto& [k, v] : fields.items()) line[k] = v;
     const std::string text = line.dump() + '\n';
     std::lock_guard lock(mutex_);
-    // A link planted under the file's name must not lead the write out of the folder, and a FIFO must
-    // not block it (O_NONBLOCK refuses one without a reader; fstat refuses the rest).
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    // A link planted under the file's name, or as the folder, must not lead the write out of the
+    // folder, and a FIFO must not block it.
+    const int fd = files::OpenForAppend(path_);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
+    const bool ok = files::WriteAll(fd, text);
     return ::close(fd) == 0 && ok;
 }
 

@@ -105,6 +105,18 @@ TEST_F(Analytics, FailureUnlockAndClaim) {
     EXPECT_EQ(events[1]["value"], "4");
 }
 
+// An analytics folder that is a link to a folder elsewhere is not followed: nothing lands there.
+TEST_F(Analytics, AnAnalyticsFolderThatIsALinkIsNotFollowed) {
+    testing_support::TempDir outside;
+    std::filesystem::create_symlink(outside.path(), dir.path() / "analytics");
+    Boot();
+    Ready();
+    EXPECT_FALSE(analytics->loggerInitialized.load()) << "no folder of its own to write to";
+    hub->LevelStart();
+    hub->PlayerFire();
+    EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+}
+
 // Links planted under the analytics files' names (and the logger's probe) lead nowhere: the files
 // outside the folder keep their bytes.
 TEST_F(Analytics, PlantedLinksAreNeverWrittenThrough) {

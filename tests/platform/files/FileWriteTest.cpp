@@ -83,6 +83,10 @@ TEST(OpenForAppend, RefusesALinkAndAFifoAndAppendsToAFile) {
     ASSERT_EQ(::mkfifo((dir.str() + "/fifo").c_str(), 0644), 0);
     EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/fifo"), -1);
     EXPECT_EQ(ReadText(victim), "keep");
+    // Nor is a link standing as the folder followed.
+    fs::create_symlink(outside.path(), dir.str() + "/folder");
+    EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/folder/log"), -1);
+    EXPECT_FALSE(fs::exists(outside.path() / "log"));
 
     const std::string file = dir.Write("log", "a\n");
     const int fd = platform::files::OpenForAppend(file);
