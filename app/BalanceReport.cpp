@@ -7,18 +7,23 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/Autoplay.hpp"
 #include "app/Recording.hpp"
 #include "app/ReportFiles.hpp"
 #include "app/RunFolder.hpp"
 #include "app/StopSignal.hpp"
+#include "game/achievements/AchievementManager.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserData.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/shooting/WeaponsManager.hpp"
+#include "game/targets/Target.hpp"
+#include "game/targets/TargetItemButton.hpp"
 #include "platform/Engine.hpp"
 #include "platform/codec/DateTime.hpp"
+#include "platform/core/SceneComponents.hpp"
 #include "platform/services/Clock.hpp"
 #include "platform/services/InterstitialService.hpp"
 
@@ -32,10 +37,11 @@ const platform::DateTime kReportDay = platform::DateTime::Local(2024, 5, 1, 12);
 
 struct Catalogue {
     int levels = 0;
-    std::vector<WeaponPrice> prices;
+    std::vector<bool> bosses;  // by level root
+    ShopCatalogue shop;
 };
 
-// The level count and the weapon prices, as the start scene holds them.
+// The level count, the weapon and skin prices and the goals, as the start scene holds them.
 bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
     const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return false;
@@ -54,8 +60,29 @@ bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
         return false;
     }
     c.levels = static_cast<int>(levels->levelRoots.size()) - 1;
+    for (const auto& root : levels->levelRoots) {
+        bool boss = false;
+        if (root)
+            for (const game::Target* t : root->gameObject().GetComponentsInChildren<game::Target>(true))
+                boss = boss || (t->isFinal && t->isBoss);
+        c.bosses.push_back(boss);
+    }
+    const game::UserData fresh;
+    c.shop.startMoney = fresh.money;
+    c.shop.startDays = fresh.dayPlayed;
     for (std::size_t i = 2; i < weapons->weaponConfig.size(); ++i)
-        c.prices.push_back({static_cast<int>(i), weapons->weaponConfig[i].unlockCost});
+        c.shop.weapons.push_back({static_cast<int>(i), weapons->weaponConfig[i].unlockCost});
+    const auto owned = [&](int skin) {
+        return std::find(fresh.unlockedTargetIDs.begin(), fresh.unlockedTargetIDs.end(), skin) !=
+               fresh.unlockedTargetIDs.end();
+    };
+    for (const game::TargetItemButton* b :
+         platform::ComponentsInWorld<game::TargetItemButton>(engine.world()))
+        if (!owned(b->targetID)) c.shop.skins.push_back({b->targetID, b->cost});
+    for (const game::AchievementManager* a :
+         platform::ComponentsInWorld<game::AchievementManager>(engine.world()))
+        for (const game::AchievementItemData& d : a->allData)
+            c.shop.goals.push_back({d.keyToWatch, d.goalToReach, d.reward});
     return c.levels > 0;
 }
 
@@ -107,11 +134,16 @@ LevelFigures Measure(int level, const std::vector<std::vector<LevelSummary>>& ru
             ++f.attempts;
             f.meanShots += a.shots;
             f.meanSeconds += a.seconds;
+            f.meanGemsHit += a.gems;
             if (a.result == "complete") {
                 ++completedAttempts;
                 f.meanGems += a.gems;
+                f.meanTargets += a.station;
+                // The player's level is the level's number, and each target adds it to the score.
+                f.score = static_cast<double>(level) * a.station;
             } else {
                 ++failsAt[a.station];
+                f.meanTargets += a.station - 1;
             }
         }
         if (!run.empty() && run.back().result == "complete") ++f.completions;
@@ -119,6 +151,8 @@ LevelFigures Measure(int level, const std::vector<std::vector<LevelSummary>>& ru
     if (f.runs > 0) {
         f.meanShots /= f.runs;
         f.meanSeconds /= f.runs;
+        f.meanGemsHit /= f.runs;
+        f.meanTargets /= f.runs;
     }
     // Gems become money only with a completed attempt, so the curve counts those.
     if (completedAttempts > 0) f.meanGems /= completedAttempts;
@@ -138,61 +172,115 @@ const StationWindows* LevelFigures::Tightest() const {
     return it == stations.end() ? nullptr : &*it;
 }
 
-void FlagOutliers(BalanceReport& r) {
-    for (std::size_t i = 0; i + 1 < r.levels.size(); ++i) {
-        const LevelFigures& next = r.levels[i + 1];
-        if (r.levels[i].completion + kCompletionSlack < next.completion)
-            r.levels[i].flags.push_back("completed less often than level " + std::to_string(next.level));
+namespace {
+
+void FlagLevels(std::vector<LevelFigures>& levels) {
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        const LevelFigures& next = levels[i + 1];
+        if (!levels[i].boss && levels[i].completion + kCompletionSlack < next.completion)
+            levels[i].flags.push_back("completed less often than level " + std::to_string(next.level));
     }
-    // A run of levels on which the same next weapon stays out of reach.
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const LevelFigures& before = levels[i - 1];
+        if (levels[i].boss && !before.boss && levels[i].completion > before.completion + kCompletionSlack)
+            levels[i].flags.push_back("boss completed more often than level " + std::to_string(before.level));
+    }
+    // A run of levels with something on sale and nothing bought.
     std::size_t from = 0;
-    for (std::size_t i = 1; i <= r.levels.size(); ++i) {
-        const bool same = i < r.levels.size() && r.levels[i].nextWeapon != 0 &&
-                          r.levels[i].nextWeapon == r.levels[from].nextWeapon;
-        if (same) continue;
+    for (std::size_t i = 0; i <= levels.size(); ++i) {
+        const bool waiting = i < levels.size() && levels[i].bought.empty() &&
+                             (levels[i].nextWeapon != 0 || levels[i].nextSkin != 0);
+        if (waiting) continue;
         const auto length = static_cast<int>(i - from);
-        if (r.levels[from].nextWeapon != 0 && length > kLevelsWithoutPurchase)
+        if (length > kLevelsWithoutPurchase)
             for (std::size_t k = from; k < i; ++k)
-                r.levels[k].flags.push_back("weapon " + std::to_string(r.levels[from].nextWeapon) +
-                                            " out of reach for " + std::to_string(length) + " levels");
-        from = i;
+                levels[k].flags.push_back("nothing new affordable for " + std::to_string(length) + " levels");
+        from = i + 1;
     }
+    for (LevelFigures& l : levels)
+        if (l.level == kFirstSkinBy && l.skinsOwned == 0)
+            l.flags.push_back("no skin affordable by level " + std::to_string(kFirstSkinBy));
+    if (!levels.empty() && levels.back().nextSkin != 0)
+        levels.back().flags.push_back("skins still on sale at the last level");
+}
+
+// The runs of one level, `jobs` at a time, each on its own thread with its own engine.
+std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, int level, int weapon,
+                                                const PlayerProfile& profile) {
+    std::vector<std::vector<LevelSummary>> runs(static_cast<std::size_t>(o.runs));
+    const auto play = [&](int run) {
+        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run);
+        HumanStyle style = profile.style;
+        style.seed = seed;
+        runs[static_cast<std::size_t>(run)] = PlayOnce(o, level, weapon, seed, style);
+    };
+    const int jobs = std::clamp(o.jobs, 1, o.runs);
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j)
+        threads.emplace_back([&, j] {
+            for (int run = j; run < o.runs && !StopSignal(); run += jobs) play(run);
+        });
+    for (int run = 0; run < o.runs && !StopSignal(); run += jobs) play(run);
+    for (std::thread& t : threads) t.join();
+    return runs;
+}
+
+}  // namespace
+
+void FlagOutliers(BalanceReport& r) {
+    for (ProfileFigures& p : r.profiles) FlagLevels(p.levels);
 }
 
 bool PlayReport(const ReportOptions& o, BalanceReport& report) {
     Catalogue catalogue;
     if (!ReadCatalogue(o, catalogue)) return false;
-    report = {.runs = o.runs, .seed = o.seed, .style = HumanStyle{}, .prices = catalogue.prices};
+    report = {.runs = o.runs,
+              .seed = o.seed,
+              .weaponPrices = catalogue.shop.weapons,
+              .skinPrices = catalogue.shop.skins};
+    for (const MoneyGoal& g : catalogue.shop.goals) report.achievementRewards += g.reward;
     const int levels = o.levels > 0 ? std::min(o.levels, catalogue.levels) : catalogue.levels;
-    double money = game::UserData{}.money;
-    int weapon = 1;
+    std::vector<MoneyCurve> curves;
+    for (const PlayerProfile& p : kPlayerProfiles) {
+        report.profiles.push_back({.profile = p});
+        curves.emplace_back(catalogue.shop);
+    }
     for (int level = 1; level <= levels; ++level) {
-        // The curve's player buys the next weapon as soon as the money reaches it.
-        for (const WeaponPrice& p : catalogue.prices)
-            if (p.weapon == weapon + 1 && money >= p.price) money -= p.price, weapon = p.weapon;
-        std::vector<std::vector<LevelSummary>> runs;
-        for (int run = 0; run < o.runs && !StopSignal(); ++run)
-            runs.push_back(
-                PlayOnce(o, level, weapon, o.seed + static_cast<std::uint32_t>(level * 1000 + run),
-                         HumanStyle{.seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run)}));
-        LevelFigures f = Measure(level, runs);
-        for (const LevelSummary& a : PlayOnce(o, level, weapon, o.seed, std::nullopt))
-            f.stations.insert(f.stations.end(), a.windows.begin(), a.windows.end());
-        // A stop signal ends the runs at their next frame; figures cut short are not a report.
-        if (StopSignal()) return false;
-        f.moneyBefore = money;
-        f.weapon = weapon;
-        for (const WeaponPrice& p : catalogue.prices)
-            if (p.weapon == weapon + 1) f.nextWeapon = p.weapon, f.nextPrice = p.price;
-        money += f.meanGems;
-        const StationWindows* tight = f.Tightest();
-        std::printf(
-            "report: level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s, tightest "
-            "station %d: widest window %.0f ms\n",
-            level, f.completions, f.runs, 100 * f.completion, f.meanShots, f.meanSeconds,
-            tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0);
-        std::fflush(stdout);
-        report.levels.push_back(std::move(f));
+        std::vector<StationWindows> survey;
+        for (std::size_t k = 0; k < report.profiles.size(); ++k) {
+            ProfileFigures& profile = report.profiles[k];
+            MoneyCurve& curve = curves[k];
+            const ShopVisit visit = curve.Visit(level);
+            LevelFigures f = Measure(level, PlayRuns(o, level, visit.weapon, profile.profile));
+            if (k == 0)
+                for (const LevelSummary& a : PlayOnce(o, level, visit.weapon, o.seed, std::nullopt))
+                    survey.insert(survey.end(), a.windows.begin(), a.windows.end());
+            // A stop signal ends the runs at their next frame; figures cut short are not a report.
+            if (StopSignal()) return false;
+            f.stations = survey;
+            f.boss = catalogue.bosses[static_cast<std::size_t>(level)];
+            f.moneyBefore = visit.money;
+            f.rewards = visit.rewards;
+            f.bought = visit.bought;
+            f.weapon = visit.weapon;
+            f.nextWeapon = visit.nextWeapon.id;
+            f.nextPrice = visit.nextWeapon.price;
+            f.skinsOwned = visit.skinsOwned;
+            f.nextSkin = visit.nextSkin.id;
+            f.nextSkinPrice = visit.nextSkin.price;
+            curve.Played(
+                level,
+                {.paid = f.meanGems, .gemsHit = f.meanGemsHit, .targets = f.meanTargets, .score = f.score});
+            const StationWindows* tight = f.Tightest();
+            std::printf(
+                "report: %s, level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s, "
+                "tightest station %d: widest window %.0f ms, money %.1f\n",
+                std::string(profile.profile.id).c_str(), level, f.completions, f.runs, 100 * f.completion,
+                f.meanShots, f.meanSeconds, tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0,
+                f.moneyBefore);
+            std::fflush(stdout);
+            profile.levels.push_back(std::move(f));
+        }
     }
     FlagOutliers(report);
     return true;

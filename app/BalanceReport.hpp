@@ -1,6 +1,8 @@
-// The balance report: every level played N times by the human-like bot (each run from a save at that
-// level, holding the weapon the money curve affords by then), the figures per level, and the levels
-// that look out of line. ReportFiles.hpp writes them out. Main thread only.
+// The balance report: every level played N times by each player profile (app/PlayerProfiles.hpp; each
+// run from a save at that level, holding the weapon that profile's money curve affords by then), the
+// figures per level, the shop visits of the money model (app/MoneyCurve.hpp), and the levels that look
+// out of line. ReportFiles.hpp writes them out. Called from the main thread; the runs of a level play
+// on `jobs` threads, each with its own engine.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,8 @@
 #include <vector>
 
 #include "app/ClearWindows.hpp"
-#include "app/HumanTiming.hpp"
+#include "app/MoneyCurve.hpp"
+#include "app/PlayerProfiles.hpp"
 
 namespace app {
 
@@ -17,6 +20,7 @@ struct ReportOptions {
     std::string out = "report";
     int levels = 0;  // play only the first this many levels (0: all)
     std::uint32_t seed = 1;
+    int jobs = 1;  // threads playing a level's runs side by side
     std::string contentDir = RL_CONTENT_DIR;
     // Game seconds a run may spend on one level, retries included: a person may wait as long as they
     // like for a window, so only a bot that never finds one should reach it.
@@ -25,6 +29,7 @@ struct ReportOptions {
 
 struct LevelFigures {
     int level = 0;
+    bool boss = false;  // the level ends on a boss, meant to be a peak of difficulty
     int runs = 0;
     int attempts = 0;
     int completions = 0;     // runs that completed the level
@@ -33,36 +38,51 @@ struct LevelFigures {
     double meanSeconds = 0;  // per run, retries included
     int topFailStation = 0;  // the station most failures happened at (0: no failure)
     int topFailCount = 0;
-    double meanGems = 0;     // per completed attempt (what is paid out)
-    double moneyBefore = 0;  // on the money curve, after buying what it could
-    int weapon = 1;          // the weapon the runs played with
-    int nextWeapon = 0;      // the next on sale (0: none left)
+    double meanGems = 0;                // per completed attempt (what is paid out)
+    double meanGemsHit = 0;             // per run, failed attempts included
+    double meanTargets = 0;             // destroyed per run, failed attempts included
+    double score = 0;                   // added to the best score by a completed attempt
+    double moneyBefore = 0;             // on the money curve, after buying what it could
+    double rewards = 0;                 // achievement money claimed at the level's start
+    std::vector<std::string> bought{};  // at the level's start
+    int weapon = 1;                     // the weapon the runs played with
+    int nextWeapon = 0;                 // the next on sale (0: none left)
     int nextPrice = 0;
+    int skinsOwned = 0;  // of those on sale
+    int nextSkin = 0;    // the cheapest still on sale (0: none left)
+    int nextSkinPrice = 0;
     std::vector<std::string> flags{};        // why the level looks out of line
     std::vector<StationWindows> stations{};  // each station's clear windows, as the perfect bot watched
     // The station whose widest clear window is the narrowest (null without a survey).
     const StationWindows* Tightest() const;
 };
 
-struct WeaponPrice {
-    int weapon = 0;
-    int price = 0;
+// One profile's figures, level by level.
+struct ProfileFigures {
+    PlayerProfile profile{};
+    std::vector<LevelFigures> levels{};
 };
 
 struct BalanceReport {
     int runs = 0;
     std::uint32_t seed = 0;
-    HumanStyle style{};
-    std::vector<LevelFigures> levels{};
-    std::vector<WeaponPrice> prices{};  // weapons 2 and up
+    std::vector<ProfileFigures> profiles{};
+    std::vector<ShopPrice> weaponPrices{};  // weapons 2 and up
+    std::vector<ShopPrice> skinPrices{};    // skins on sale to a fresh player
+    double achievementRewards = 0;          // all the goals pay, days played included
 };
 
-// Levels whose completion rate falls below the next level's by more than this are flagged.
+// Levels whose completion rate falls below the next level's by more than this are flagged, unless
+// they end on a boss; a boss level completed more often than the level before it is flagged too.
 inline constexpr double kCompletionSlack = 0.05;
-// A next weapon out of reach for more than this many levels in a row flags those levels.
-inline constexpr int kLevelsWithoutPurchase = 4;
+// With something left to buy, more than this many levels in a row without a purchase are flagged.
+inline constexpr int kLevelsWithoutPurchase = 2;
+// The first skin is to be bought by this level's start.
+inline constexpr int kFirstSkinBy = 4;
 
-// Adds the flags: completion below the next level's, and long waits for the next weapon.
+// Adds the flags to each profile's levels: completion below the next level's (a boss excepted), a boss
+// easier than the level before, long waits for a new item, no skin by kFirstSkinBy, skins still on
+// sale at the last level.
 void FlagOutliers(BalanceReport& report);
 
 // Plays and measures; false (after logging) when the content cannot be played.

@@ -62,7 +62,7 @@ void HumanTiming::Trim() {
 
 // The shortest repeat of `track` in samples (longer ones are its multiples), to a fraction of a
 // sample; 0 for a thing that never changes (it keeps doing what it did), -1 while no rhythm is clear.
-double HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longest) {
+double HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longest, int maxTurns) {
     if (std::all_of(track.begin(), track.end(), [&](bool b) { return b == track.front(); })) return 0;
     const int n = static_cast<int>(track.size());
     longest = std::min(longest, n - watch);
@@ -86,13 +86,13 @@ double HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int lo
     if (lag > longest) return -1;
     // The sample after may match as well (the repeat falls between the two): take the closer.
     if (lag + 1 <= longest && unlike(lag + 1) < unlike(lag)) ++lag;
-    return Refined(track, lag);
+    return Refined(track, lag, maxTurns);
 }
 
 // A whole-sample repeat drifts by up to half a sample a turn, and a person looking a few turns ahead
-// does better than that: the first and the last change of state that are whole turns apart give the
-// repeat to a fraction of a sample.
-double HumanTiming::Refined(const Track& track, int lag) {
+// does better than that: the first and the last change of state that are whole turns apart (at most
+// `maxTurns`) give the repeat to a fraction of a sample.
+double HumanTiming::Refined(const Track& track, int lag, int maxTurns) {
     const int n = static_cast<int>(track.size());
     double sum = 0;
     int count = 0;
@@ -101,7 +101,8 @@ double HumanTiming::Refined(const Track& track, int lag) {
         for (int i = 1; i < n && first < 0; ++i)
             if (track[i] == rising && track[i - 1] != rising) first = i;
         if (first < 0) continue;
-        for (int i = n - 1; i > first + lag / 2; --i) {
+        const int last = maxTurns > 0 ? std::min(n - 1, first + maxTurns * lag + lag / 2) : n - 1;
+        for (int i = last; i > first + lag / 2; --i) {
             if (track[i] != rising || track[i - 1] == rising) continue;
             const double turns = std::round(static_cast<double>(i - first) / lag);
             if (turns < 1 || std::abs(i - first - turns * lag) > 2 + turns) continue;
@@ -134,10 +135,10 @@ std::optional<double> HumanTiming::Predicted(double now, double reaction) {
     std::vector<const Track*> tracks{&noTarget_};
     const double watched = static_cast<double>(watchedFor_) * step_;
     periods_.clear();
-    periods_.push_back(PeriodOf(noTarget_, watch, shortest, longest));
+    periods_.push_back(PeriodOf(noTarget_, watch, shortest, longest, style_.rhythmTurns));
     for (const auto& [id, track] : obstacles_) {
         tracks.push_back(&track);
-        double period = PeriodOf(track, watch, shortest, longest);
+        double period = PeriodOf(track, watch, shortest, longest, style_.rhythmTurns);
         // Something moving that has kept off the line so far may still cross it: a person watches a
         // whole turn of the slowest rhythm they would follow before counting on it.
         if (period == 0 && moving_.count(id) && watched < kLongestPeriod) period = -1;

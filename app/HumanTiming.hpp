@@ -17,10 +17,14 @@
 
 namespace app {
 
+// How one kind of player taps; the profiles the report plays are in app/PlayerProfiles.hpp.
 struct HumanStyle {
     double reactionMean = 0.25;    // seconds from seeing an open window to the tap
     double reactionSpread = 0.08;  // standard deviation, seconds
     double jitter = 0.04;          // standard deviation of the tap's timing, seconds
+    // The most turns of a rhythm between the two moments its length is read from (0: all that memory
+    // holds): more turns, a closer reading, so a window several turns ahead is aimed at better.
+    int rhythmTurns = 0;
     std::uint32_t seed = 1;
 };
 
@@ -41,8 +45,8 @@ public:
 private:
     // One moving thing: whether it stood in the way, one sample a frame.
     using Track = std::vector<bool>;
-    static double PeriodOf(const Track& track, int watch, int shortest, int longest);
-    static double Refined(const Track& track, int lag);
+    static double PeriodOf(const Track& track, int watch, int shortest, int longest, int maxTurns);
+    static double Refined(const Track& track, int lag, int maxTurns);
     double Reaction();
     std::optional<double> Predicted(double now, double reaction);
     void Trim();

@@ -1,12 +1,15 @@
 #include "app/StopSignal.hpp"
 
+#include <atomic>
 #include <csignal>
 
 namespace app {
 
 namespace {
 
-volatile std::sig_atomic_t stopSignal = 0;
+// Lock-free, so the handler may set it and the report's worker threads may read it.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void RequestStop(int sig) {
     stopSignal = sig;

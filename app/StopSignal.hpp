@@ -1,7 +1,7 @@
 // SIGTERM and SIGINT (Ctrl-C) as a request to stop: the handler only sets a flag, which the loops that
 // play (the game loop, the report's runs) read at each frame, so the program ends through its own
 // clean-up (saves written, temporary folders removed). A second signal of the kind ends it at once.
-// Main thread reads; the handler may run anywhere.
+// Any thread reads (the report plays its runs on several); the handler may run anywhere.
 #pragma once
 
 namespace app {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/FirstStationCheck.hpp"
 #include "app/RunOptions.hpp"
 #include "app/SceneCheck.hpp"
 
@@ -23,8 +24,16 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
         return 1;
     }
     std::size_t problems = 0;
+    std::string levelScene;
     for (const auto& file : todo) {
         const auto errors = CheckSceneFile(file, contentDir);
+        for (const auto& e : errors) std::cout << e.ToString() << "\n";
+        problems += errors.size();
+        if (file.ends_with("Scenes/LevelDesign_v2.scene.json")) levelScene = file;
+    }
+    // The rules that need the levels played, once the files themselves are sound.
+    if (problems == 0 && !levelScene.empty()) {
+        const auto errors = CheckFirstStations(contentDir, levelScene);
         for (const auto& e : errors) std::cout << e.ToString() << "\n";
         problems += errors.size();
     }

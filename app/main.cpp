@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--watch", o.watch, "Reload content files when they change (validated first)");
 
     auto* report =
-        cli.add_subcommand("report", "Play every level with a human-like bot and write a balance report");
+        cli.add_subcommand("report", "Play every level with each player profile and write a balance report");
     app::ReportOptions reportOptions;
     report->add_option("--runs", reportOptions.runs, "Runs per level")->check(Whole(1, 10000));
     report->add_option("--out", reportOptions.out, "Directory for index.html and levels.csv")
@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
         ->check(Whole(1, 1000));
     report->add_option("--seed", reportOptions.seed, "Seed of the bot's timing")
         ->check(Whole(0, kLargestSeed));
+    report->add_option("--jobs,-j", reportOptions.jobs, "Threads playing a level's runs side by side")
+        ->check(Whole(1, 64));
 
     try {
         cli.parse(argc, argv);

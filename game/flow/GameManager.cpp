@@ -56,6 +56,7 @@ void GameManager::LevelStart() {
     currentTargetID = 0;
     gameScore = UserDataManager::Instance()->HighScore();
     gemCollected = 0;
+    bestBeaten = false;
     CallNextTarget(false);
     OnLevelStarted.Raise();
 }
@@ -115,6 +116,7 @@ void GameManager::LevelComplete() {
         UserDataManager* store = UserDataManager::Instance();
         store->LevelUp();
         store->UpdateMoney(gemCollected);
+        bestBeaten = gameScore > store->HighScore();
         store->SetHighScore(gameScore);
         store->SaveData();
     }

@@ -26,6 +26,8 @@ public:
     int currentTargetID = 0;
     int gameScore = 0;
     int gemCollected = 0;
+    // The last completed level raised the stored best score (the complete panel marks it).
+    bool bestBeaten = false;
 
     // The 24 events, in declaration order.
     GameEvent<> OnLoadingScreenBegan;

@@ -1,9 +1,13 @@
 #include "game/targets/ContentRules.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "game/flow/Env.hpp"
 #include "game/flow/LevelLoader.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/targets/BossShapeController.hpp"
@@ -20,6 +24,7 @@
 #include "platform/core/SceneComponents.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Demolition.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/tween/TweenAnimation.hpp"
 
 namespace game {
@@ -29,6 +34,8 @@ namespace {
 using platform::GameObject;
 
 constexpr int kSkinCount = 9;
+// An obstacle's body and the ground it stands on differ at least this much in luminance.
+constexpr double kObstacleContrast = 3.0;
 
 bool HasTween(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
@@ -46,6 +53,37 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+// Relative luminance of an sRGB colour, and the contrast ratio of two, as web accessibility rules
+// measure them: 1 for the same colour, 21 for black on white.
+double Luminance(const glm::vec4& c) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(const glm::vec4& a, const glm::vec4& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Hex(const glm::vec4& c) {
+    char text[8];
+    const auto byte = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return text;
+}
+
+// What a model mostly shows: its main shape in the renderer's colour, or else its first part (the body;
+// later parts are trims) tinted by it.
+std::optional<glm::vec4> BodyColour(const platform::MeshRenderer& m) {
+    if (m.mesh.shape != platform::ShapeKind::None) return m.color;
+    if (m.parts.empty()) return std::nullopt;
+    return m.parts.front().color * m.color;
+}
+
 struct Station {
     Target* target;
     std::string where;  // "level 'Level0', station 2"
@@ -56,7 +94,8 @@ public:
     explicit Rules(const LevelManager& level, const ExplodeManager* explode)
         : level_(level), explode_(explode) {}
 
-    platform::ContentErrors Run() {
+    platform::ContentErrors Run(const std::vector<Env*>& envs) {
+        envs_ = envs;
         int longest = 0;
         std::string longestLevel;
         for (const auto& root : level_.levelRoots) {
@@ -91,7 +130,35 @@ private:
             if (!s.target->isBoss) ++normal;
         }
         anyNormal_ = anyNormal_ || normal > 0;
+        if (const auto* loader = root.GetComponent<LevelLoader>()) CheckContrast(root, loader->useEnv);
         return normal;
+    }
+
+    // Each obstacle's body against the ground and the track of the level's environment.
+    void CheckContrast(const GameObject& root, EnvironmentKey key) {
+        for (const Env* env : envs_) {
+            if (env->setAs != key) continue;
+            for (const char* ground : {"Ground", "Path"}) {
+                const GameObject* g = env->gameObject().Find(ground);
+                const auto* m = g ? g->GetComponent<platform::MeshRenderer>() : nullptr;
+                const auto back = m ? BodyColour(*m) : std::nullopt;
+                if (!back) continue;
+                for (const Obstacle* ob : root.GetComponentsInChildren<Obstacle>(true)) {
+                    const auto* r = ob->gameObject().GetComponent<platform::MeshRenderer>();
+                    const auto body = r ? BodyColour(*r) : std::nullopt;
+                    if (!body) continue;
+                    const double ratio = Contrast(*body, *back);
+                    if (ratio >= kObstacleContrast) continue;
+                    char figure[16];
+                    std::snprintf(figure, sizeof figure, "%.2f", ratio);
+                    Add(ob->gameObject(), "MeshRenderer", "parts",
+                        "level " + Quoted(root.name()) + ": obstacle colour " + Hex(*body) + " against " +
+                            Quoted(env->gameObject().name() + "/" + ground) + " " + Hex(*back) + " is " +
+                            figure + ":1, under " + std::to_string(static_cast<int>(kObstacleContrast)) +
+                            ":1: the player cannot tell it from the track");
+                }
+            }
+        }
     }
 
     // One line per level: the numbers must be exactly 1..n, so the fault always shows on a station whose
@@ -290,6 +357,7 @@ private:
 
     const LevelManager& level_;
     const ExplodeManager* explode_;
+    std::vector<Env*> envs_;
     bool anyNormal_ = false;
     platform::ContentErrors errors_;
 };
@@ -300,7 +368,8 @@ platform::ContentErrors CheckLevelScene(const platform::Scene& scene) {
     const auto levels = platform::ComponentsInScene<LevelManager>(scene);
     if (levels.empty()) return {};
     const auto explodes = platform::ComponentsInScene<ExplodeManager>(scene);
-    return Rules(*levels.front(), explodes.empty() ? nullptr : explodes.front()).Run();
+    return Rules(*levels.front(), explodes.empty() ? nullptr : explodes.front())
+        .Run(platform::ComponentsInScene<Env>(scene));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/targets/DesignerTweens.hpp"
@@ -61,6 +62,11 @@ void LevelComplete::ShowResults() {
     gems += std::to_string(hub->gemCollected);
     SetText(gameObject().Find("Results/Gems/Value"), gems);
     SetText(gameObject().Find("Results/Score/Value"), std::to_string(hub->gameScore));
+    // The best score as stored now, marked when this level raised it.
+    if (const UserDataManager* store = UserDataManager::Instance())
+        SetText(gameObject().Find("Results/Best/Value"), std::to_string(store->HighScore()));
+    Show(gameObject().Find("Results/Best/Caption"), !hub->bestBeaten);
+    Show(gameObject().Find("Results/Best/NewMark"), hub->bestBeaten);
 }
 
 void LevelComplete::LightEffects() {

@@ -1,5 +1,6 @@
 // The level-complete panel: each time it shows it picks the normal content ("Text", "ContinueBtn") or
-// the last-level group, fills in the level's gems and score, lights the star burst and the glow behind
+// the last-level group, fills in the level's gems, score and the best score (marked "New best!" when
+// the level raised it), lights the star burst and the glow behind
 // it, and plays its own tween.
 #pragma once
 

@@ -6,7 +6,23 @@
 
 namespace platform {
 
+namespace {
+// Gives a thread's table back when the thread ends with no object left in it. The table itself has
+// no destructor, so it costs nothing to reach; one with objects still alive (static ones of the main
+// thread) is kept for them.
+struct TableReaper {
+    detail::ObjectSlots* table;
+    ~TableReaper() {
+        if (table->live != 0) return;
+        std::free(table->slots);
+        *table = {};
+    }
+};
+}  // namespace
+
 void ObjectTable::Grow() {
+    thread_local TableReaper reaper{&table_};
+    (void)reaper;
     const std::uint32_t capacity = table_.capacity == 0 ? 1024 : table_.capacity * 2;
     void* grown = std::realloc(table_.slots, sizeof(detail::ObjectSlot) * capacity);
     if (!grown) throw std::bad_alloc();

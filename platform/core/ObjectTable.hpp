@@ -1,7 +1,7 @@
 // The identity table of live objects: slot index -> (generation, Object*). Every Object takes a slot
 // when it is constructed and frees it, bumping the generation, when it is really deleted; handles (Ref)
 // are a slot index plus the generation they saw, so a handle whose object is gone reads null.
-// Main thread only.
+// One table per thread: an object lives and dies on the thread that made it.
 #pragma once
 
 #include <cstddef>
@@ -27,9 +27,10 @@ struct ObjectSlots {
 };
 }  // namespace detail
 
-// One table for the main thread, not one per world: an 8-byte handle has no room to name its world,
-// and a slot is only an identity (which object, and is it still there), never state that a world's
-// behaviour depends on, so worlds side by side never see each other through it.
+// One table per thread, not one per world: an 8-byte handle has no room to name its world, and a slot
+// is only an identity (which object, and is it still there), never state that a world's behaviour
+// depends on, so worlds side by side never see each other through it. Per thread, so engines stepped
+// on threads of their own (the balance report's runs) never share one.
 class ObjectTable {
 public:
     // Slot 0 is never handed out, so the all-zero handle is null.
@@ -49,7 +50,7 @@ public:
 private:
     static void Grow();
 
-    static constinit inline detail::ObjectSlots table_{};
+    static constinit inline thread_local detail::ObjectSlots table_{};
 };
 
 }  // namespace platform

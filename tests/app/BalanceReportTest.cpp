@@ -20,7 +20,8 @@
 
 namespace {
 
-app::LevelFigures Level(int n, double completion, int nextWeapon = 3, int nextPrice = 15) {
+app::LevelFigures Level(int n, double completion, std::vector<std::string> bought = {"skin 2"},
+                        int nextSkin = 3) {
     return {.level = n,
             .runs = 4,
             .attempts = 5,
@@ -32,10 +33,18 @@ app::LevelFigures Level(int n, double completion, int nextWeapon = 3, int nextPr
             .topFailCount = 1,
             .meanGems = 2,
             .moneyBefore = 3.0 * n,
+            .bought = std::move(bought),
             .weapon = 2,
-            .nextWeapon = nextWeapon,
-            .nextPrice = nextPrice,
+            .nextWeapon = 3,
+            .nextPrice = 15,
+            .skinsOwned = 1,
+            .nextSkin = nextSkin,
+            .nextSkinPrice = 20,
             .stations = {{.station = 1, .widest = 0.4}, {.station = 2, .widest = 0.15}}};
+}
+
+app::BalanceReport OneProfile(std::vector<app::LevelFigures> levels) {
+    return {.profiles = {{.profile = app::kCasual, .levels = std::move(levels)}}};
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -44,47 +53,86 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(BalanceReport, FlagsADipInCompletionAndALongWaitForTheNextWeapon) {
+TEST(BalanceReport, FlagsADipInCompletionAndLongWaitsInTheShop) {
+    const auto none = std::vector<std::string>{};
+    const auto idle = [&](int n) { return Level(n, 1.0, none); };
+    const auto soldOut = [&](int n) {
+        app::LevelFigures l = Level(n, 1.0, none, 0);
+        l.nextWeapon = 0;
+        return l;
+    };
+    const auto Boss = [](app::LevelFigures l) {
+        l.boss = true;
+        return l;
+    };
+    const auto noSkinYet = [&](app::LevelFigures l) {
+        l.skinsOwned = 0;
+        return l;
+    };
     struct Case {
         const char* name;
         std::vector<app::LevelFigures> levels;
         std::vector<std::size_t> flagsPerLevel;
     };
     const Case cases[] = {
-        {"a smooth run", {Level(1, 1.0, 3), Level(2, 0.9, 4), Level(3, 0.8, 5)}, {0, 0, 0}},
-        {"level 2 harder than level 3", {Level(1, 1.0, 3), Level(2, 0.5, 4), Level(3, 0.8, 5)}, {0, 1, 0}},
-        {"within the slack", {Level(1, 0.8, 3), Level(2, 0.83, 4)}, {0, 0}},
-        {"weapon 3 out of reach for five levels",
-         {Level(1, 1.0), Level(2, 1.0), Level(3, 1.0), Level(4, 1.0), Level(5, 1.0), Level(6, 1.0, 4)},
-         {1, 1, 1, 1, 1, 0}},
-        {"four levels of waiting are fine",
-         {Level(1, 1.0), Level(2, 1.0), Level(3, 1.0), Level(4, 1.0), Level(5, 1.0, 4)},
-         {0, 0, 0, 0, 0}},
+        {"a smooth run", {Level(1, 1.0), Level(2, 0.9), Level(3, 0.8, {"skin 3"}, 0)}, {0, 0, 0}},
+        {"level 2 harder than level 3",
+         {Level(1, 1.0), Level(2, 0.5), Level(3, 0.8, {"weapon 3"}, 0)},
+         {0, 1, 0}},
+        {"within the slack", {Level(1, 0.8), Level(2, 0.83, {}, 0)}, {0, 0}},
+        {"a boss is the peak",
+         {Level(1, 0.95), Boss(Level(2, 0.7)), Level(3, 0.9, {"skin 3"}, 0)},
+         {0, 0, 0}},
+        {"a boss easier than the level before",
+         {Level(1, 0.6), Boss(Level(2, 0.9)), Level(3, 0.9, {"skin 3"}, 0)},
+         {1, 1, 0}},
+        {"three levels without a purchase",
+         {Level(1, 1.0), idle(2), idle(3), idle(4), Level(5, 1.0, {"skin 3"}, 0)},
+         {0, 1, 1, 1, 0}},
+        {"two levels of waiting are fine",
+         {Level(1, 1.0), idle(2), idle(3), Level(4, 1.0, {"weapon 3"}, 0)},
+         {0, 0, 0, 0}},
         {"nothing left to buy",
-         {Level(1, 1.0, 0, 0), Level(2, 1.0, 0, 0), Level(3, 1.0, 0, 0), Level(4, 1.0, 0, 0),
-          Level(5, 1.0, 0, 0), Level(6, 1.0, 0, 0)},
-         {0, 0, 0, 0, 0, 0}},
+         {Level(1, 1.0, {"skin 9"}, 0), soldOut(2), soldOut(3), soldOut(4)},
+         {0, 0, 0, 0}},
+        {"no skin by level 4",
+         {noSkinYet(Level(1, 1.0, {"weapon 2"})), noSkinYet(Level(2, 1.0, {"weapon 3"})),
+          noSkinYet(Level(3, 1.0, {"weapon 4"})), noSkinYet(Level(4, 1.0, {"weapon 5"})),
+          Level(5, 1.0, {"skin 2"}, 0)},
+         {0, 0, 0, 1, 0}},
+        {"a skin still on sale at the end", {Level(1, 1.0), Level(2, 1.0)}, {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app::BalanceReport r{.levels = c.levels};
+        app::BalanceReport r = OneProfile(c.levels);
         app::FlagOutliers(r);
         for (std::size_t i = 0; i < c.levels.size(); ++i)
-            EXPECT_EQ(r.levels[i].flags.size(), c.flagsPerLevel[i]) << i;
+            EXPECT_EQ(r.profiles[0].levels[i].flags.size(), c.flagsPerLevel[i]) << i;
     }
 }
 
-TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
-    app::BalanceReport r{.runs = 4,
-                         .seed = 9,
-                         .levels = {Level(1, 1.0), Level(2, 0.5), Level(3, 0.75)},
-                         .prices = {{2, 5}, {3, 15}}};
-    r.levels[1].flags.push_back("completed <less> often");
+TEST(BalanceReport, PageStandsAloneWithBothProfilesAndAMarkPerLevelInEveryChart) {
+    app::BalanceReport r{
+        .runs = 4,
+        .seed = 9,
+        .profiles = {{.profile = app::kCasual, .levels = {Level(1, 1.0), Level(2, 0.5), Level(3, 0.75)}},
+                     {.profile = app::kHumanLike, .levels = {Level(1, 1.0), Level(2, 0.9), Level(3, 0.8)}}},
+        .weaponPrices = {{2, 5}, {3, 15}},
+        .skinPrices = {{2, 20}, {3, 40}}};
+    r.profiles[0].levels[1].flags.push_back("completed <less> often");
     const std::string html = app::ReportHtml(r);
-    EXPECT_EQ(Count(html, "<svg"), 7u);
-    EXPECT_EQ(Count(html, "<rect"), 6u * 3u);  // six bar charts, a bar per level
-    EXPECT_EQ(Count(html, "<circle"), 3u);     // the money curve's points
+    EXPECT_EQ(Count(html, "<svg"), 2u * 7u);        // every chart for each profile
+    EXPECT_EQ(Count(html, "<rect"), 2u * 6u * 3u);  // six bar charts, a bar per level
+    EXPECT_EQ(Count(html, "<circle"), 2u * 3u);     // the money curves' points
     EXPECT_EQ(Count(html, "class=\"bar flag\""), 6u);
+    EXPECT_NE(html.find("Casual player"), std::string::npos);
+    EXPECT_NE(html.find("Human-like player"), std::string::npos);
+    EXPECT_NE(html.find("reaction 300 ms &plusmn; 100 ms, timing jitter 80 ms"), std::string::npos);
+    // The money chart carries the skin prices beside the weapon's, and what was bought.
+    EXPECT_EQ(Count(html, "class=\"skinprice\""), 2u);
+    EXPECT_EQ(Count(html, "class=\"price\""), 2u);
+    EXPECT_NE(html.find("Skin prices: skin 2: 20, skin 3: 40"), std::string::npos);
+    EXPECT_NE(html.find(">S</text>"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_FALSE(std::regex_search(html, std::regex(R"re((src|href)=|https?:|url\()re")));
     EXPECT_NE(html.find("completed &lt;less&gt; often"), std::string::npos);
@@ -94,10 +142,11 @@ TEST(BalanceReport, PageStandsAloneWithAMarkPerLevelInEveryChart) {
         EXPECT_GT(std::stod((*it)[1]), 0.0) << (*it)[0];
 
     const std::string csv = app::ReportCsv(r);
-    EXPECT_EQ(Count(csv, "\n"), 4u);
-    EXPECT_EQ(csv.substr(0, 6), "level,");
-    EXPECT_NE(csv.find("\n2,4,5,4,0.500,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",2,150,\""), std::string::npos) << csv;  // the tightest station and its window
+    EXPECT_EQ(Count(csv, "\n"), 7u);
+    EXPECT_EQ(csv.substr(0, 8), "profile,");
+    EXPECT_NE(csv.find("\ncasual,2,4,5,4,0.500,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nhuman-like,2,4,5,4,0.900,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",\"skin 2\",2,150,\""), std::string::npos) << csv;  // bought; the tightest station
     EXPECT_NE(html.find("station 2: 150 ms"), std::string::npos);
 
     testing_support::TempDir dir;
@@ -139,7 +188,8 @@ TEST(ReportFolder, LinksInTheFolderAreReplacedNotFollowed) {
     std::filesystem::create_directories(dir.path() / "out");
     std::filesystem::create_symlink(dir.path() / "victim.html", dir.path() / "out/index.html");
     std::filesystem::create_symlink(dir.path() / "victim.csv", dir.path() / "out/levels.csv");
-    const app::BalanceReport r{.runs = 1, .levels = {Level(1, 1.0)}};
+    app::BalanceReport r = OneProfile({Level(1, 1.0)});
+    r.runs = 1;
     std::string error;
     ASSERT_TRUE(app::WriteReport(r, dir.str() + "/out", error)) << error;
     EXPECT_EQ(testing_support::ReadText(dir.str() + "/victim.html"), "keep me");
@@ -153,31 +203,49 @@ TEST(ReportFolder, LinksInTheFolderAreReplacedNotFollowed) {
         << "a temporary was left behind";
 }
 
-// Two shipped levels, two runs each: every run ends in a completed level (the first is open), the
-// money curve starts from the fresh record's money and the first weapon on sale is bought with it;
-// the perfect bot's watch gives each station's clear windows.
-TEST(BalanceReport, PlaysTheShippedLevelsWithTheHumanLikeBot) {
+// Two shipped levels, two runs each, for every profile: every run ends in a completed level (the
+// first is open), the money curve starts from the fresh record's money and the first weapon on sale is
+// bought with it; the perfect bot's watch gives each station's clear windows.
+TEST(BalanceReport, PlaysTheShippedLevelsWithEachProfile) {
     app::BalanceReport r;
-    ASSERT_TRUE(app::PlayReport({.runs = 2, .levels = 2}, r));
-    ASSERT_EQ(r.levels.size(), 2u);
-    const app::LevelFigures& first = r.levels[0];
-    EXPECT_EQ(first.runs, 2);
-    EXPECT_EQ(first.completions, 2);
-    EXPECT_DOUBLE_EQ(first.completion, 1.0);
-    EXPECT_GT(first.meanShots, 0);
-    EXPECT_GT(first.meanSeconds, 0);
-    EXPECT_GE(r.levels[1].attempts, 2);
-    EXPECT_LE(r.levels[1].completion, 1.0);
-    EXPECT_GE(r.levels[1].moneyBefore, first.moneyBefore);
-    // Each station was watched before it was played: the first level's are open wide.
-    ASSERT_FALSE(first.stations.empty());
-    for (const app::StationWindows& w : first.stations) {
-        EXPECT_GE(w.watched, 14.0) << w.station;
-        EXPECT_GT(w.widest, 0.25) << w.station;
+    ASSERT_TRUE(app::PlayReport({.runs = 2, .levels = 2, .jobs = 2}, r));
+    ASSERT_EQ(r.profiles.size(), app::kPlayerProfiles.size());
+    for (const app::ProfileFigures& p : r.profiles) {
+        SCOPED_TRACE(std::string(p.profile.id));
+        ASSERT_EQ(p.levels.size(), 2u);
+        const app::LevelFigures& first = p.levels[0];
+        EXPECT_EQ(first.runs, 2);
+        EXPECT_EQ(first.completions, 2);
+        EXPECT_DOUBLE_EQ(first.completion, 1.0);
+        EXPECT_GT(first.meanShots, 0);
+        EXPECT_GT(first.meanSeconds, 0);
+        EXPECT_GT(first.meanTargets, 0);
+        EXPECT_GT(first.score, 0);
+        EXPECT_GE(p.levels[1].attempts, 2);
+        EXPECT_LE(p.levels[1].completion, 1.0);
+        ASSERT_FALSE(first.bought.empty());
+        EXPECT_EQ(first.bought.front(), "weapon 2");
+        EXPECT_EQ(first.weapon, 2);
+        // Each station was watched before it was played: the first level's are open wide.
+        ASSERT_FALSE(first.stations.empty());
+        for (const app::StationWindows& w : first.stations) {
+            EXPECT_GE(w.watched, 14.0) << w.station;
+            EXPECT_GT(w.widest, 0.25) << w.station;
+        }
+        ASSERT_NE(first.Tightest(), nullptr);
     }
-    ASSERT_NE(first.Tightest(), nullptr);
-    ASSERT_FALSE(r.prices.empty());
-    EXPECT_EQ(r.prices.front().weapon, 2);
+    ASSERT_FALSE(r.weaponPrices.empty());
+    EXPECT_EQ(r.weaponPrices.front().id, 2);
+    EXPECT_FALSE(r.skinPrices.empty());
+    EXPECT_GT(r.achievementRewards, 0);
+}
+
+// Runs played side by side on threads give the figures of runs played one after another.
+TEST(BalanceReport, ThreadsChangeNoFigure) {
+    app::BalanceReport one, three;
+    ASSERT_TRUE(app::PlayReport({.runs = 3, .levels = 1, .jobs = 1}, one));
+    ASSERT_TRUE(app::PlayReport({.runs = 3, .levels = 1, .jobs = 3}, three));
+    EXPECT_EQ(app::ReportCsv(one), app::ReportCsv(three));
 }
 
 TEST(ReportScreenshot, ChartsAreDrawn) {

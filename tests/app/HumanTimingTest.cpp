@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/HumanTiming.hpp"
+#include "app/PlayerProfiles.hpp"
 
 namespace {
 
@@ -27,8 +28,10 @@ struct Outcome {
 // Watches the obstacles (each seen moving from the start, as a person sees them, whether across the
 // line or not) for `seconds`, tapping as the timing decides; a tap hits when none of them is in the
 // way at its time.
-Outcome Play(const std::vector<Blocked>& obstacles, double seconds, std::uint32_t seed) {
-    app::HumanTiming human({.seed = seed});
+Outcome Play(const std::vector<Blocked>& obstacles, double seconds, std::uint32_t seed,
+             app::HumanStyle style = {}) {
+    style.seed = seed;
+    app::HumanTiming human(style);
     Outcome o;
     double pending = -1;
     std::vector<int> ids(obstacles.size());
@@ -133,6 +136,27 @@ TEST(HumanTiming, WaitsForTheMomentTwoRhythmsLeaveTheLineClear) {
     }
     ASSERT_GE(taps, 20);
     EXPECT_GE(static_cast<double>(hits) / taps, 0.8);
+}
+
+// The profiles differ where they should: in wide windows both get through; in a 0.3 s gap a turn
+// every 1.0417 s (no whole number of frames), a rhythm read over two turns and an 80 ms timing error
+// miss far more often than a rhythm read over every turn in mind with 40 ms.
+TEST(HumanTiming, TheCasualProfileMissesNarrowWindowsMoreOften) {
+    const auto rate = [](const Blocked& b, const app::PlayerProfile& p) {
+        int taps = 0, hits = 0;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            const Outcome o = Play({b}, 15, seed, p.style);
+            taps += o.taps;
+            hits += o.hits;
+        }
+        return taps > 0 ? static_cast<double>(hits) / taps : 0.0;
+    };
+    const Blocked wide = Rhythm(1.6, 0.9), narrow = Rhythm(62.5 * kStep, 0.3);
+    EXPECT_GE(rate(wide, app::kCasual), 0.97);
+    EXPECT_GE(rate(wide, app::kHumanLike), 0.97);
+    const double casual = rate(narrow, app::kCasual), humanLike = rate(narrow, app::kHumanLike);
+    EXPECT_GE(humanLike, 0.9);
+    EXPECT_LT(casual, humanLike - 0.05) << casual << " against " << humanLike;
 }
 
 TEST(HumanTiming, ForgettingAStationStartsTheWatchAgain) {

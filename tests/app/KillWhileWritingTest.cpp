@@ -37,15 +37,16 @@ int FromEnv(const char* name, int fallback) {
 
 // A report of `levels` levels: a longer one makes a torn write show as a cut or mixed file.
 app::BalanceReport ReportOf(int levels) {
-    app::BalanceReport r{.runs = 3, .seed = 4, .prices = {{2, 5}, {3, 15}}};
+    app::BalanceReport r{
+        .runs = 3, .seed = 4, .profiles = {{.profile = app::kCasual}}, .weaponPrices = {{2, 5}, {3, 15}}};
     for (int n = 1; n <= levels; ++n)
-        r.levels.push_back({.level = n,
-                            .runs = 3,
-                            .attempts = 4,
-                            .completions = 3,
-                            .completion = 0.75,
-                            .flags = {std::string(200, 'f')},
-                            .stations = {{.station = 1, .widest = 0.3}}});
+        r.profiles[0].levels.push_back({.level = n,
+                                        .runs = 3,
+                                        .attempts = 4,
+                                        .completions = 3,
+                                        .completion = 0.75,
+                                        .flags = {std::string(200, 'f')},
+                                        .stations = {{.station = 1, .widest = 0.3}}});
     return r;
 }
 

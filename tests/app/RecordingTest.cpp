@@ -6,11 +6,13 @@
 // leaves its line in the file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "app/Autoplay.hpp"
@@ -67,7 +69,14 @@ struct Session {
         }
         return false;
     }
-    void Tap(glm::vec2 p) { engine->input().ScheduleTap(static_cast<float>(world().time().time), p); }
+    // Taps are scheduled at float times: rounded up past a game time that stands still (an ad holds the
+    // game paused), "now" would never come, so the tap is set at the float at or before it.
+    void Tap(glm::vec2 p) {
+        const double now = world().time().time;
+        float at = static_cast<float>(now);
+        if (static_cast<double>(at) > now) at = std::nextafter(at, -std::numeric_limits<float>::infinity());
+        engine->input().ScheduleTap(at, p);
+    }
     // A tap on the middle of a UI object, in window pixels.
     void Key(int key) {
         engine->input().KeyDown(key);
@@ -90,7 +99,7 @@ struct Session {
 
 // One bot, attached from the first frame; it plays only while the script lets it (its handlers still
 // follow the levels meanwhile). Weapon 2 is bought and taken up in the shop during level 2, level 3 is failed
-// on an obstacle and retried; every tap goes through Input as the window's would.
+// on an obstacle past its first station and retried; every tap goes through Input as the window's would.
 void ScriptedSession(Session& r) {
     app::Autoplay bot(*r.engine, {.out = r.out});
     const auto botUntil = [&](const std::function<bool()>& done) {
@@ -119,11 +128,15 @@ void ScriptedSession(Session& r) {
     // Level 3 asks for a rating first; the player declines.
     ASSERT_TRUE(r.Active("/Canvas/MainPanel/RateBox"));
     r.TapOn("/Canvas/MainPanel/RateBox/LaterButton");
-    // Careless: fire exactly when an obstacle is in the way.
+    // Careless: fire exactly when an obstacle is in the way. The first station's line is always clear
+    // (a content rule), so its target is shot down first.
     auto* player = r.world().FindObject("/Player")->GetComponent<game::PlayerController>();
+    const auto* hub = game::GameManager::In(r.world());
     ASSERT_TRUE(r.StepUntil([&] { return r.Active("/Canvas/LevelFailed"); }, 60,
                             [&] {
-                                if (player->readyToFire && player->PreviewShot().obstacle) r.Tap({270, 528});
+                                const auto shot = player->PreviewShot();
+                                const bool first = hub->currentTargetID == 1 && shot.target;
+                                if (player->readyToFire && (shot.obstacle || first)) r.Tap({270, 528});
                             }))
         << "level 3 was not failed";
     ASSERT_TRUE(botUntil([&] { return bot.levelsCompleted() == 3; })) << "level 3 after the retry";

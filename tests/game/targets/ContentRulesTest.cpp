@@ -139,6 +139,21 @@ const BrokenCopy kCopies[] = {
      kScene,
      [](json& s) { Remove(At(s, kMain + "Station2/Gem"), "TransitionSet"); },
      {"Main/Station2/Gem", "level 'Main', station 2", "TransitionSet"}},
+    // A pale bar on pale snow: the environment's ground and the obstacle's body are a shade apart.
+    {"ObstacleThatBlendsIntoTheGround",
+     kScene,
+     [](json& s) {
+         s["objects"].push_back(
+             {{"name", "Snow"},
+              {"components", {{{"type", "Env"}, {"fields", {{"setAs", "Env_0"}}}}}},
+              {"children",
+               {{{"name", "Ground"},
+                 {"components",
+                  {{{"type", "MeshRenderer"}, {"fields", {{"shape", "Box"}, {"color", "#e9f2ff"}}}}}}}}}});
+         At(s, kMain + "Station1/Obstacles/Bar")["components"].push_back(
+             {{"type", "MeshRenderer"}, {"fields", {{"shape", "Box"}, {"color", "#adb5bd"}}}});
+     },
+     {"Main/Station1/Obstacles/Bar", "level 'Main'", "#adb5bd against 'Snow/Ground' #e9f2ff", "under 3:1"}},
     {"EffectInsideTheBoss",
      kScene,
      [](json& s) {

@@ -43,6 +43,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, CompleteContent,
                                            ContentCase{20, true}, ContentCase{21, true},
                                            ContentCase{30, true}));
 
+// The best score shows under the level's score, marked "New best!" only when the level raised it: not
+// when the level added nothing, and never on a replay of the last level, which keeps the old best.
+TEST(LevelCompletePanel, ShowsTheBestScoreMarkedWhenBeaten) {
+    struct Case {
+        const char* name;
+        int level;
+        int score;  // the level's running score at completion (it starts from the best, 40)
+        const char* best;
+        bool marked;
+    };
+    const Case cases[] = {{"beaten", 3, 55, "55", true},
+                          {"level added nothing", 3, 40, "40", false},
+                          {"replay of the last level", 21, 60, "40", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWorld w(Player(c.level, 5, 40));
+        w.RunLoading();
+        w.hub().gameScore = c.score;
+        w.hub().LevelComplete();
+        w.Step();
+        ASSERT_TRUE(w.Shown(kPanel));
+        EXPECT_EQ(w.Text("/Canvas/LevelComplete/Results/Best/Value"), c.best);
+        EXPECT_EQ(w.Shown("/Canvas/LevelComplete/Results/Best/NewMark"), c.marked);
+        EXPECT_EQ(w.Shown("/Canvas/LevelComplete/Results/Best/Caption"), !c.marked);
+    }
+}
+
 TEST(LevelCompletePanel, EveryReplayOfTheLastLevelShowsTheGroupAndOneClickOpensTheStoreOnce) {
     StartWorld w(Player(20));
     w.RunLoading();
