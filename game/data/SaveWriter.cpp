@@ -1,4 +1,4 @@
-// The save writer thread and the data folder's lock.
+// The save writer's jobs and the data folder's lock.
 #include "game/data/SaveWriter.hpp"
 
 #include <spdlog/spdlog.h>
@@ -29,16 +29,18 @@ SaveProblem ProblemFor(int err) {
 
 SaveWriter::SaveWriter(std::string dataDir) : dataDir_(std::move(dataDir)) {
     TakeLock();
-    if (HasFolder()) thread_ = std::thread([this] { Run(); });
 }
 
+// Writes what is queued, held or not, so quitting never loses the last record.
 SaveWriter::~SaveWriter() {
+    bool queued = false;
     {
-        std::unique_lock lock(mutex_);
-        stop_ = true;
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        queued = pending_.has_value();
     }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    if (queued) worker_.Post([this] { WriteQueued(); });
+    worker_.Drain();
 }
 
 void SaveWriter::TakeLock() {
@@ -85,7 +87,7 @@ std::uint64_t SaveWriter::Submit(std::vector<std::uint8_t> bytes) {
         pendingTicket_ = ticket;
         submitted_.store(ticket);
     }
-    wake_.notify_one();
+    worker_.Post([this] { WriteQueued(); });
     return ticket;
 }
 
@@ -104,7 +106,7 @@ void SaveWriter::Release() {
         std::lock_guard lock(mutex_);
         held_ = false;
     }
-    wake_.notify_one();
+    worker_.Post([this] { WriteQueued(); });
 }
 
 void SaveWriter::Drain() {
@@ -112,12 +114,10 @@ void SaveWriter::Drain() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
-// Drains what is queued before it stops, so quitting never loses the last record.
-void SaveWriter::Run() {
+// One job per submit or release; a job finds the newest record (or none: an earlier job wrote it).
+void SaveWriter::WriteQueued() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return (pending_ && !held_) || stop_; });
-        if (!pending_) break;
+    while (pending_ && !held_) {
         std::vector<std::uint8_t> bytes = std::move(*pending_);
         const std::uint64_t ticket = pendingTicket_;
         pending_.reset();
@@ -132,7 +132,6 @@ void SaveWriter::Run() {
         busy_ = false;
         idle_.notify_all();
     }
-    idle_.notify_all();
 }
 
 }  // namespace game

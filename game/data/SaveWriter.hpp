@@ -1,5 +1,6 @@
-// Writes encoded save records off the frame: one thread per data folder takes the newest queued record,
-// writes it through SaveLoad and reports how the last write went. Also holds the advisory lock on the
+// Writes encoded save records off the frame: a worker per data folder (its own thread on the desktop; on
+// the web, which has no threads, inside Submit) takes the newest queued record, writes it through
+// SaveLoad and reports how the last write went. Also holds the advisory lock on the
 // folder, so a second game on the same folder learns it is in use and never writes. Any thread may call.
 #pragma once
 
@@ -10,9 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/core/Worker.hpp"
 #include "platform/files/FolderLock.hpp"
 
 namespace game {
@@ -48,7 +49,7 @@ public:
     bool Enabled() const { return enabled_.load() && HasFolder(); }
 
     // Queues `bytes` for writing; a record still waiting is replaced by this newer one. Returns at once
-    // with the record's ticket (0 when nothing was queued).
+    // (on the web, once written) with the record's ticket (0 when nothing was queued).
     std::uint64_t Submit(std::vector<std::uint8_t> bytes);
     // The ticket of the newest record handed over so far (0: none).
     std::uint64_t LastTicket() const { return submitted_.load(); }
@@ -60,7 +61,7 @@ public:
     // Blocks until Finished(ticket), or `timeout` passes; whether it finished.
     bool WaitFor(std::uint64_t ticket, std::chrono::milliseconds timeout);
 
-    // For tests and benches: while held, the thread takes no record, as if the disk were slow.
+    // For tests and benches: while held, the writer takes no record, as if the disk were slow.
     // Release lets it go on; a writer that goes away writes what it holds regardless.
     void Hold();
     void Release();
@@ -69,7 +70,7 @@ public:
     SaveProblem LastWrite() const { return lastWrite_.load(); }
 
 private:
-    void Run();
+    void WriteQueued();
     void TakeLock();
     bool StillHasFolder();
 
@@ -81,7 +82,6 @@ private:
     std::atomic<SaveProblem> lastWrite_{SaveProblem::None};
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<std::vector<std::uint8_t>> pending_;
     std::uint64_t pendingTicket_ = 0;
@@ -89,8 +89,8 @@ private:
     std::atomic<std::uint64_t> finished_{0};
     bool held_ = false;
     bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;
+    // Last, so it finishes its jobs before the members they use go.
+    platform::Worker worker_;
 };
 
 }  // namespace game

@@ -59,8 +59,7 @@ EventLogger::~EventLogger() {
 }
 
 void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> done) {
-    WaitForCheck();
-    worker_ = std::thread([this, done = std::move(done)] {
+    worker_.Post([this, done = std::move(done)] {
         DependencyStatus status = DependencyStatus::Available;
         if (forceFailure_) {
             status = DependencyStatus::UnavailableForced;
@@ -85,7 +84,7 @@ void EventLogger::CheckDependenciesAsync(std::function<void(DependencyStatus)> d
 }
 
 void EventLogger::WaitForCheck() {
-    if (worker_.joinable()) worker_.join();
+    worker_.Drain();
 }
 
 void EventLogger::LogEvent(const std::string& name, const std::string& parameter, int value) {

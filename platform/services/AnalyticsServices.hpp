@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "platform/core/Worker.hpp"
 #include "platform/services/JsonLinesSink.hpp"
 
 namespace platform {
@@ -38,7 +38,7 @@ public:
     EventLogger(const EventLogger&) = delete;
     EventLogger& operator=(const EventLogger&) = delete;
 
-    // Runs the check on a worker thread; `done` is called on that thread.
+    // Runs the check on the logger's worker; `done` is called there (on the web, before this returns).
     void CheckDependenciesAsync(std::function<void(DependencyStatus)> done);
     // Blocks until a started check has reported (tests and shutdown).
     void WaitForCheck();
@@ -51,7 +51,8 @@ private:
     bool forceFailure_;
     JsonLinesSink sink_;
     std::atomic<bool> collecting_{false};
-    std::thread worker_;
+    // Last, so a running check ends before the members it uses go.
+    Worker worker_;
 };
 
 // The engine's standard events; no set-up needed.

@@ -28,6 +28,7 @@
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/TextLabel.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -109,6 +110,7 @@ struct Watched : ::testing::Test {
 };
 
 TEST_F(Watched, GoodRewriteReachesTheNextLevelAndABrokenOneIsRefused) {
+    RL_SKIP_UNLESS(FineFileTimes);
     ASSERT_TRUE(PlayUntil([&] { return bot->levelsCompleted() == 1; })) << "level 1";
     SetFirstLife(Level(2), 9);
     const app::WatchResult taken = watch->Check();

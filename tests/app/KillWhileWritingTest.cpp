@@ -24,6 +24,7 @@
 #include "app/ReportFiles.hpp"
 #include "app/ReportPage.hpp"
 #include "game/data/SaveLoad.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -59,6 +60,7 @@ bool KillAfter(pid_t child, int delayUs) {
 }
 
 TEST(KillWhileSaving, TheReportIsAlwaysAWholeOldOrNewOne) {
+    RL_SKIP_UNLESS(Fork);
     // Each write of a report is flushed to disk twice, so an eighth of the rounds take about as long.
     const int rounds = std::max(5, FromEnv("RL_KILL_ROUNDS", 25) / 8);
     const unsigned seed = static_cast<unsigned>(FromEnv("RL_KILL_SEED", 1));
@@ -123,6 +125,7 @@ int HighestStartedLevel(const std::string& dataDir) {
 // The real game, the bot playing level after level with --record, killed anywhere in play: in the
 // middle of a level, at its end, or on its loading screen. The data folder carries over, so the bot goes on.
 TEST(KillWhileSaving, ARecordingReadsToItsLastWholeLineAndNoPlayedLevelLosesTheOneBefore) {
+    RL_SKIP_UNLESS(Fork);
     const std::string program = RL_BINARY_DIR "/app/rangeline";
     if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << program << " is not built";
     const int rounds = std::max(2, FromEnv("RL_KILL_ROUNDS", 25) / 40);

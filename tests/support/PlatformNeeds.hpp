@@ -1,13 +1,14 @@
 // What the platform running the suite lacks. The web build's suite runs under node, where no process
-// forks, no file-size limit or file lock holds and no other program (Mono) starts; a test that needs one
-// of these skips there and says why: RL_SKIP_UNLESS(Fork).
+// forks, no second thread starts, no file-size limit or file lock holds, the file system makes no FIFOs
+// and keeps file times in whole seconds, and no other program (Mono) starts; a test that needs one of
+// these skips there and says why: RL_SKIP_UNLESS(Fork).
 #pragma once
 
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
-enum class Need { Fork, FileLock, FileSizeLimit, Mono };
+enum class Need { Fork, Thread, FileLock, FileSizeLimit, Fifo, FineFileTimes, Mono };
 
 #ifdef __EMSCRIPTEN__
 inline constexpr bool kWebBuild = true;
@@ -21,10 +22,16 @@ constexpr const char* Lacks(Need need) {
     switch (need) {
         case Need::Fork:
             return "needs fork(), which the web build (WebAssembly under node) does not have";
+        case Need::Thread:
+            return "needs a second thread, which the web build does not have";
         case Need::FileLock:
-            return "needs a file lock held by another process, which the web build does not have";
+            return "needs a file lock that keeps a second holder out; the web build's locks never refuse one";
         case Need::FileSizeLimit:
             return "needs a file-size limit (RLIMIT_FSIZE), which the web build does not have";
+        case Need::Fifo:
+            return "needs a FIFO, which the web build's file system does not make";
+        case Need::FineFileTimes:
+            return "needs file times finer than a second; the web build's file system keeps whole seconds";
         case Need::Mono:
             return "needs Mono's serializer, a program the web build cannot start";
     }

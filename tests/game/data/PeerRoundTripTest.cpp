@@ -17,6 +17,7 @@
 #include "game/data/UserDataCodec.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -195,6 +196,7 @@ protected:
     }
 
     void SetUp() override {
+        RL_SKIP_UNLESS(Mono);
         if (!exe_.empty()) return;
         const char* allow = std::getenv("RL_ALLOW_NO_MONO");
         if (allow != nullptr && std::string(allow) == "1") GTEST_SKIP() << missing_;

@@ -16,6 +16,7 @@
 #include "game/data/UserDataCodec.hpp"
 #include "platform/files/FolderLock.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -50,6 +51,7 @@ UserData Large() {
 }
 
 TEST(KillWhileSaving, TheFileIsAlwaysTheOldOrTheNewRecord) {
+    RL_SKIP_UNLESS(Fork);
     const int rounds = FromEnv("RL_KILL_ROUNDS", 25);
     const unsigned seed = static_cast<unsigned>(FromEnv("RL_KILL_SEED", 1));
     std::mt19937 rng(seed);

@@ -16,6 +16,7 @@
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
 #include "tests/support/FullDisk.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(SaveLoadTest, AHalfWrittenTemporaryFileNeitherHidesNorBlocksTheRecord) {
 // A file size limit makes write() fail part-way, as a full disk does. Writing in place would have
 // left a cut-short data.dat; the previous record must survive untouched.
 TEST_F(SaveLoadTest, AWriteThatFailsPartWayLeavesThePreviousFileUntouched) {
+    RL_SKIP_UNLESS(FileSizeLimit);
     ASSERT_TRUE(SaveLoad::Save(FreshRecord(), dir.path()));
     const Bytes before = ReadBytes(dataFile());
 
@@ -110,6 +112,7 @@ TEST_F(SaveLoadTest, AWriteThatFailsPartWayLeavesThePreviousFileUntouched) {
 // A game killed at any moment while saving: whatever instant the kill lands on, the file holds one
 // whole record, the previous or the new one.
 TEST_F(SaveLoadTest, AGameKilledWhileSavingLeavesAWholeRecord) {
+    RL_SKIP_UNLESS(Fork);
     const UserData a = LongStringsRecord();
     UserData b = PlayedRecord();
     b.goalAchieved.assign(2000, std::string(40, 'g'));
@@ -269,6 +272,7 @@ const RefusedFile kRefused[] = {
 class RefusedSaveFile : public SaveLoadTest, public testing::WithParamInterface<RefusedFile> {};
 
 TEST_P(RefusedSaveFile, IsLeftInPlaceAndNotSetAside) {
+    RL_SKIP_UNLESS(Fork);
     GetParam().plant(dataFile());
     // A child does the loading, so a start that hangs on the file fails here instead of stalling.
     const pid_t child = fork();

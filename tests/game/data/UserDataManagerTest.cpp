@@ -17,6 +17,7 @@
 #include "platform/core/Scene.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -405,6 +406,7 @@ TEST_F(StoreTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverWrittenOver) {
 }
 
 TEST_F(StoreTest, ASecondGameOnTheSameFolderIsToldItIsInUseAndSavesNothing) {
+    RL_SKIP_UNLESS(FileLock);
     UserDataManager* first = Start();
     const Bytes before = FileBytes();
     platform::Engine second(platform::EngineConfig{.headless = true, .dataDir = dir.path()});

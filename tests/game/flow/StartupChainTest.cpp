@@ -21,6 +21,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextLabel.hpp"
 #include "tests/support/HubLog.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 using Log = std::vector<std::string>;
@@ -148,6 +149,7 @@ TEST_F(StartupChain, CompletedLevelMovesOnToTheNextRoot) {
 // The writer held back as a slow disk would: the bar fills, but the next level starts only once the
 // completed record is on disk, in the frame the writer finishes, never before.
 TEST_F(StartupChain, TheNextLevelStartsOnlyWithTheCompletionOnDisk) {
+    RL_SKIP_UNLESS(Thread);
     RunLoading();
     auto* disk =
         world().CreateObject("Disk", nullptr, &world().persistentScene())->AddComponent<DiskAtLevelStart>();

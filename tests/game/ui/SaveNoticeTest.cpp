@@ -23,6 +23,7 @@
 #include "platform/ui/TextLabel.hpp"
 #include "tests/support/FullDisk.hpp"
 #include "tests/support/HubLog.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -98,6 +99,7 @@ TEST_F(SaveNoticeTest, TheSetAsideNoticeGoesAfterAWhile) {
 
 // Another running game holds the folder.
 TEST_F(SaveNoticeTest, SaysTheFolderIsInUse) {
+    RL_SKIP_UNLESS(FileLock);
     auto held = std::make_unique<platform::files::FolderLock>(dir.str());
     ASSERT_EQ(held->status(), platform::files::FolderLock::Status::Held);
     Launch();
@@ -108,6 +110,7 @@ TEST_F(SaveNoticeTest, SaysTheFolderIsInUse) {
 
 // The notice never stands in the way: a tap on it still fires the weapon.
 TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
+    RL_SKIP_UNLESS(FileLock);
     auto held = std::make_unique<platform::files::FolderLock>(dir.str());
     ASSERT_EQ(held->status(), platform::files::FolderLock::Status::Held);
     Launch();
@@ -131,6 +134,7 @@ TEST_F(SaveNoticeTest, ATapOnTheNoticeStillFires) {
 
 // A write that fails on the writer's thread still reaches the screen, and goes once a write succeeds.
 TEST_F(SaveNoticeTest, AFailedWriteShowsUntilAWriteSucceeds) {
+    RL_SKIP_UNLESS(FileSizeLimit);
     Launch();
     ASSERT_EQ(Shown(), "");
     {

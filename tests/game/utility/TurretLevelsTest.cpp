@@ -6,13 +6,13 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
 
 #include "app/Autoplay.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/utility/Projectile.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/core/Scene.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -29,11 +29,17 @@ struct Seen {
     int levelsCompleted = 0;
 };
 
+// Objects already counted, by address while they live: a new object may take a deleted one's address
+// (the web build's allocator hands it out again at once), so an entry goes with its object.
+using Known = std::map<const platform::GameObject*, platform::Ref<platform::GameObject>>;
+
 // Looks at the level scene's roots once a frame: fresh projectiles and fresh bursts.
-void Look(platform::Scene& level, std::set<const platform::GameObject*>& known, Seen& seen) {
+void Look(platform::Scene& level, Known& known, Seen& seen) {
+    for (auto it = known.begin(); it != known.end();)
+        it = it->second.Get() == it->first ? std::next(it) : known.erase(it);
     for (std::size_t i = 0; i < level.rootCount(); ++i) {
-        const platform::GameObject* o = level.GetRoot(i);
-        if (!o->activeSelf() || !known.insert(o).second) continue;
+        platform::GameObject* o = level.GetRoot(i);
+        if (!o->activeSelf() || !known.emplace(o, o).second) continue;
         if (const auto* p = o->GetComponent<game::Projectile>()) ++seen.shots[p->type];
         if (o->name() == "Burst") ++seen.bursts;
     }
@@ -53,7 +59,7 @@ Seen PlayLevelsThreeAndFour() {
     std::FILE* out = std::tmpfile();
     app::Autoplay bot(engine, {.out = out});
     Seen seen;
-    std::set<const platform::GameObject*> known;
+    Known known;
     const glm::vec3 rest = hitbox->transform().localPosition();
     glm::vec3 local = rest;
     for (int i = 0; i < 240 * 60 && bot.levelsCompleted() < 2; ++i) {

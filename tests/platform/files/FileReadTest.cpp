@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -75,6 +76,7 @@ int ReadInChild(const std::string& path, bool follow, std::string& why) {
 }
 
 TEST_P(PlantedFile, IsReadOrRefusedAtOnce) {
+    RL_SKIP_UNLESS(Fork);
     testing_support::TempDir dir;
     const std::string at = dir.str() + "/f";
     GetParam().plant(dir, at);

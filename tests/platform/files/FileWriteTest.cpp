@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/FullDisk.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -40,6 +41,7 @@ TEST(WriteFileAtomically, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
 
 // A link or a FIFO planted at the temporary names is swept, never written through nor waited on.
 TEST(WriteFileAtomically, PlantedTemporariesNeitherLeadNorBlockTheWrite) {
+    RL_SKIP_UNLESS(Fork);
     TempDir dir, outside;
     const std::string victim = outside.Write("victim", "keep");
     const std::string target = dir.str() + "/f.json";
@@ -60,6 +62,7 @@ TEST(WriteFileAtomically, PlantedTemporariesNeitherLeadNorBlockTheWrite) {
 }
 
 TEST(WriteFileAtomically, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
+    RL_SKIP_UNLESS(FileSizeLimit);
     TempDir dir;
     const std::string target = dir.Write("f.json", "old");
     platform::files::WriteOutcome out;
@@ -80,8 +83,6 @@ TEST(OpenForAppend, RefusesALinkAndAFifoAndAppendsToAFile) {
     fs::create_symlink(victim, dir.str() + "/link");
     EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/link"), -1);
     EXPECT_EQ(errno, ELOOP);
-    ASSERT_EQ(::mkfifo((dir.str() + "/fifo").c_str(), 0644), 0);
-    EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/fifo"), -1);
     EXPECT_EQ(ReadText(victim), "keep");
     // Nor is a link standing as the folder followed.
     fs::create_symlink(outside.path(), dir.str() + "/folder");
@@ -94,6 +95,10 @@ TEST(OpenForAppend, RefusesALinkAndAFifoAndAppendsToAFile) {
     EXPECT_TRUE(platform::files::WriteAll(fd, std::string_view("b\n")));
     ::close(fd);
     EXPECT_EQ(ReadText(file), "a\nb\n");
+
+    RL_SKIP_UNLESS(Fifo);
+    ASSERT_EQ(::mkfifo((dir.str() + "/fifo").c_str(), 0644), 0);
+    EXPECT_EQ(platform::files::OpenForAppend(dir.str() + "/fifo"), -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/FolderLock.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -53,6 +54,7 @@ TEST(SetAside, NumbersCopiesKeepsOneOfEachAndDropsTheOldest) {
 }
 
 TEST(FolderLock, ExcludesASecondHolderHereAndInAnotherProcess) {
+    RL_SKIP_UNLESS(FileLock);
     TempDir dir;
     {
         FolderLock first(dir.str());
@@ -71,6 +73,7 @@ TEST(FolderLock, ExcludesASecondHolderHereAndInAnotherProcess) {
 
 // Programs that start at the same moment: never two holders.
 TEST(FolderLock, OfManyTakingItAtOnceAtMostOneHoldsIt) {
+    RL_SKIP_UNLESS(FileLock);
     TempDir dir;
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -105,10 +108,11 @@ TEST(FolderLock, APlantedLinkOrFifoIsNotALockFile) {
     fs::create_symlink(victim, dir.str() + "/" + FolderLock::kFileName);
     EXPECT_EQ(FolderLock(dir.str()).status(), FolderLock::Status::Failed);
     EXPECT_EQ(ReadText(victim), "keep");
+    EXPECT_EQ(FolderLock(dir.str() + "/none").status(), FolderLock::Status::Failed);
+    RL_SKIP_UNLESS(Fifo);
     TempDir other;
     ASSERT_EQ(::mkfifo((other.str() + "/" + FolderLock::kFileName).c_str(), 0644), 0);
     EXPECT_EQ(FolderLock(other.str()).status(), FolderLock::Status::Failed);
-    EXPECT_EQ(FolderLock(other.str() + "/none").status(), FolderLock::Status::Failed);
 }
 
 }  // namespace

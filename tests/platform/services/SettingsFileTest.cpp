@@ -12,6 +12,7 @@
 
 #include "platform/services/SettingsFile.hpp"
 #include "tests/support/LogCapture.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -177,6 +178,7 @@ const Planted kPlanted[] = {
 class PlantedSettings : public testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedSettings, NeitherHangsNorWritesOutsideNorGrows) {
+    RL_SKIP_UNLESS(Fork);
     testing_support::TempDir dir, outside;
     const std::string victim = outside.Write("victim", "keep");
     GetParam().plant(dir.str(), victim);
