@@ -200,6 +200,7 @@ TEST_F(Watched, ATemplateTheLevelPlacesRestartsItAndAnotherWaits) {
 // A writer that leaves the file cut short every other moment, as an editor saving in two steps might:
 // what was checked is what the game gets, so the staging copy is only ever the old or the whole new file.
 TEST_F(Watched, AFileSwappedWhileItIsCheckedReachesTheGameWholeOrNotAtAll) {
+    RL_SKIP_UNLESS(Thread);
     ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
     const fs::path staged = fs::path(staging->path()) / "Levels/Level02.template.json";
     const std::string old = ReadAll(staged);
@@ -279,6 +280,7 @@ TEST_F(Watched, AFolderMovedAwayOrEmptiedKeepsTheContent) {
 
 // A FIFO where a template the level places was: reading it would wait for a writer for ever.
 TEST_F(Watched, AFifoInPlaceOfATemplateIsRefusedWithoutWaiting) {
+    RL_SKIP_UNLESS(Fifo);
     ASSERT_TRUE(PlayUntil([&] { return Playing(1); }));
     const fs::path bar = designer.path() / "Templates/Obstacles/SlidingBar.template.json";
     fs::remove(bar);
