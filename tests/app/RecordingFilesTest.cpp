@@ -153,3 +153,38 @@ TEST(RecordingFiles, TheContentVersionRefusesWhatIsNoSmallRegularFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A killed run's temporary folder goes at the next start; a live run's, and a link, stay.
+TEST(RunFolderSweep, FoldersOfDeadRunsGoAndOthersStay) {
+    TempDir tmp, outside;
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TMPDIR", tmp.str().c_str(), 1);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string dead = tmp.str() + "/rangeline-autoplay-" + std::to_string(child) + "-aaaaaa";
+    const std::string live = tmp.str() + "/rangeline-autoplay-" + std::to_string(::getpid()) + "-bbbbbb";
+    const std::string link = tmp.str() + "/rangeline-autoplay-" + std::to_string(child) + "-cccccc";
+    fs::create_directories(dead + "/inner");
+    fs::create_directories(live);
+    outside.Write("keep", "keep");
+    fs::create_symlink(outside.path(), link);
+    {
+        const app::RunFolder fresh = app::RunFolder::Temporary("rangeline-autoplay");
+        ASSERT_TRUE(fresh.ok()) << fresh.error();
+        EXPECT_FALSE(fs::exists(dead));
+        EXPECT_TRUE(fs::exists(live));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(testing_support::ReadText(outside.str() + "/keep"), "keep");
+    }
+    if (old)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+}  // namespace
