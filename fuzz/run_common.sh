@@ -1,9 +1,8 @@
 # The part every fuzz/run_<target>.sh shares; they source it, then call
-#   fuzz_prepare TARGET "$@"   parses [SECONDS] [libFuzzer flags...], builds fuzz_TARGET (clang, `fuzz`
-#                              preset) and leaves an empty $work/seeds beside a kept $work/corpus;
+#   fuzz_prepare TARGET "$@"   parses [SECONDS] [libFuzzer flags...], builds fuzz_TARGET (fuzz/build.sh)
+#                              and leaves an empty $work/seeds beside a kept $work/corpus;
 #   fuzz_run [flags...]        fuzzes for SECONDS from the work folder, corpus first, then the seeds.
-# RL_FUZZ_BUILD_DIR picks the build directory (default build/fuzz), RL_FUZZ_BUILD_JOBS the build's
-# parallel jobs (default 4). Findings land in <build>/TARGET/.
+# RL_FUZZ_BUILD_DIR and RL_FUZZ_BUILD_JOBS are fuzz/build.sh's. Findings land in <build>/TARGET/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -18,8 +17,7 @@ fuzz_prepare() {
   work="$build/$target"
   dict="$(pwd)/fuzz/$target.dict"
   bin="$build/fuzz/fuzz_$target"
-  cmake --preset fuzz -B "$build" >/dev/null
-  cmake --build "$build" --target "fuzz_$target" -- -j"${RL_FUZZ_BUILD_JOBS:-4}" >/dev/null
+  fuzz/build.sh "$target"
   rm -rf "$work/seeds"
   mkdir -p "$work/seeds" "$work/corpus"
 }
