@@ -42,6 +42,14 @@ async function reload(page) {
   await waitUi(page, loadingPanel, (o) => o.found && !o.active, 'hidden');
 }
 
+// A desktop click as a hand makes it: the pointer rests on the spot a moment before the press. (The
+// click-and-tap test presses at once, as a phone's tap does.)
+async function hoverClick(page, at) {
+  await page.mouse.move(at.x, at.y);
+  await page.waitForTimeout(300);
+  await page.mouse.click(at.x, at.y);
+}
+
 function playAreaCentre(o) {
   return { x: o.playArea[0] + o.playArea[2] / 2, y: o.playArea[1] + o.playArea[3] / 2 };
 }
@@ -94,13 +102,11 @@ describe('the game page', () => {
     const { context, page, problems } = await freshGame();
     const sound = '/Canvas/Settings/Sound/Toggle';
     const openSettings = async () => {
-      const at = await centreOf(page, '/Canvas/MainPanel/SettingButton');
-      await page.mouse.click(at.x, at.y);
+      await hoverClick(page, await centreOf(page, '/Canvas/MainPanel/SettingButton'));
       return waitUi(page, sound, (o) => o.active, 'shown');
     };
     const before = (await openSettings()).on;
-    const at = await centreOf(page, sound);
-    await page.mouse.click(at.x, at.y);
+    await hoverClick(page, await centreOf(page, sound));
     await waitUi(page, sound, (o) => o.on === !before, 'switched');
     await reload(page);
     assert.equal((await openSettings()).on, !before);

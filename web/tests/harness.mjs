@@ -92,9 +92,18 @@ export const waitLabel = (page, objectPath, text, timeout) =>
   waitUi(page, objectPath, (o) => o.text === text, `showing '${text}'`, timeout);
 
 // The middle of the object's rectangle on the page, where a click or a tap finds it.
-export async function centreOf(page, objectPath) {
-  const o = await waitUi(page, objectPath, (x) => x.found && x.active, 'shown');
-  return { x: o.rect[0] + o.rect[2] / 2, y: o.rect[1] + o.rect[3] / 2 };
+// Waits for the object to stand still first: menu buttons slide in when the menu opens.
+export async function centreOf(page, objectPath, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const o = await waitUi(page, objectPath, (x) => x.found && x.active, 'shown', timeout);
+    if (last && o.rect.every((v, i) => Math.abs(v - last[i]) < 0.5))
+      return { x: o.rect[0] + o.rect[2] / 2, y: o.rect[1] + o.rect[3] / 2 };
+    if (Date.now() > end) throw new Error(`${objectPath} is still moving after ${timeout} ms`);
+    last = o.rect;
+    await page.waitForTimeout(250);
+  }
 }
 
 // How many different colours a screenshot holds (decoded by the browser itself) and the horizontal
