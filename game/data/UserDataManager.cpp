@@ -12,6 +12,7 @@
 #include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/files/FileStore.hpp"
 #include "platform/services/RunContext.hpp"
 
 namespace game {
@@ -50,7 +51,10 @@ bool UserDataManager::WaitForSavesUpToNow(std::chrono::milliseconds timeout) {
 
 SaveProblem UserDataManager::SaveTrouble() const {
     if (runProblem_ != SaveProblem::None) return runProblem_;
-    return writer_ ? writer_->LastWrite() : SaveProblem::None;
+    if (!writer_) return SaveProblem::None;
+    if (const SaveProblem last = writer_->LastWrite(); last != SaveProblem::None) return last;
+    // A write the file system took can still be refused by the store behind it (a browser's storage).
+    return ProblemFor(platform::files::StoreError());
 }
 
 DateTime UserDataManager::Now() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/AudioHost.hpp"
 #include "platform/audio/Synth.hpp"
 
 namespace platform {
@@ -78,6 +79,7 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
     std::unique_ptr<MixerBackend> backend(new MixerBackend());
     Mix_AllocateChannels(kChannels);
     if (!backend->LoadClips()) return nullptr;  // the destructor closes the device again
+    WatchAudioHost();
     return backend;
 }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/FileStore.hpp"
+
 namespace platform::files {
 
 namespace {
@@ -79,6 +81,8 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 bool SyncDirectory(const std::string& dir) {
+    // In a browser the folder lasts only once the store has copied it.
+    PersistSoon();
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;

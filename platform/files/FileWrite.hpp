@@ -35,7 +35,8 @@ int OpenForAppend(const std::string& path);
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
 bool WriteAll(int fd, std::string_view text);
 
-// Makes renames and creations in `dir` durable; false with errno set.
+// Makes renames and creations in `dir` durable (in a browser also queues the store's copy, see
+// FileStore.hpp); false with errno set.
 bool SyncDirectory(const std::string& dir);
 
 // The folder part of `path` ("." when it has none).

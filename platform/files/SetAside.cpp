@@ -114,6 +114,8 @@ SetAsideOutcome SetAside(const std::string& path, const std::string& suffix, int
         const std::string old = AsidePath(path, suffix, kept[i]);
         if (::unlink(old.c_str()) == 0) out.dropped.push_back(old);
     }
+    // The move lasts like a write: a crash, or a closed browser tab, must not bring the file back.
+    SyncDirectory(FolderOf(path));
     return out;
 }
 

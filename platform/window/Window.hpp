@@ -27,7 +27,7 @@ struct WindowDesc {
     int width = 540;  // logical pixels
     int height = 960;
     // Scale the size down (keeping its shape) when the display cannot show all of it.
-    bool fitDisplay = true;
+    bool fitDisplay = HostFitsWindowToDisplay();
     GlContextKind context = HostGlContext();
 };
 

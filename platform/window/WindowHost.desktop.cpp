@@ -7,6 +7,10 @@ GlContextKind HostGlContext() {
     return GlContextKind::Core33;
 }
 
+bool HostFitsWindowToDisplay() {
+    return true;
+}
+
 void WatchHost() {}
 
 }  // namespace platform

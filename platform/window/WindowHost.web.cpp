@@ -10,9 +10,14 @@ GlContextKind HostGlContext() {
     return GlContextKind::Es30;
 }
 
+bool HostFitsWindowToDisplay() {
+    return false;
+}
+
 void WatchHost() {
     // clang-format off
     EM_ASM({
+        if (typeof window === 'undefined') return;
         const resizeSoon = () => requestAnimationFrame(() => window.dispatchEvent(new Event('resize')));
         window.addEventListener('orientationchange', resizeSoon);
         if (screen.orientation) screen.orientation.addEventListener('change', resizeSoon);

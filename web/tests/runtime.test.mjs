@@ -1,0 +1,174 @@
+// The program's platform layer in a browser page (headless Chromium, software WebGL): two fingers
+// landing together fire one shot and the page's audio runs after the first tap; a tab going out of
+// sight pauses the game (the next tap resumes, the one after fires); the saves live in IndexedDB,
+// where a damaged data.dat is set aside and a fresh game starts with the notice, and a broken
+// settings.json is set aside (when the settings are next written); storage the browser refuses shows the disk-full notice while play goes
+// on; the rate link opens the store's page in a new tab.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { centreOf, launchBrowser, openPage, startSite, ui, waitLabel, waitPlaying, waitUi } from './harness.mjs';
+
+const score = '/Canvas/Hud/Score/Value';
+const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
+const notice = '/Canvas/SaveNotice';
+const noticeLabel = '/Canvas/SaveNotice/Box/Label';
+// Where the program keeps its data folder in the page (SDL's per-user folder in the virtual files).
+const dataDir = '/libsdl/rangeline/rangeline';
+
+let site;
+let browser;
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+async function newGame(options = {}, initScript = null) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...options });
+  const opened = await openPage(context, site.url);
+  if (initScript) await opened.page.addInitScript(initScript);
+  await opened.page.goto(site.url);
+  await ready(opened.page);
+  return { context, ...opened };
+}
+
+// The menu is up and a tap at the track would fire: the weapon's entrance block is gone.
+async function ready(page) {
+  await waitPlaying(page);
+  await waitUi(page, '/Canvas/LoadingPanel', (o) => o.found && !o.active, 'hidden');
+  await waitUi(page, '/Canvas/GunFireBlock', (o) => o.found && !o.active, 'lifted');
+}
+
+async function reload(page) {
+  await page.reload();
+  await ready(page);
+}
+
+const centre = async (page) => {
+  const o = await ui(page, level);
+  return { x: o.playArea[0] + o.playArea[2] / 2, y: o.playArea[1] + o.playArea[3] / 2 };
+};
+
+// Touch points through the browser's own input pipeline (touchstart / touchend on the canvas), each
+// event a list of the points touching.
+async function touches(page, events) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const [type, points] of events) await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await cdp.detach();
+}
+
+// Until the store has copied what the page wrote (the program's copies run after each save).
+const persisted = (page) => page.waitForFunction(() => Module.rlStore && !Module.rlStore.busy && !Module.rlStore.again);
+
+describe('the platform layer in a browser page', () => {
+  test('two fingers landing together fire one shot, and the audio runs after the tap', async () => {
+    const { context, page, problems } = await newGame({ hasTouch: true, isMobile: true });
+    const at = await centre(page);
+    await touches(page, [['touchStart', [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y, id: 2 }]],
+      ['touchEnd', []]]);
+    await waitLabel(page, score, '1');
+    await page.waitForTimeout(1500);
+    assert.equal((await ui(page, score)).text, '1', 'the second finger fired too');
+    const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(audio, 'running');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a tab out of sight pauses the game: the next tap resumes it, the one after fires', async () => {
+    const { context, page, problems } = await newGame();
+    const at = await centre(page);
+    await page.evaluate(() => {
+      const hidden = (h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      hidden(true);
+      return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => { hidden(false); r(); })));
+    });
+    await page.waitForTimeout(500);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForTimeout(1500);
+    assert.equal((await ui(page, score)).text, '0', 'the tap that resumes does not fire');
+    await page.mouse.click(at.x, at.y);
+    await waitLabel(page, score, '1');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a damaged data.dat in IndexedDB is set aside and a fresh game starts with the notice', async () => {
+    const { context, page, problems } = await newGame();
+    await page.evaluate((dir) => {
+      FS.writeFile(dir + '/data.dat', new Uint8Array([0, 1, 0, 0, 0, 255, 255, 255, 255, 7, 7]));
+      Module.rlPersist();
+    }, dataDir);
+    await persisted(page);
+    await reload(page);
+    await waitUi(page, notice, (o) => o.active, 'shown');
+    assert.match((await ui(page, noticeLabel)).text, /\S/);
+    assert.equal((await ui(page, level)).text, '1');
+    const files = await page.evaluate((dir) => FS.readdir(dir), dataDir);
+    assert.ok(files.includes('data.dat.unreadable'), files.join(' '));
+    // The set-aside copy is in the store too: it is there after another reload.
+    await persisted(page);
+    await reload(page);
+    assert.ok((await page.evaluate((dir) => FS.readdir(dir), dataDir)).includes('data.dat.unreadable'));
+    assert.deepEqual(problems.filter((p) => !p.includes('save:')), []);
+    await context.close();
+  });
+
+  test('a broken settings.json is told and the game starts with its defaults', async () => {
+    const { context, page, problems, lines } = await newGame();
+    await page.evaluate((dir) => {
+      FS.writeFile(dir + '/settings.json', '{"music": fal');
+      Module.rlPersist();
+    }, dataDir);
+    await persisted(page);
+    await reload(page);
+    assert.equal((await ui(page, level)).text, '1');
+    // The desktop's rule: the broken file stays until the settings are next written, then it is kept
+    // aside as settings.json.broken; meanwhile the defaults hold and the start says so.
+    assert.ok(lines.some((l) => l.includes('settings.json is not a JSON object')), lines.join('\n'));
+    assert.deepEqual(problems.filter((p) => !p.includes('settings')), []);
+    await context.close();
+  });
+
+  test('storage the browser refuses shows the disk-full notice and play goes on', async () => {
+    const refuse = () => {
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException('the quota is used up', 'QuotaExceededError');
+      };
+    };
+    const { context, page, problems } = await newGame({}, refuse);
+    // The sound switch writes settings.json through the save path at once.
+    const settings = await centreOf(page, '/Canvas/MainPanel/SettingButton');
+    await page.mouse.click(settings.x, settings.y);
+    const sound = await centreOf(page, '/Canvas/Settings/Sound/Toggle');
+    await page.mouse.click(sound.x, sound.y);
+    await waitUi(page, notice, (o) => o.active, 'shown');
+    assert.ok(problems.some((p) => p.includes('refused to keep the saved game')), problems.join('\n'));
+    await page.keyboard.press('Escape');
+    await waitUi(page, '/Canvas/Settings', (o) => !o.active, 'closed');
+    const at = await centre(page);
+    await page.mouse.click(at.x, at.y);
+    await waitLabel(page, score, '1');
+    await context.close();
+  });
+
+  test('the rate link opens the store page in a new tab', async () => {
+    const { context, page } = await newGame();
+    await context.route('https://play.google.com/**', (route) => route.fulfill({ body: 'store' }));
+    const at = await centreOf(page, '/Canvas/MainPanel/SettingButton');
+    await page.mouse.click(at.x, at.y);
+    const rate = await centreOf(page, '/Canvas/Settings/RateUs');
+    const [tab] = await Promise.all([context.waitForEvent('page'), page.mouse.click(rate.x, rate.y)]);
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), 'https://play.google.com/store/apps/details?id=org.rangeline.game');
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    await context.close();
+  });
+});
