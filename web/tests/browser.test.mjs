@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  centreOf, launchBrowser, openPage, pictureFacts, startSite, ui, waitLabel, waitPlaying, waitUi,
+  centreOf, launchBrowser, openPage, pictureFacts, startSite, ui, waitFireable, waitLabel, waitPlaying, waitUi,
 } from './harness.mjs';
 
 const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
@@ -70,6 +70,7 @@ describe('the game page', () => {
   test('a click at the target breaks it, and so does a touch tap', async () => {
     for (const touch of [false, true]) {
       const { context, page, problems } = await freshGame(touch ? { hasTouch: true, isMobile: true } : {});
+      await waitFireable(page);
       const at = playAreaCentre(await ui(page, level));
       if (touch) await page.touchscreen.tap(at.x, at.y);
       else await page.mouse.click(at.x, at.y);

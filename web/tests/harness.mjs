@@ -71,6 +71,11 @@ export async function waitPlaying(page, timeout = 60000) {
   }
 }
 
+// A tap at the track fires only once the weapon's entrance has lifted its block over the play area.
+export async function waitFireable(page) {
+  await waitUi(page, '/Canvas/GunFireBlock', (o) => o.found && !o.active, 'lifted');
+}
+
 // What the UI object at `objectPath` shows, rectangles in page pixels (app/UiProbe.hpp).
 export const ui = (page, objectPath) => page.evaluate((p) => window.rangeline.ui(p), objectPath);
 export const label = async (page, objectPath) => (await ui(page, objectPath)).text;

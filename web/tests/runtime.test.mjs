@@ -6,7 +6,7 @@
 // on; the rate link opens the store's page in a new tab.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { centreOf, launchBrowser, openPage, startSite, ui, waitLabel, waitPlaying, waitUi } from './harness.mjs';
+import { centreOf, launchBrowser, openPage, startSite, ui, waitLabel, waitFireable, waitPlaying, waitUi } from './harness.mjs';
 
 const score = '/Canvas/Hud/Score/Value';
 const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
@@ -39,7 +39,7 @@ async function newGame(options = {}, initScript = null) {
 async function ready(page) {
   await waitPlaying(page);
   await waitUi(page, '/Canvas/LoadingPanel', (o) => o.found && !o.active, 'hidden');
-  await waitUi(page, '/Canvas/GunFireBlock', (o) => o.found && !o.active, 'lifted');
+  await waitFireable(page);
 }
 
 async function reload(page) {
