@@ -129,8 +129,9 @@ platform::ContentErrors CheckFirstStations(const std::string& contentDir, const 
         const auto crossing = WatchLevel(contentDir, level, w);
         if (level == 1 && w.roots == 1) continue;  // played as root 0 in replay: not a first tap
         if (!crossing && w.problem.empty()) continue;
-        platform::ContentError e{.file = levelFile,
-                                 .objectPath = w.rootPath.empty() ? "" : w.rootPath + "/Station1"};
+        platform::ContentError e;
+        e.file = levelFile;
+        e.objectPath = w.rootPath.empty() ? "" : w.rootPath + "/Station1";
         if (crossing) {
             char after[16];
             std::snprintf(after, sizeof after, "%.2f", crossing->after);
