@@ -16,6 +16,7 @@
 #include "app/ReportFiles.hpp"
 #include "app/ReportPage.hpp"
 #include "tests/platform/render/PngFile.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -207,6 +208,7 @@ TEST(ReportFolder, LinksInTheFolderAreReplacedNotFollowed) {
 // first is open), the money curve starts from the fresh record's money and the first weapon on sale is
 // bought with it; the perfect bot's watch gives each station's clear windows.
 TEST(BalanceReport, PlaysTheShippedLevelsWithEachProfile) {
+    RL_SKIP_UNLESS(Thread);
     app::BalanceReport r;
     ASSERT_TRUE(app::PlayReport({.runs = 2, .levels = 2, .jobs = 2}, r));
     ASSERT_EQ(r.profiles.size(), app::kPlayerProfiles.size());
@@ -242,6 +244,7 @@ TEST(BalanceReport, PlaysTheShippedLevelsWithEachProfile) {
 
 // Runs played side by side on threads give the figures of runs played one after another.
 TEST(BalanceReport, ThreadsChangeNoFigure) {
+    RL_SKIP_UNLESS(Thread);
     app::BalanceReport one, three;
     ASSERT_TRUE(app::PlayReport({.runs = 3, .levels = 1, .jobs = 1}, one));
     ASSERT_TRUE(app::PlayReport({.runs = 3, .levels = 1, .jobs = 3}, three));

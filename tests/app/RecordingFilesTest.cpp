@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Recording.hpp"
@@ -18,6 +19,7 @@
 #include "platform/input/Input.hpp"
 #include "tests/support/FullDisk.hpp"
 #include "tests/support/LogCapture.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -62,6 +64,9 @@ const Destination kDestinations[] = {
 class RecordingDestination : public testing::TestWithParam<Destination> {};
 
 TEST_P(RecordingDestination, IsRefusedWhenItIsInTheDataFolder) {
+    if (std::string_view(GetParam().name) == "aHardLinkToTheSave") {
+        RL_SKIP_UNLESS(HardLink);
+    }
     TempDir data, elsewhere;
     data.Write("data.dat", "save");
     data.Write("settings.json", "{}");
@@ -76,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RecordingDestination, testing::ValuesIn(kDestina
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingFiles, AWriteThatFailsIsSaidAtOnceAndTheRecorderKnows) {
+    RL_SKIP_UNLESS(FileSizeLimit);
     testing_support::LogCapture log;
     {
         app::InputRecorder full("/dev/full", {.content = "c"});
@@ -158,6 +164,7 @@ namespace {
 
 // A killed run's temporary folder goes at the next start; a live run's, and a link, stay.
 TEST(RunFolderSweep, FoldersOfDeadRunsGoAndOthersStay) {
+    RL_SKIP_UNLESS(Fork);
     TempDir tmp, outside;
     const char* old = std::getenv("TMPDIR");
     const std::string kept = old ? old : "";

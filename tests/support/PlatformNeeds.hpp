@@ -1,6 +1,7 @@
 // What the platform running the suite lacks. The web build's suite runs under node, where no process
 // forks, no second thread starts, no file-size limit or file lock holds, the file system makes no FIFOs
-// and keeps file times in whole seconds, and no other program (Mono) starts; a test that needs one of
+// and keeps file times in whole seconds nor hard links, no other program (Mono) starts, and addresses open in
+// a browser tab; a test that needs one of
 // these skips there and says why: RL_SKIP_UNLESS(Fork).
 #pragma once
 
@@ -8,7 +9,7 @@
 
 namespace testing_support {
 
-enum class Need { Fork, Thread, FileLock, FileSizeLimit, Fifo, FineFileTimes, Mono };
+enum class Need { Fork, Thread, FileLock, FileSizeLimit, Fifo, FineFileTimes, Mono, HardLink, DesktopOpener };
 
 #ifdef __EMSCRIPTEN__
 inline constexpr bool kWebBuild = true;
@@ -34,6 +35,10 @@ constexpr const char* Lacks(Need need) {
             return "needs file times finer than a second; the web build's file system keeps whole seconds";
         case Need::Mono:
             return "needs Mono's serializer, a program the web build cannot start";
+        case Need::HardLink:
+            return "needs a hard link, which the web build's file system does not make";
+        case Need::DesktopOpener:
+            return "counts the desktop opener's calls; the web build opens a browser tab instead";
     }
     return nullptr;
 }

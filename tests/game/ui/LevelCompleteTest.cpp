@@ -6,6 +6,7 @@
 #include "game/ui/LevelComplete.hpp"
 #include "platform/tween/TweenAnimation.hpp"
 #include "tests/game/ui/StartWorld.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST(LevelCompletePanel, ShowsTheBestScoreMarkedWhenBeaten) {
 }
 
 TEST(LevelCompletePanel, EveryReplayOfTheLastLevelShowsTheGroupAndOneClickOpensTheStoreOnce) {
+    RL_SKIP_UNLESS(DesktopOpener);
     StartWorld w(Player(20));
     w.RunLoading();
     for (int showing = 1; showing <= 3; ++showing) {

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "tests/game/ui/StartWorld.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST(Settings, SoundOffReachesTheGemOfTheLevelPlayedNext) {
 }
 
 TEST(Settings, RateUsOpensTheStoreOnceAndTheVersionLineReads) {
+    RL_SKIP_UNLESS(DesktopOpener);
     StartWorld w(Player(1));
     w.RunLoading();
     OpenSettings(w);
