@@ -69,6 +69,8 @@ constexpr long long kLargestSeed = 4294967295;
 Command ParseCommandLine(int argc, char** argv) {
     Command c;
     CLI::App cli{"rangeline: a tap-to-shoot game"};
+    // A bad flag is followed by the usage, so the right spelling is in sight.
+    cli.failure_message(CLI::FailureMessage::help);
     RunOptions& o = c.run;
     cli.add_flag("--headless", o.headless, "Run without a window or GL context");
     cli.add_option("--seconds", o.seconds, "Stop after this much game time")->check(Number(0, kLongestRun));
@@ -99,7 +101,8 @@ Command ParseCommandLine(int argc, char** argv) {
         ->excludes(autoplay);
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
-    validate->add_option("files", c.files, "Scene files (default: every scene under the content folder)");
+    validate->add_option("files", c.files,
+                         "Scene, level or template files (default: every scene under the content folder)");
     validate->add_option("--content-dir", o.contentDir, "Check this content folder (default: the game's)")
         ->check(NonEmptyPath("a directory") & CLI::ExistingDirectory);
 

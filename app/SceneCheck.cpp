@@ -1,5 +1,9 @@
 #include "app/SceneCheck.hpp"
 
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
 #include "game/achievements/MenuContentRules.hpp"
 #include "game/targets/ContentRules.hpp"
 #include "platform/content/SceneLoader.hpp"
@@ -9,10 +13,43 @@
 
 namespace app {
 
+namespace {
+
+constexpr std::string_view kTemplateEnding = ".template.json";
+
+// "Levels/Level03" for <content>/Levels/Level03.template.json: the name scenes place it by; nullopt for
+// a file outside the content folder, whose own placements could not be found.
+std::optional<std::string> TemplateName(const std::string& file, const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(contentDir, ec);
+    const fs::path path = fs::weakly_canonical(file, ec);
+    if (ec) return std::nullopt;
+    const std::string relative = path.lexically_relative(root).generic_string();
+    if (relative.empty() || relative.starts_with("..")) return std::nullopt;
+    return relative.substr(0, relative.size() - kTemplateEnding.size());
+}
+
+platform::ContentErrors Build(platform::Scene& staging, const std::string& file,
+                              const std::string& contentDir) {
+    if (!file.ends_with(kTemplateEnding)) return platform::BuildSceneFile(staging, file, contentDir);
+    const auto name = TemplateName(file, contentDir);
+    if (!name)
+        return {{file,
+                 {},
+                 {},
+                 {},
+                 "a template file outside the content folder " + contentDir +
+                     "; name its folder with --content-dir"}};
+    return platform::BuildTemplateFile(staging, *name, contentDir);
+}
+
+}  // namespace
+
 platform::ContentErrors CheckSceneFile(const std::string& file, const std::string& contentDir, bool rules) {
     platform::World world;
     auto staging = platform::Scene::MakeStaging(world);
-    platform::ContentErrors errors = platform::BuildSceneFile(*staging, file, contentDir);
+    platform::ContentErrors errors = Build(*staging, file, contentDir);
     if (!errors.empty() || !rules) return errors;
     errors = game::CheckLevelScene(*staging);  // nothing for a scene without a level
     platform::Localization texts;

@@ -1,4 +1,5 @@
-// A scene file checked the way `rangeline validate` checks it, built once in a throwaway world that is
+// A scene file, or a level or template file (*.template.json, placed by its name under the content
+// folder), checked the way `rangeline validate` checks it, built once in a throwaway world that is
 // never woken: the loader's problems or, when it builds, the rules of level scenes and of the menu.
 // The validator, the start-up check, the content watch and the scene fuzzer all check through this.
 #pragma once

@@ -1,7 +1,9 @@
-// The content validator: every scene file is built (never woken) and every problem printed.
+// The content validator: every scene file (or each scene, level or template file named) is built, never
+// woken, and every problem printed.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/FirstStationCheck.hpp"
 #include "app/RunOptions.hpp"
@@ -37,11 +39,17 @@ int Validate(const std::vector<std::string>& files, const std::string& contentDi
         for (const auto& e : errors) std::cout << e.ToString() << "\n";
         problems += errors.size();
     }
+    const auto templates = std::count_if(todo.begin(), todo.end(),
+                                         [](const std::string& f) { return f.ends_with(".template.json"); });
+    const auto scenes = static_cast<std::ptrdiff_t>(todo.size()) - templates;
+    std::string checked = scenes > 0 ? std::to_string(scenes) + " scene file(s)" : "";
+    if (templates > 0)
+        checked += (checked.empty() ? "" : ", ") + std::to_string(templates) + " template file(s)";
     if (problems > 0) {
-        std::cout << problems << " problem(s) in " << todo.size() << " scene file(s)\n";
+        std::cout << problems << " problem(s) in " << checked << "\n";
         return 1;
     }
-    std::cout << "ok: " << todo.size() << " scene file(s)\n";
+    std::cout << "ok: " << checked << "\n";
     return 0;
 }
 

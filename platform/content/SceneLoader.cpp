@@ -715,6 +715,13 @@ bool BuildSceneFromContent(Scene& scene, const std::string& contentDir) {
     return errors.empty();
 }
 
+ContentErrors BuildTemplateFile(Scene& scene, const std::string& templateName,
+                                const std::string& contentDir) {
+    Builder plain(scene, contentDir);
+    Guarded(plain, templateName, [&] { plain.BuildTemplateInstance(templateName, nullptr); });
+    return std::move(plain.errors());
+}
+
 ContentErrors ValidateSceneFile(const std::string& file, const std::string& contentDir) {
     World world;
     auto staging = Scene::MakeStaging(world);

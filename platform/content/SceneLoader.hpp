@@ -32,6 +32,10 @@ bool BuildSceneFromContent(Scene& scene, const std::string& contentDir);
 ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir,
                              TemplateBuild how = TemplateBuild::FromPrototypes);
 
+// Builds the template that scenes place as `templateName` ("Levels/Level03", "Templates/Gem") as a
+// root of `scene`, read from JSON, and returns every problem.
+ContentErrors BuildTemplateFile(Scene& scene, const std::string& templateName, const std::string& contentDir);
+
 // Loads a scene file into a throwaway world, never waking anything, and returns every problem.
 ContentErrors ValidateSceneFile(const std::string& file, const std::string& contentDir);
 

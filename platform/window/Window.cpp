@@ -1,6 +1,7 @@
 #include "platform/window/Window.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -10,6 +11,22 @@
 #include "platform/window/PlayArea.hpp"
 
 namespace platform {
+
+namespace {
+
+// With no display to reach, SDL falls back on a driver that draws nowhere: the game would run unseen at
+// full speed. Only a driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+bool OnRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || (name != "offscreen" && name != "dummy")) return true;
+    spdlog::error(
+        "window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with "
+        "--headless to play without a window");
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowDesc& desc) {
     std::unique_ptr<Window> w(new Window());
@@ -23,6 +40,7 @@ bool Window::Create(const WindowDesc& desc) {
         return false;
     }
     videoStarted_ = true;
+    if (!OnRealDisplay()) return false;
     const bool es = desc.context == GlContextKind::Es30;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
