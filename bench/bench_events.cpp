@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/flow/GameEvent.hpp"
+#include "game/shared/GameEvent.hpp"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include "game/achievements/AchievementManager.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/services/AnalyticsManager.hpp"
-#include "game/ui/NumberFormat.hpp"
+#include "game/shared/NumberFormat.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
@@ -150,10 +149,9 @@ void AchievementItem::ClaimReward() {
     if (auto* sound = gameObject().GetComponent<platform::TransitionSet>()) sound->Begin();
     store->RewardClaimed.push_back(codeName);
     store->UpdateMoney(reward);
-    GameManager::Instance()->GemRewarded();
+    GameManager::Instance()->GemRewarded({codeName, reward});
     if (claimButton) claimButton->SetActive(false);
     store->SaveData();
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->RewardClaimed(codeName);
     if (AchievementManager* list = AchievementManager::Instance()) list->UpdateList();
 }
 

@@ -7,7 +7,7 @@
 #include "game/achievements/AchievementItem.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"

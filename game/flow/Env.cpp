@@ -1,7 +1,7 @@
 #include "game/flow/Env.hpp"
 
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"

@@ -2,7 +2,7 @@
 // environment whose key the level uses stays on and makes its sky current; the others switch off.
 #pragma once
 
-#include "game/flow/EnvironmentKey.hpp"
+#include "game/shared/EnvironmentKey.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/render/SkyMaterial.hpp"
 

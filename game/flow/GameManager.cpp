@@ -5,7 +5,6 @@
 #include "game/data/Saturating.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/services/AnalyticsManager.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
@@ -105,7 +104,6 @@ void GameManager::GemHit() {
 }
 
 void GameManager::LevelFailed() {
-    if (auto* analytics = AnalyticsManager::Instance()) analytics->LevelFailed();
     OnLevelFailed.Raise();
 }
 

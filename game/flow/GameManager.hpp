@@ -3,8 +3,9 @@
 // matching event when enabled. Lives for the whole run. Main thread only.
 #pragma once
 
-#include "game/flow/EnvironmentKey.hpp"
-#include "game/flow/GameEvent.hpp"
+#include "game/shared/EnvironmentKey.hpp"
+#include "game/shared/GameEvent.hpp"
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
 
@@ -47,13 +48,18 @@ public:
     GameEvent<> OnShotFirstTarget;
     GameEvent<> OnReachFinalTarget;
     GameEvent<> OnGemHit;
-    GameEvent<> OnGemRewarded;
-    GameEvent<> OnGemSpent;
+    GameEvent<const Reward&> OnGemRewarded;
+    GameEvent<Purchase> OnGemSpent;
     GameEvent<> OnWeaponChange;
     GameEvent<> OnWeaponChangeDone;
     GameEvent<> OnTargetChange;
     GameEvent<> OnTargetChangeDone;
     GameEvent<int> OnTargetOverride;
+    // What a station shows on the game screen: the final one's number (the level's steps) when it is
+    // placed, its target's life when the target shows up and when it loses life.
+    GameEvent<int> OnFinalStationPlaced;
+    GameEvent<TargetLife> OnTargetLifeShown;
+    GameEvent<TargetLife> OnTargetLifeLost;
 
     void Fields(platform::FieldVisitor& v) override;
 
@@ -64,11 +70,14 @@ public:
     void LoadEnv(EnvironmentKey env) { OnLoadEnv.Raise(env); }
     void HitTarget() { OnHitTarget.Raise(); }
     void ReachFinalTarget() { OnReachFinalTarget.Raise(); }
-    void GemRewarded() { OnGemRewarded.Raise(); }
-    void GemSpent() { OnGemSpent.Raise(); }
+    void GemRewarded(const Reward& reward) { OnGemRewarded.Raise(reward); }
+    void GemSpent(Purchase purchase) { OnGemSpent.Raise(purchase); }
     void WeaponChanged();
     void TargetChanged();
     void TargetOverride(int id) { OnTargetOverride.Raise(id); }
+    void FinalStationPlaced(int station) { OnFinalStationPlaced.Raise(station); }
+    void TargetLifeShown(TargetLife life) { OnTargetLifeShown.Raise(life); }
+    void TargetLifeLost(TargetLife life) { OnTargetLifeLost.Raise(life); }
 
     // Operations with state
     // An id outside the skins (override or equipped) plays as skin 1, with one warning a run.

@@ -1,7 +1,7 @@
 // Marks a level root: which environment the level uses and the target skin it may force.
 #pragma once
 
-#include "game/flow/EnvironmentKey.hpp"
+#include "game/shared/EnvironmentKey.hpp"
 #include "platform/core/Component.hpp"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/ui/NumberFormat.hpp"
+#include "game/shared/NumberFormat.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TransformTweens.hpp"

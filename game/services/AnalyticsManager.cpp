@@ -4,7 +4,7 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/services/RunContext.hpp"
@@ -22,8 +22,12 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Connect(platform::Connections& links) {
-    if (auto* hub = GameManager::Instance())
-        Subscribe<&AnalyticsManager::StartPlay>(links, hub->OnShotFirstTarget, this);
+    GameManager* hub = GameManager::Instance();
+    if (!hub) return;
+    Subscribe<&AnalyticsManager::StartPlay>(links, hub->OnShotFirstTarget, this);
+    Subscribe<&AnalyticsManager::LevelFailed>(links, hub->OnLevelFailed, this);
+    Subscribe<&AnalyticsManager::ItemBought>(links, hub->OnGemSpent, this);
+    Subscribe<&AnalyticsManager::RewardPaid>(links, hub->OnGemRewarded, this);
 }
 
 void AnalyticsManager::Start() {
@@ -73,6 +77,14 @@ void AnalyticsManager::UnlockItem(const std::string& itemName, const std::string
     const int n = PlayerLevel();
     standard_->ItemAcquired("soft", "normal", 1, itemId, itemName, std::to_string(n), "");
     if (loggerInitialized.load()) logger_->LogEvent("Unlock", itemName, itemId);
+}
+
+void AnalyticsManager::ItemBought(Purchase purchase) {
+    UnlockItem(ItemKindName(purchase.kind), std::to_string(purchase.id));
+}
+
+void AnalyticsManager::RewardPaid(const Reward& reward) {
+    RewardClaimed(reward.codeName);
 }
 
 void AnalyticsManager::RewardClaimed(const std::string& rewardName) {

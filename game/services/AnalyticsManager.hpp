@@ -1,4 +1,5 @@
-// Reports level starts, failures, shop unlocks and claimed rewards to the three analytics services.
+// Reports level starts, failures, shop unlocks and claimed rewards to the three analytics services: it
+// hears them on the hub's events, and nothing in the game calls it.
 // Lives for the whole run. The logger's dependency check completes on a worker thread, which only
 // sets `loggerInitialized`.
 #pragma once
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
 #include "platform/services/AnalyticsServices.hpp"
@@ -21,6 +23,10 @@ public:
     void LevelFailed();
     void UnlockItem(const std::string& itemName, const std::string& itemId);
     void RewardClaimed(const std::string& rewardName);
+
+    // Handlers of the hub's events
+    void ItemBought(Purchase purchase);
+    void RewardPaid(const Reward& reward);
 
     // Blocks until the logger's dependency check has reported (tests).
     void WaitForLoggerCheck();

@@ -1,7 +1,7 @@
 #include "game/shooting/PlayerController.hpp"
 
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "game/shooting/WeaponsManager.hpp"
 #include "game/targets/Gem.hpp"
 #include "game/targets/Obstacle.hpp"

@@ -1,10 +1,7 @@
 #include "game/shooting/WeaponMenuAction.hpp"
 
-#include <string>
-
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/services/AnalyticsManager.hpp"
 #include "game/shooting/WeaponItemButton.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
@@ -26,9 +23,7 @@ bool WeaponMenuAction::Buy(int weaponID, int cost) {
     }
     store->AvailableGunIDs.push_back(weaponID);
     store->SaveData();
-    GameManager::Instance()->GemSpent();
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-        analytics->UnlockItem("Weapon", std::to_string(weaponID));
+    GameManager::Instance()->GemSpent({ItemKind::Weapon, weaponID, cost});
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "game/data/UserDataManager.hpp"
+#include "game/shared/NumberFormat.hpp"
 #include "game/shooting/WeaponMenuAction.hpp"
-#include "game/ui/NumberFormat.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TweenAnimation.hpp"

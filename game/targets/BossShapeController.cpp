@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/targets/DesignerTweens.hpp"
+#include "game/shared/DesignerTweens.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
 #include "platform/content/ComponentRegistry.hpp"

@@ -1,7 +1,7 @@
 #include "game/targets/CrossWhenHit.hpp"
 
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/Demolition.hpp"

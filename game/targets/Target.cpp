@@ -4,12 +4,11 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/DesignerTweens.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "game/targets/BossShapeController.hpp"
-#include "game/targets/DesignerTweens.hpp"
 #include "game/targets/IShotable.hpp"
 #include "game/targets/TargetShapeController.hpp"
-#include "game/ui/UIManager.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -33,7 +32,7 @@ void Target::Awake() {
     if (!obstacles) spdlog::warn("targets: station '{}' has no \"Obstacles\" child", gameObject().Path());
     PlaceOnTrack();
     if (isFinal)
-        if (UIManager* ui = UIManager::Instance()) ui->SetProgressBar(targetID);
+        if (GameManager* hub = GameManager::Instance()) hub->FinalStationPlaced(targetID);
     TakeShape();
 }
 
@@ -99,7 +98,7 @@ void Target::showTarget(int ID) {
     if (ID != targetID) return;
     if (IShotable* shape = shotableController()) shape->ShowUpWithMotion();
     if (lifeValue > 0.0f)
-        if (UIManager* ui = UIManager::Instance()) ui->TargetLifeBarVisible(true);
+        if (GameManager* hub = GameManager::Instance()) hub->TargetLifeShown({targetID, 1.0f});
 }
 
 void Target::targetChanged() {
@@ -120,16 +119,17 @@ void Target::Hit(float firePower) {
     if (IShotable* shape = shotableController()) shape->Hit();
     // A positive life left after a hit implies a positive full life, so the division is safe.
     if (lifeValue > 0.0f)
-        if (UIManager* ui = UIManager::Instance()) ui->UpdateLifeBar(curLifeValue / lifeValue);
+        if (GameManager* hub = GameManager::Instance())
+            hub->TargetLifeLost({targetID, curLifeValue / lifeValue});
 }
 
 // The lethal path, in the order the rest of the game relies on: shape first, game flow last.
 void Target::Break() {
     if (IShotable* shape = shotableController()) shape->Destroy();
     StopMotion();
-    if (UIManager* ui = UIManager::Instance()) ui->TargetLifeBarVisible(false);
     GameManager* hub = GameManager::Instance();
     if (!hub) return;
+    hub->TargetLifeLost({targetID, 0.0f});
     hub->DestroyTarget();
     if (isFinal)
         hub->LevelComplete();

@@ -5,8 +5,7 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
-#include "game/services/AnalyticsManager.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
@@ -93,9 +92,7 @@ void TargetItemButton::ClickTarget() {
     if (isLocking) {
         if (!store->UpdateMoney(-cost)) return;
         store->AvailableTargetIDs.push_back(targetID);
-        GameManager::Instance()->GemSpent();
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
-            analytics->UnlockItem("Target", std::to_string(targetID));
+        GameManager::Instance()->GemSpent({ItemKind::Target, targetID, cost});
     } else if (targetID == store->TargetID()) {
         return;
     }

@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
-#include "game/targets/DesignerTweens.hpp"
+#include "game/shared/DesignerTweens.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
 #include "platform/content/ComponentRegistry.hpp"

@@ -5,7 +5,7 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/targets/DesignerTweens.hpp"
+#include "game/shared/DesignerTweens.hpp"
 #include "game/ui/UIManager.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"

@@ -2,8 +2,8 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/flow/Subscribe.hpp"
-#include "game/targets/DesignerTweens.hpp"
+#include "game/shared/DesignerTweens.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TransformTweens.hpp"

@@ -5,7 +5,7 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/content/Binding.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
@@ -46,6 +46,9 @@ void UIManager::Connect(platform::Connections& links) {
     Subscribe<&UIManager::ShowGameFailed>(links, hub->OnLevelFailed, this);
     Subscribe<&UIManager::ShowGameComplete>(links, hub->OnLevelComplete, this);
     Subscribe<&UIManager::UpdateProgressBar>(links, hub->OnDestroyTarget, this);
+    Subscribe<&UIManager::SetProgressBar>(links, hub->OnFinalStationPlaced, this);
+    Subscribe<&UIManager::TargetLifeShown>(links, hub->OnTargetLifeShown, this);
+    Subscribe<&UIManager::TargetLifeLost>(links, hub->OnTargetLifeLost, this);
 }
 
 platform::GameObject* UIManager::LifeRect() const {
@@ -98,6 +101,17 @@ void UIManager::UpdateLifeBar(float percent) {
     if (platform::GameObject* life = LifeRect())
         if (auto* rect = life->GetComponent<platform::RectTransform>())
             rect->SetSize({lifeBarSize.x * percent, lifeBarSize.y});
+}
+
+void UIManager::TargetLifeShown() {
+    TargetLifeBarVisible(true);
+}
+
+void UIManager::TargetLifeLost(TargetLife life) {
+    if (life.left <= 0.0f)
+        TargetLifeBarVisible(false);
+    else
+        UpdateLifeBar(life.left);
 }
 
 void UIManager::DisableFX() {

@@ -3,6 +3,7 @@
 // level is chosen and started.
 #pragma once
 
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Singleton.hpp"
@@ -36,6 +37,9 @@ public:
     void ShowGameFailed();
     void ShowGameComplete();
     void UpdateProgressBar();
+    void TargetLifeShown();
+    // Shrinks the life bar to what is left, and hides it once nothing is.
+    void TargetLifeLost(TargetLife life);
 
     // "market://details?id=" followed by the store identifier of the build.
     static std::string StoreAddress();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/Engine.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 

@@ -105,6 +105,31 @@ TEST_F(Analytics, FailureUnlockAndClaim) {
     EXPECT_EQ(events[1]["value"], "4");
 }
 
+// The shops and the achievements only raise the hub's events; analytics hears what was bought or claimed
+// from them.
+TEST_F(Analytics, PurchasesAndClaimsAreHeardOnTheHub) {
+    Boot();
+    Ready();
+    LevelUpTo(5);
+    hub->GemSpent({game::ItemKind::Weapon, 3, 40});
+    hub->GemSpent({game::ItemKind::Target, 7, 25});
+    hub->GemRewarded({"Level10", 50});
+    const auto standard = File("standard.jsonl");
+    ASSERT_EQ(standard.size(), 3u);
+    EXPECT_EQ(standard[0]["event"], "item_acquired");
+    EXPECT_EQ(standard[0]["item_type"], "Weapon");
+    EXPECT_EQ(standard[0]["item_id"], "3");
+    EXPECT_EQ(standard[0]["level"], "5");
+    EXPECT_EQ(standard[1]["item_type"], "Target");
+    EXPECT_EQ(standard[1]["item_id"], "7");
+    EXPECT_EQ(standard[2]["event"], "achievement_unlocked");
+    EXPECT_EQ(standard[2]["achievement_id"], "Level10");
+    const auto events = File("events.jsonl");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["parameter"], "Target");
+    EXPECT_EQ(events[1]["value"], "7");
+}
+
 // An analytics folder that is a link to a folder elsewhere is not followed: nothing lands there.
 TEST_F(Analytics, AnAnalyticsFolderThatIsALinkIsNotFollowed) {
     testing_support::TempDir outside;

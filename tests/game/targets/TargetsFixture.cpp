@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "game/targets/CrossWhenHit.hpp"
 #include "platform/anim/TransitionSet.hpp"
 #include "platform/content/ComponentRegistry.hpp"

@@ -41,7 +41,7 @@ TEST(Money, LabelsFollowLoadingShotsGemsRewardsAndSpending) {
         {"reward claimed",
          [](StartWorld& s) {
              s.store().UpdateMoney(10);
-             s.hub().GemRewarded();
+             s.hub().GemRewarded({"Score100", 10});
          },
          true, "16"},
         {"the first shot of the next level",
@@ -54,7 +54,7 @@ TEST(Money, LabelsFollowLoadingShotsGemsRewardsAndSpending) {
         {"something bought",
          [](StartWorld& s) {
              s.store().UpdateMoney(-4);
-             s.hub().GemSpent();
+             s.hub().GemSpent({game::ItemKind::Weapon, 2, 10});
          },
          true, "12"},
     };

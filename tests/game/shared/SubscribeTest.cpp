@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameEvent.hpp"
-#include "game/flow/Subscribe.hpp"
+#include "game/shared/GameEvent.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"

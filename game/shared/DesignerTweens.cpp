@@ -1,4 +1,4 @@
-#include "game/targets/DesignerTweens.hpp"
+#include "game/shared/DesignerTweens.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/tween/TweenAnimation.hpp"

@@ -2,13 +2,15 @@
 // The list is immutable; subscribing builds a new one and swaps it in under a short lock, so a
 // raise walks the snapshot taken when it began: handlers added meanwhile wait for the next raise,
 // handlers removed meanwhile still run in this one. Every event starts with one empty handler.
-// Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`.
+// Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`;
+// an operation that needs nothing of what the event carries may take no argument.
 // A handler holds its subscriber by handle, so one deleted without unsubscribing is skipped, never
 // called; the event is an object too, so a subscriber that outlives it sees there is nothing to leave.
 #pragma once
 
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Ref.hpp"
@@ -60,7 +62,10 @@ private:
     // One thunk per (class, operation): its address is the operation's identity.
     template <auto Op, class C>
     static void Call(platform::Object* object, Args... args) {
-        (static_cast<C*>(object)->*Op)(args...);
+        if constexpr (std::is_invocable_v<decltype(Op), C*, Args...>)
+            (static_cast<C*>(object)->*Op)(args...);
+        else
+            (static_cast<C*>(object)->*Op)();
     }
     static void Nothing(platform::Object*, Args...) {}
 

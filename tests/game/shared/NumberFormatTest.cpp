@@ -1,7 +1,7 @@
 // Numbers as the player sees them: the percent format of the loading label and two-decimal values.
 #include <gtest/gtest.h>
 
-#include "game/ui/NumberFormat.hpp"
+#include "game/shared/NumberFormat.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/flow/GameEvent.hpp"
+#include "game/shared/GameEvent.hpp"
 
 namespace {
 
@@ -77,6 +77,20 @@ TEST(GameEvent, SubscriptionTable) {
         EXPECT_EQ(log, c.expected) << c.name;
         EXPECT_GE(e.handlerCount(), 1u) << "the empty handler is never removed: " << c.name;
     }
+}
+
+// A handler that needs nothing of what the event carries takes no argument; one that does reads it.
+TEST(GameEvent, AHandlerMayLeaveThePayloadUnread) {
+    std::vector<std::string> log;
+    Listener x{"x", &log};
+    game::GameEvent<int> e;
+    e.Subscribe<&Listener::A>(&x);
+    e.Subscribe<&Listener::WithInt>(&x);
+    e.Raise(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"x.A", "x.7"}));
+    e.Unsubscribe<&Listener::A>(&x);
+    e.Raise(8);
+    EXPECT_EQ(log, (std::vector<std::string>{"x.A", "x.7", "x.8"}));
 }
 
 TEST(GameEvent, ASubscriberDeletedWithoutLeavingIsSkipped) {

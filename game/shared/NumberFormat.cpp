@@ -1,4 +1,4 @@
-#include "game/ui/NumberFormat.hpp"
+#include "game/shared/NumberFormat.hpp"
 
 #include <cmath>
 #include <cstdio>

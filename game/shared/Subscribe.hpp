@@ -3,7 +3,7 @@
 // when it stops being live; an event destroyed first is left alone.
 #pragma once
 
-#include "game/flow/GameEvent.hpp"
+#include "game/shared/GameEvent.hpp"
 #include "platform/core/Connections.hpp"
 
 namespace game {

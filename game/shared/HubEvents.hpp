@@ -1,0 +1,35 @@
+// What the hub's events carry: each names what happened, so that a handler reads its argument instead
+// of asking a manager afterwards.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// A station's target life after a change: `left` is the share of its full life still there, 0 once the
+// target broke.
+struct TargetLife {
+    int station = 0;
+    float left = 0.0f;
+};
+
+// What the player bought with gems, and for how many.
+enum class ItemKind { Weapon, Target };
+struct Purchase {
+    ItemKind kind = ItemKind::Weapon;
+    int id = 0;
+    int cost = 0;
+};
+
+// The name analytics and logs give to a kind of item.
+constexpr const char* ItemKindName(ItemKind kind) {
+    return kind == ItemKind::Weapon ? "Weapon" : "Target";
+}
+
+// An achievement's reward, claimed and paid into the money.
+struct Reward {
+    std::string codeName;
+    int gems = 0;
+};
+
+}  // namespace game
