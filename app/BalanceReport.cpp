@@ -22,10 +22,10 @@
 #include "game/targets/Target.hpp"
 #include "game/targets/TargetItemButton.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/codec/DateTime.hpp"
 #include "platform/core/SceneComponents.hpp"
-#include "platform/services/Clock.hpp"
-#include "platform/services/InterstitialService.hpp"
+#include "platform/run/Clock.hpp"
 
 namespace app {
 

@@ -12,10 +12,10 @@
 #include "app/StateHash.hpp"
 #include "game/flow/LoadingPanel.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/content/ContentPaths.hpp"
 #include "platform/render/Renderer.hpp"
-#include "platform/services/DataDir.hpp"
-#include "platform/services/InterstitialService.hpp"
+#include "platform/run/DataDir.hpp"
 #include "platform/services/SettingsFile.hpp"
 
 namespace app {

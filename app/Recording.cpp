@@ -25,7 +25,7 @@
 #include "platform/core/Hasher.hpp"
 #include "platform/files/FileRead.hpp"
 #include "platform/files/FileWrite.hpp"
-#include "platform/services/Clock.hpp"
+#include "platform/run/Clock.hpp"
 #include "platform/services/SettingsFile.hpp"
 
 namespace app {

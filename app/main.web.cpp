@@ -16,7 +16,7 @@
 #include "app/RunOptions.hpp"
 #include "app/UiProbe.hpp"
 #include "platform/files/FileStore.hpp"
-#include "platform/services/DataDir.hpp"
+#include "platform/run/DataDir.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/render/NullBackend.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/gl/GlBackend.hpp"
-#include "platform/services/DataDir.hpp"
+#include "platform/run/DataDir.hpp"
 #include "platform/services/SettingsFile.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -62,7 +62,8 @@ void AddParticles(const Component& c, Hasher& h) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     run_.dataDir = ResolveDataDir(config_.dataDir);
     run_.seed = config_.seed;
-    run_.forceServiceFailure = config_.forceServiceFailure;
+    // A headless run has no one to see a browser: the store link is only logged.
+    opener_.logOnly = config_.headless;
     if (!config_.headless) {
         WindowDesc desc{.width = config_.width, .height = config_.height, .context = config_.glContext};
         if (config_.rememberWindowSize && !run_.dataDir.empty())
@@ -103,6 +104,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     physics_->WatchTransforms(*world_);
     Systems& systems = world_->systems();
     systems.Set(&run_);
+    systems.Set(&opener_);
     systems.Set(&pause_);
     systems.Set(audio_.get());
     systems.Set(tweens_.get());

@@ -13,7 +13,8 @@
 
 #include "platform/core/Pause.hpp"
 #include "platform/core/World.hpp"
-#include "platform/services/RunContext.hpp"
+#include "platform/run/RunContext.hpp"
+#include "platform/services/OpenUrl.hpp"
 #include "platform/window/PlayArea.hpp"
 #include "platform/window/WindowHost.hpp"
 
@@ -37,8 +38,6 @@ struct EngineConfig {
     int width = 540;
     int height = 960;
     std::uint32_t seed = 1;
-    // Analytics and other services read this for test-only switches (e.g. forcing a failed check).
-    bool forceServiceFailure = false;
     // Width / height of the play area the world and UI are drawn in, centred in a wider window with the
     // sky beside it; 0 uses the whole window.
     float playAspect = 0.0f;
@@ -108,6 +107,7 @@ private:
 
     EngineConfig config_;
     RunContext run_;
+    UrlOpener opener_;
     std::int64_t steps_ = 0;
     Pause pause_;
     // Declared in teardown order's reverse: the world goes first, so components can still reach the

@@ -13,7 +13,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/files/FileStore.hpp"
-#include "platform/services/RunContext.hpp"
+#include "platform/run/RunContext.hpp"
 
 namespace game {
 

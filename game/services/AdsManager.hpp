@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
-#include "platform/services/InterstitialService.hpp"
 
 namespace game {
 

@@ -7,7 +7,8 @@
 #include "game/shared/Subscribe.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/services/RunContext.hpp"
+#include "platform/run/RunContext.hpp"
+#include "platform/services/ServiceTestSwitches.hpp"
 
 namespace game {
 
@@ -17,7 +18,8 @@ void AnalyticsManager::Awake() {
     const platform::RunContext& run = *platform::RunContext::Of(world());
     const std::string dir = platform::AnalyticsDir(run.dataDir);
     progression_ = std::make_unique<platform::ProgressionService>(dir);
-    logger_ = std::make_unique<platform::EventLogger>(dir, run.forceServiceFailure);
+    const platform::ServiceTestSwitches* switches = platform::ServiceTestSwitches::Of(world());
+    logger_ = std::make_unique<platform::EventLogger>(dir, switches && switches->failDependencyCheck);
     standard_ = std::make_unique<platform::StandardEvents>(dir);
 }
 

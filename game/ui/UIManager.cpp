@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -138,7 +140,10 @@ std::string UIManager::StoreAddress() {
 }
 
 void UIManager::OnClickRateUs() {
-    platform::OpenUrl(StoreAddress());
+    if (const platform::UrlOpener* opener = platform::UrlOpener::Of(world()))
+        opener->Open(StoreAddress());
+    else
+        spdlog::warn("url: no opener in this world for {}", StoreAddress());
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
-#include "platform/services/RunContext.hpp"
+#include "platform/run/RunContext.hpp"
 
 namespace platform {
 

@@ -1,6 +1,16 @@
 #include "platform/services/OpenUrl.hpp"
 
+#include <spdlog/spdlog.h>
+
 namespace platform {
+
+bool UrlOpener::Open(const std::string& address) const {
+    if (logOnly) {
+        spdlog::info("url: would open {}", address);
+        return true;
+    }
+    return OpenUrl(address);
+}
 
 std::string WebAddressFor(const std::string& address) {
     const std::string market = "market://details?";

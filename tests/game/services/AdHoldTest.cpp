@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/services/AdsManager.hpp"
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/services/InterstitialService.hpp"
 #include "platform/ui/EscapeMenu.hpp"
 #include "tests/game/ui/StartWorld.hpp"
 

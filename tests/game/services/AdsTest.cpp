@@ -10,9 +10,9 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/services/InterstitialService.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TempDir.hpp"
 

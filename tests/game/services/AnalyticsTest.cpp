@@ -13,6 +13,7 @@
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/services/ServiceTestSwitches.hpp"
 #include "tests/support/JsonLines.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TempDir.hpp"
@@ -31,8 +32,9 @@ struct Analytics : ::testing::Test {
     game::UserDataManager* store = nullptr;
 
     void Boot(bool forceFailure = false) {
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{
-            .headless = true, .dataDir = dir.str(), .forceServiceFailure = forceFailure});
+        engine = std::make_unique<platform::Engine>(
+            platform::EngineConfig{.headless = true, .dataDir = dir.str()});
+        platform::ServiceTestSwitches::In(engine->world()).failDependencyCheck = forceFailure;
         auto* managers = engine->world().CreateScene("Start")->CreateRoot("Managers");
         hub = managers->AddComponent<game::GameManager>();
         store = managers->AddComponent<game::UserDataManager>();

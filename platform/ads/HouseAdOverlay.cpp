@@ -1,4 +1,4 @@
-#include "platform/services/HouseAdOverlay.hpp"
+#include "platform/ads/HouseAdOverlay.hpp"
 
 #include <cmath>
 #include <string>

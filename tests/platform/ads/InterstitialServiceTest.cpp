@@ -4,9 +4,9 @@
 // with the pause option a shown ad holds the game until it is gone.
 #include <gtest/gtest.h>
 
+#include "platform/ads/InterstitialService.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/TapInput.hpp"
-#include "platform/services/InterstitialService.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "platform/services/DataDir.hpp"
+#include "platform/run/DataDir.hpp"
 
 #include <filesystem>
 #include <system_error>

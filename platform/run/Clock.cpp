@@ -1,4 +1,4 @@
-#include "platform/services/Clock.hpp"
+#include "platform/run/Clock.hpp"
 
 #include <ctime>
 

@@ -1,11 +1,11 @@
-#include "platform/services/InterstitialService.hpp"
+#include "platform/ads/InterstitialService.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 
+#include "platform/ads/HouseAdOverlay.hpp"
 #include "platform/core/Pause.hpp"
-#include "platform/services/HouseAdOverlay.hpp"
 #include "platform/ui/Button.hpp"
 
 namespace platform {
