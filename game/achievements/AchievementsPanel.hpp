@@ -1,5 +1,5 @@
 // Sits on the achievements panel: each time the panel opens, the list is refreshed, so the rows show
-// the progress made since the last look.
+// the progress made since the last look, from the top of the list.
 #pragma once
 
 #include "platform/core/Component.hpp"

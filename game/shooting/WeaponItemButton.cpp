@@ -35,7 +35,10 @@ void WeaponItemButton::Fields(platform::FieldVisitor& v) {
 
 void WeaponItemButton::Awake() {
     if (auto* graphic = gameObject().GetComponent<platform::UiGraphic>()) restColor_ = graphic->color;
-    if (auto* label = PriceLabel(gameObject())) priceColor_ = label->color;
+    for (const char* path : {"Name", "Price", "Owned/Label"})
+        if (platform::GameObject* o = gameObject().Find(path))
+            if (auto* label = o->GetComponent<platform::TextLabel>())
+                texts_.emplace_back(label, label->color);
 }
 
 void WeaponItemButton::Connect(platform::Connections& links) {
@@ -88,6 +91,8 @@ void WeaponItemButton::SetSelected(bool on) {
     selected_ = on;
     if (auto* graphic = gameObject().GetComponent<platform::UiGraphic>())
         graphic->color = on ? kSelectedColor : restColor_;
+    for (const auto& [label, rest] : texts_)
+        if (label) label->color = on ? kSelectedTextColor : rest;
 }
 
 void WeaponItemButton::FlashPrice() {
@@ -97,11 +102,11 @@ void WeaponItemButton::FlashPrice() {
     if (!price || !label || !tweens) return;
     label->color = kRefusedColor;
     price->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    const platform::Ref<platform::TextLabel> held(label);
-    const glm::vec4 rest = priceColor_;
+    const platform::Ref<WeaponItemButton> self(this);
     platform::PunchLocalScale(*tweens, price->transform(), {.punch = {0.35f, 0.35f, 0.0f}, .vibrato = 6},
-                              {.duration = kFlashSeconds, .owner = identity(), .onComplete = [held, rest] {
-                                   if (held) held->color = rest;
+                              {.duration = kFlashSeconds, .owner = identity(), .onComplete = [self] {
+                                   // Back to the colour of the tile's state now, lit or not.
+                                   if (self) self->SetSelected(self->selected_);
                                }});
 }
 

@@ -3,9 +3,17 @@
 // and flashes its price when a purchase is refused.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+
+namespace platform {
+class TextLabel;
+}
 
 namespace game {
 
@@ -19,8 +27,15 @@ public:
     void FlashPrice();
     bool selected() const { return selected_; }
 
+    // The lit tile is yellow, so its texts turn dark on it (light text on yellow does not read).
     static constexpr glm::vec4 kSelectedColor{1.0f, 0.82f, 0.25f, 1.0f};
-    static constexpr glm::vec4 kRefusedColor{1.0f, 0.3f, 0.3f, 1.0f};
+    static constexpr glm::vec4 kSelectedTextColor{0.106f, 0.145f, 0.22f, 1.0f};
+    // A deep red that reads on the lit tile, where a refused price always is (Buy acts on the weapon on
+    // display).
+    static constexpr glm::vec4 kRefusedColor{0.64f, 0.0f, 0.06f, 1.0f};
+
+    // Shows the mark of the weapon's state: equipped, owned or for sale.
+    void UpdateIconStatus();
 
 protected:
     void Awake() override;
@@ -28,7 +43,6 @@ protected:
     void OnEnable() override;
 
 private:
-    void UpdateIconStatus();
     void ClickWeaponIcon();
     // Lights this tile and puts out its siblings.
     void SelectAmongSiblings();
@@ -38,7 +52,8 @@ private:
     bool clickAttached_ = false;
     bool selected_ = false;
     glm::vec4 restColor_{1.0f};
-    glm::vec4 priceColor_{1.0f};
+    // The tile's texts (name, price, "Owned") with the colours they have at rest.
+    std::vector<std::pair<platform::Ref<platform::TextLabel>, glm::vec4>> texts_;
 };
 
 }  // namespace game

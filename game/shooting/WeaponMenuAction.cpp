@@ -23,6 +23,9 @@ bool WeaponMenuAction::Buy(int weaponID, int cost) {
     }
     store->AvailableGunIDs.push_back(weaponID);
     store->SaveData();
+    // The bought weapon's tile reads "Owned" at once, not its price with a gem until the next equip.
+    if (platform::GameObject* shop = gameObject().parent())
+        for (auto* tile : shop->GetComponentsInChildren<WeaponItemButton>(false)) tile->UpdateIconStatus();
     GameManager::Instance()->GemSpent({ItemKind::Weapon, weaponID, cost});
     return true;
 }

@@ -49,7 +49,8 @@ void ScrollList::Validate(std::vector<ContentError>& out) const {
 float ScrollList::MaxOffset() const {
     const auto* viewport = gameObject().GetComponent<RectTransform>();
     if (!content || !viewport) return 0.0f;
-    return std::max(0.0f, content->size().y - viewport->size().y);
+    const float length = rowsHeight_ >= 0.0f ? std::min(content->size().y, rowsHeight_) : content->size().y;
+    return std::max(0.0f, length - viewport->size().y);
 }
 
 void ScrollList::ScrollTo(float offset) {
@@ -66,6 +67,8 @@ void ScrollList::OnDisable() {
 
 void ScrollList::LateUpdate() {
     const float dt = world().time().deltaTime;
+    // Rows shown or hidden since the last frame change where the list ends before it is clamped.
+    Layout();
     ReadPointer(dt);
     if (!dragging_) Glide(dt);
     Clamp();
@@ -156,6 +159,7 @@ void ScrollList::Layout() {
         if (rowHeight > 0.0f) r.sizeDelta.y = rowHeight;
         y += h + spacing;
     }
+    rowsHeight_ = y > 0.0f ? y - spacing : 0.0f;
 }
 
 }  // namespace platform

@@ -15,7 +15,8 @@ class RectTransform;
 
 class ScrollList : public Component {
 public:
-    // A child of the viewport; its height (set by code or the scene) is the scrolled length.
+    // A child of the viewport; its height (set by code or the scene) is the scrolled length, but the
+    // list never scrolls past its last row: room left below the rows is not scrolled into view.
     Ref<RectTransform> content;
     // 0: each row keeps the height of its own rectangle.
     float rowHeight = 0.0f;
@@ -58,6 +59,7 @@ private:
     bool dragIsScroll_ = false;
     float lastY_ = 0.0f;
     float travelled_ = 0.0f;
+    float rowsHeight_ = -1.0f;  // the rows' stacked height at the last layout; below 0 before one
 };
 
 }  // namespace platform

@@ -148,9 +148,9 @@ TEST_P(BuyPaid, PaysRecordsSavesAndReports) {
     EXPECT_EQ(events.back()["event"], "Unlock");
     EXPECT_EQ(events.back()["parameter"], "Weapon");
     EXPECT_EQ(events.back()["value"], std::to_string(c.weapon));
-    // The button turns to "Use" at once; the icon keeps its sale marks until a weapon is equipped.
+    // The button turns to "Use" and the icon drops its sale marks at once: an owned weapon shows no price.
     EXPECT_EQ(shop.ActionTerm(), "Use");
-    EXPECT_EQ(shop.IconMarks(c.weapon), (Marks{false, true, true}));
+    EXPECT_EQ(shop.IconMarks(c.weapon), (Marks{false, false, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BuyPaid,

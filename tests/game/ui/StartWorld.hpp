@@ -49,6 +49,18 @@ inline bool Overlap(const platform::UiRect& a, const platform::UiRect& b) {
     return i.size().x > 0.0f && i.size().y > 0.0f;
 }
 
+// The window a world opens in: its size, the play area's aspect inside it (0 fills it, as a phone's
+// screen), and whether a real window is opened for screenshots (headless otherwise).
+struct Screen {
+    glm::ivec2 window{540, 960};
+    float playAspect = 0.0f;
+    bool windowed = false;
+};
+
+// The window sizes a layout must hold at: a phone, a narrow phone, and a landscape desktop window
+// whose portrait play area stands centred at full height, as the game opens it.
+inline const Screen kLayoutScreens[] = {{{540, 960}}, {{400, 800}}, {{1280, 720}, 9.0f / 16.0f}};
+
 class StartWorld {
 public:
     testing_support::TempDir dir;
@@ -57,7 +69,9 @@ public:
     std::vector<std::string> log;
 
     // `screen` is the play area in pixels (a resized window's, or a phone's).
-    explicit StartWorld(const game::UserData& record, glm::ivec2 screen = {540, 960}) : screen_(screen) {
+    explicit StartWorld(const game::UserData& record, glm::ivec2 screen = {540, 960})
+        : StartWorld(record, Screen{screen}) {}
+    StartWorld(const game::UserData& record, Screen screen) : screen_(screen) {
         EXPECT_TRUE(game::SaveLoad::Save(record, dir.str()));
         Open();
     }
@@ -122,7 +136,7 @@ public:
             engine->ui().ForEachNode(*canvas, [&](platform::GameObject& o, const platform::UiSpace& space) {
                 if (&o == target && o.activeInHierarchy()) out = space.ScreenRect().center();
             });
-        if (out) out->y = static_cast<float>(engine->screenHeight()) - out->y;
+        if (out) *out = engine->ui().ToWindow(*out);
         return out;
     }
     // Waits until a shot would meet the current target and no obstacle, then taps the open world.
@@ -157,8 +171,8 @@ public:
         return done();
     }
     glm::vec2 WorldPoint() const {
-        return {0.5f * static_cast<float>(engine->screenWidth()),
-                0.55f * static_cast<float>(engine->screenHeight())};
+        const platform::PlayArea area = engine->playArea();
+        return area.origin + glm::vec2(0.5f, 0.55f) * area.size;
     }
     int StoreOpenings() {
         int n = 0;
@@ -168,11 +182,14 @@ public:
     }
 
 private:
-    glm::ivec2 screen_;
+    Screen screen_;
 
     void Open() {
-        engine = std::make_unique<platform::Engine>(platform::EngineConfig{
-            .headless = true, .dataDir = dir.str(), .width = screen_.x, .height = screen_.y});
+        engine = std::make_unique<platform::Engine>(platform::EngineConfig{.headless = !screen_.windowed,
+                                                                           .dataDir = dir.str(),
+                                                                           .width = screen_.window.x,
+                                                                           .height = screen_.window.y,
+                                                                           .playAspect = screen_.playAspect});
         engine->clock().Override([] { return kToday; });
         ASSERT_NE(engine->world().LoadSceneNow("Scenes/Start"), nullptr);
         engine->world()
