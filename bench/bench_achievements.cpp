@@ -81,11 +81,13 @@ struct ListBench {
         // Each key past its first four goals, the first two of each claimed.
         store->SetHighScore(45);
         while (store->PlayerLevel() < 45) store->LevelUp();
-        store->GemHit = 45;
-        store->DayPlayed = 45;
-        store->TargetDestroyByGunIDs.assign(10, 0);
-        store->TargetDestroyByGunIDs[1] = 45;
-        for (int i = 0; i < 10; ++i) store->RewardClaimed.push_back("Goal" + std::to_string(i));
+        game::UserData progress = store->Record();
+        progress.gemHit = 45;
+        progress.dayPlayed = 45;
+        progress.targetDestroyByGunIDs.assign(10, 0);
+        progress.targetDestroyByGunIDs[1] = 45;
+        store->Restore(progress);
+        for (int i = 0; i < 10; ++i) store->AddRewardClaimed("Goal" + std::to_string(i));
         list->UpdateList();
     }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <span>
 
 #include "game/achievements/AchievementManager.hpp"
 #include "game/data/UserDataManager.hpp"
@@ -22,7 +23,7 @@ namespace game {
 
 namespace {
 
-bool Holds(const std::vector<std::string>& list, const std::string& s) {
+bool Holds(std::span<const std::string> list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
@@ -103,11 +104,11 @@ std::int32_t AchievementItem::ProgressOf(AchievementKey key) {
         case AchievementKey::Level:
             return store->PlayerLevel();
         case AchievementKey::Gem:
-            return store->GemHit;
+            return store->GemHit();
         case AchievementKey::Day:
-            return store->DayPlayed;
+            return store->DayPlayed();
         case AchievementKey::Target: {
-            const auto& counts = store->TargetDestroyByGunIDs;
+            const auto counts = store->TargetDestroyByGunIDs();
             const std::int64_t sum = std::accumulate(counts.begin(), counts.end(), std::int64_t{0});
             return static_cast<std::int32_t>(
                 std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
@@ -128,8 +129,8 @@ void AchievementItem::UpdateProgress() {
         if (bg_) bg_->color = achievedColor;
         achieved_ = true;
         UserDataManager* store = UserDataManager::Instance();
-        if (!Holds(store->GoalAchieved, codeName)) store->GoalAchieved.push_back(codeName);
-        if (Holds(store->RewardClaimed, codeName)) {
+        if (!Holds(store->GoalAchieved(), codeName)) store->AddGoalAchieved(codeName);
+        if (Holds(store->RewardClaimed(), codeName)) {
             claimed_ = true;
         } else {
             claimed_ = false;
@@ -145,9 +146,9 @@ void AchievementItem::ClaimReward() {
     UserDataManager* store = UserDataManager::Instance();
     // A second press that arrives before the button is gone (two clicks in one frame, a binding and a
     // listener) finds the reward recorded and pays nothing.
-    if (Holds(store->RewardClaimed, codeName)) return;
+    if (Holds(store->RewardClaimed(), codeName)) return;
     if (auto* sound = gameObject().GetComponent<platform::TransitionSet>()) sound->Begin();
-    store->RewardClaimed.push_back(codeName);
+    store->AddRewardClaimed(codeName);
     store->UpdateMoney(reward);
     GameManager::Instance()->GemRewarded({codeName, reward});
     if (claimButton) claimButton->SetActive(false);

@@ -95,23 +95,23 @@ void UserDataManager::ApplyRecord(UserData record) {
     // Raised from no score, so a stored value below 0 reads as 0.
     highScore_ = 0;
     SetHighScore(record.highScore);
-    AvailableGunIDs = std::move(record.unlockedGunIDs);
-    AvailableTargetIDs = std::move(record.unlockedTargetIDs);
+    availableGunIDs_ = std::move(record.unlockedGunIDs);
+    availableTargetIDs_ = std::move(record.unlockedTargetIDs);
     SetKeys(record.keys);
     music_ = record.music;
     sfx_ = record.sfx;
     vibrate_ = record.vibrate;
     rated_ = record.rated;
-    GoalAchieved = std::move(record.goalAchieved);
-    RewardClaimed = std::move(record.rewardClaimed);
-    TargetDestroyByGunIDs = std::move(record.targetDestroyByGunIDs);
+    goalAchieved_ = std::move(record.goalAchieved);
+    rewardClaimed_ = std::move(record.rewardClaimed);
+    targetDestroyByGunIDs_ = std::move(record.targetDestroyByGunIDs);
     // A record from elsewhere may hold fewer counters than there are weapon slots; the missing ones
     // start at 0 so every valid GunID has its counter.
-    if (TargetDestroyByGunIDs.size() < static_cast<std::size_t>(kWeaponSlots))
-        TargetDestroyByGunIDs.resize(kWeaponSlots, 0);
-    GemHit = record.gemHit;
-    DayPlayed = record.dayPlayed;
-    LastOpenTime = record.lastOpenTime;
+    if (targetDestroyByGunIDs_.size() < static_cast<std::size_t>(kWeaponSlots))
+        targetDestroyByGunIDs_.resize(kWeaponSlots, 0);
+    gemHit_ = record.gemHit;
+    dayPlayed_ = record.dayPlayed;
+    lastOpenTime_ = record.lastOpenTime;
 }
 
 UserData UserDataManager::Record() const {
@@ -121,19 +121,19 @@ UserData UserDataManager::Record() const {
         .gunID = gunID_,
         .targetID = targetID_,
         .highScore = highScore_,
-        .unlockedGunIDs = AvailableGunIDs,
-        .unlockedTargetIDs = AvailableTargetIDs,
+        .unlockedGunIDs = availableGunIDs_,
+        .unlockedTargetIDs = availableTargetIDs_,
         .keys = keys_,
         .music = music_,
         .sfx = sfx_,
         .vibrate = vibrate_,
         .rated = rated_,
-        .goalAchieved = GoalAchieved,
-        .rewardClaimed = RewardClaimed,
-        .targetDestroyByGunIDs = TargetDestroyByGunIDs,
-        .gemHit = GemHit,
-        .dayPlayed = DayPlayed,
-        .lastOpenTime = LastOpenTime,
+        .goalAchieved = goalAchieved_,
+        .rewardClaimed = rewardClaimed_,
+        .targetDestroyByGunIDs = targetDestroyByGunIDs_,
+        .gemHit = gemHit_,
+        .dayPlayed = dayPlayed_,
+        .lastOpenTime = lastOpenTime_,
     };
 }
 
@@ -166,8 +166,12 @@ bool UserDataManager::UpdateMoney(std::int32_t amount) {
 
 void UserDataManager::IncreaseTargetHit() {
     if (gunID_ < 0 || gunID_ >= kWeaponSlots) return;
-    std::int32_t& counter = TargetDestroyByGunIDs[static_cast<std::size_t>(gunID_)];
+    std::int32_t& counter = targetDestroyByGunIDs_[static_cast<std::size_t>(gunID_)];
     SaturatingIncrement(counter);
+}
+
+void UserDataManager::IncreaseGemHit() {
+    SaturatingIncrement(gemHit_);
 }
 
 // Counts at most one day per run, 24 hours after the last counted day (not after the last start).
@@ -175,14 +179,14 @@ void UserDataManager::CheckRetention() {
     const DateTime now = Now();
     // A stored day ahead of the clock (a clock set back, a date from another machine) would stop the
     // count until the clock caught up, years perhaps: the count goes on from now, kept in the file.
-    if (now.HoursSince(LastOpenTime) < 0.0) {
-        LastOpenTime = now;
+    if (now.HoursSince(lastOpenTime_) < 0.0) {
+        lastOpenTime_ = now;
         SaveData();
         return;
     }
-    if (now.HoursSince(LastOpenTime) > 24.0) {
-        LastOpenTime = now;
-        DayPlayed = SaturatingAdd(DayPlayed, 1);
+    if (now.HoursSince(lastOpenTime_) > 24.0) {
+        lastOpenTime_ = now;
+        dayPlayed_ = SaturatingAdd(dayPlayed_, 1);
         SaveData();
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,17 @@ public:
     std::int32_t Keys() const { return keys_; }
     void SetKeys(std::int32_t value);
 
-    // Unlocks, achievement bookkeeping and counters, edited in place by the game: an entry appended
-    // here is in the next write.
-    std::vector<std::int32_t> AvailableGunIDs;
-    std::vector<std::int32_t> AvailableTargetIDs;
-    std::vector<std::string> GoalAchieved;
-    std::vector<std::string> RewardClaimed;
-    std::vector<std::int32_t> TargetDestroyByGunIDs;
-    std::int32_t GemHit = 0;
-    platform::DateTime LastOpenTime;
-    std::int32_t DayPlayed = 0;
+    // Unlocks, achievement bookkeeping and counters, read here and changed only by the operations
+    // below: an entry added is in the next write. A span is good until the next change of its list.
+    std::span<const std::int32_t> AvailableGunIDs() const { return availableGunIDs_; }
+    std::span<const std::int32_t> AvailableTargetIDs() const { return availableTargetIDs_; }
+    std::span<const std::string> GoalAchieved() const { return goalAchieved_; }
+    std::span<const std::string> RewardClaimed() const { return rewardClaimed_; }
+    // One counter for each weapon slot, index = weapon id.
+    std::span<const std::int32_t> TargetDestroyByGunIDs() const { return targetDestroyByGunIDs_; }
+    std::int32_t GemHit() const { return gemHit_; }
+    platform::DateTime LastOpenTime() const { return lastOpenTime_; }
+    std::int32_t DayPlayed() const { return dayPlayed_; }
 
     // ---- operations ----
     // Writes the live values, as Record() gives them, to the save file: encoded now, written off the
@@ -84,6 +86,16 @@ public:
     void SetVibrate(bool status) { vibrate_ = status; }
     // Counts a destroyed target for the equipped weapon; a GunID outside 0 to 9 counts nothing.
     void IncreaseTargetHit();
+    // Counts a gem shot, for the gem achievements.
+    void IncreaseGemHit();
+    // A bought weapon or skin; a reached goal, a claimed reward (by code name). Each appends.
+    void AddAvailableGunID(std::int32_t id) { availableGunIDs_.push_back(id); }
+    void AddAvailableTargetID(std::int32_t id) { availableTargetIDs_.push_back(id); }
+    void AddGoalAchieved(const std::string& codeName) { goalAchieved_.push_back(codeName); }
+    void AddRewardClaimed(const std::string& codeName) { rewardClaimed_.push_back(codeName); }
+    // Takes over every live value from `record`, each passing its rule as at loading (tests, tools
+    // that start from a given progress). Writes nothing.
+    void Restore(UserData record) { ApplyRecord(std::move(record)); }
 
     // The live values as a save record: exactly what SaveData writes now.
     UserData Record() const;
@@ -115,6 +127,14 @@ private:
     bool sfx_ = false;
     bool vibrate_ = false;
     bool rated_ = false;
+    std::vector<std::int32_t> availableGunIDs_;
+    std::vector<std::int32_t> availableTargetIDs_;
+    std::vector<std::string> goalAchieved_;
+    std::vector<std::string> rewardClaimed_;
+    std::vector<std::int32_t> targetDestroyByGunIDs_;
+    std::int32_t gemHit_ = 0;
+    platform::DateTime lastOpenTime_;
+    std::int32_t dayPlayed_ = 0;
 };
 
 }  // namespace game

@@ -99,7 +99,7 @@ void GameManager::DestroyTarget() {
 
 void GameManager::GemHit() {
     SaturatingIncrement(gemCollected);
-    SaturatingIncrement(UserDataManager::Instance()->GemHit);
+    UserDataManager::Instance()->IncreaseGemHit();
     OnGemHit.Raise();
 }
 

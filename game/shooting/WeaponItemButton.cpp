@@ -65,7 +65,7 @@ void WeaponItemButton::OnEnable() {
 
 void WeaponItemButton::UpdateIconStatus() {
     const UserDataManager* store = UserDataManager::Instance();
-    const auto& owned = store->AvailableGunIDs;
+    const auto owned = store->AvailableGunIDs();
     const bool equipped = store->GunID() == weaponID;
     const bool forSale = !equipped && std::find(owned.begin(), owned.end(), weaponID) == owned.end();
     Show(gameObject().Find("Using"), equipped);

@@ -21,7 +21,7 @@ bool WeaponMenuAction::Buy(int weaponID, int cost) {
         ShowRefusal(weaponID);
         return false;
     }
-    store->AvailableGunIDs.push_back(weaponID);
+    store->AddAvailableGunID(weaponID);
     store->SaveData();
     // The bought weapon's tile reads "Owned" at once, not its price with a gem until the next equip.
     if (platform::GameObject* shop = gameObject().parent())

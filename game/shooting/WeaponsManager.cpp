@@ -23,7 +23,7 @@ platform::TweenAnimation* TweenOf(const WeaponConfig& w) {
 }
 
 bool Owns(int weaponID) {
-    const auto& owned = UserDataManager::Instance()->AvailableGunIDs;
+    const auto owned = UserDataManager::Instance()->AvailableGunIDs();
     return std::find(owned.begin(), owned.end(), weaponID) != owned.end();
 }
 

@@ -22,7 +22,7 @@ void Show(platform::GameObject* child, bool on) {
 }
 
 bool Owns(int skinID) {
-    const auto& owned = UserDataManager::Instance()->AvailableTargetIDs;
+    const auto owned = UserDataManager::Instance()->AvailableTargetIDs();
     return std::find(owned.begin(), owned.end(), skinID) != owned.end();
 }
 
@@ -91,7 +91,7 @@ void TargetItemButton::ClickTarget() {
     UserDataManager* store = UserDataManager::Instance();
     if (isLocking) {
         if (!store->UpdateMoney(-cost)) return;
-        store->AvailableTargetIDs.push_back(targetID);
+        store->AddAvailableTargetID(targetID);
         GameManager::Instance()->GemSpent({ItemKind::Target, targetID, cost});
     } else if (targetID == store->TargetID()) {
         return;

@@ -29,9 +29,18 @@
 #include "platform/ui/TextLabel.hpp"
 #include "tests/support/HubWorld.hpp"
 #include "tests/support/JsonLines.hpp"
+#include "tests/support/ListOf.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
+
+// Sets some of the store's progress as a loaded record would: the store's lists change only that way.
+template <class Change>
+void Restore(game::UserDataManager& store, Change change) {
+    game::UserData record = store.Record();
+    change(record);
+    store.Restore(std::move(record));
+}
 
 using game::AchievementItem;
 using game::AchievementItemData;
@@ -167,10 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"ScoreIsTheHighScore", AchievementKey::Score, [](auto& s) { s.SetHighScore(250); }, 250},
         KeyCase{"LevelIsThePlayerLevel", AchievementKey::Level, [](auto& s) { s.LevelUp(), s.LevelUp(); }, 3},
-        KeyCase{"GemIsTheGemCounter", AchievementKey::Gem, [](auto& s) { s.GemHit = 7; }, 7},
-        KeyCase{"DayIsTheDaysPlayed", AchievementKey::Day, [](auto& s) { s.DayPlayed = 4; }, 4},
+        KeyCase{"GemIsTheGemCounter", AchievementKey::Gem,
+                [](auto& s) { Restore(s, [](game::UserData& r) { r.gemHit = 7; }); }, 7},
+        KeyCase{"DayIsTheDaysPlayed", AchievementKey::Day,
+                [](auto& s) { Restore(s, [](game::UserData& r) { r.dayPlayed = 4; }); }, 4},
         KeyCase{"TargetSumsEveryWeapon", AchievementKey::Target,
-                [](auto& s) { s.TargetDestroyByGunIDs = {1, 2, 0, 3, 0, 0, 0, 0, 0, 4}; }, 10}),
+                [](auto& s) {
+                    Restore(s, [](game::UserData& r) {
+                        r.targetDestroyByGunIDs = {1, 2, 0, 3, 0, 0, 0, 0, 0, 4};
+                    });
+                },
+                10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the next open goal, order, dot ---------------------------------------------------------------------
@@ -199,7 +215,7 @@ TEST(AchievementList, LevelGoalsShowOnlyTheNextOpenOneThenTheReachedOnTop) {
     EXPECT_TRUE(w.dot->GetComponent<platform::TweenAnimation>()->IsPlaying());
     // The goal is recorded once and on disk, since every refresh saves.
     w.list->UpdateList();
-    EXPECT_EQ(w.store->GoalAchieved, std::vector<std::string>{"L5"});
+    EXPECT_EQ(testing_support::ListOf(w.store->GoalAchieved()), std::vector<std::string>{"L5"});
     EXPECT_EQ(w.OnDisk().goalAchieved, std::vector<std::string>{"L5"});
 }
 
@@ -215,7 +231,7 @@ TEST(AchievementList, GoalZeroIsReachedAtOnceWithAFullCircle) {
 TEST(AchievementList, AlreadyClaimedGoalSitsAtTheBottomWithoutAButton) {
     ListWorld w({Goal("S1", AchievementKey::Score, 0), Goal("D9", AchievementKey::Day, 9),
                  Goal("G1", AchievementKey::Gem, 0)});
-    w.store->RewardClaimed = {"S1"};
+    Restore(*w.store, [](game::UserData& r) { r.rewardClaimed = {"S1"}; });
     w.list->UpdateList();
     EXPECT_EQ(w.Order(), (std::vector<std::string>{"G1", "D9", "S1"}));
     EXPECT_TRUE(w.Row("S1")->Claimed());
@@ -230,7 +246,7 @@ TEST(AchievementList, RowsOrderAsTheyAreMet) {
                  Goal("O1", AchievementKey::Gem, 5), Goal("C2", AchievementKey::Day, 0),
                  Goal("U2", AchievementKey::Target, 0), Goal("O2", AchievementKey::Target, 9),
                  Goal("O3", AchievementKey::Target, 99)});
-    w.store->RewardClaimed = {"C1", "C2"};
+    Restore(*w.store, [](game::UserData& r) { r.rewardClaimed = {"C1", "C2"}; });
     w.list->UpdateList();
     EXPECT_EQ(w.Order(), (std::vector<std::string>{"U2", "U1", "O1", "O2", "C1", "C2"}));
     EXPECT_FALSE(w.Shown("O3"));
@@ -238,7 +254,7 @@ TEST(AchievementList, RowsOrderAsTheyAreMet) {
 
 TEST(AchievementList, RefreshWithNothingToClaimLeavesTheDotHidden) {
     ListWorld w({Goal("Done", AchievementKey::Level, 1), Goal("Open", AchievementKey::Level, 4)});
-    w.store->RewardClaimed = {"Done"};
+    Restore(*w.store, [](game::UserData& r) { r.rewardClaimed = {"Done"}; });
     w.dot->SetActive(true);
     w.list->UpdateList();
     EXPECT_FALSE(w.dot->activeSelf());
@@ -294,7 +310,7 @@ TEST(AchievementClaim, PaysSavesReportsAndMovesTheRowDown) {
     ASSERT_EQ(w.Order(), (std::vector<std::string>{"A", "B"}));
     w.Claim("A");
     EXPECT_EQ(w.store->Money(), money + 25);
-    EXPECT_EQ(w.store->RewardClaimed, std::vector<std::string>{"A"});
+    EXPECT_EQ(testing_support::ListOf(w.store->RewardClaimed()), std::vector<std::string>{"A"});
     EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "OnGemRewarded"), 1);
     EXPECT_FALSE(w.ClaimShown("A"));
     EXPECT_TRUE(w.Row("A")->Claimed());
@@ -316,7 +332,7 @@ TEST(AchievementClaim, TwoPressesInOneFramePayOnce) {
     button->Click();
     button->Click();
     EXPECT_EQ(w.store->Money(), money + 25);
-    EXPECT_EQ(w.store->RewardClaimed, std::vector<std::string>{"A"});
+    EXPECT_EQ(testing_support::ListOf(w.store->RewardClaimed()), std::vector<std::string>{"A"});
     EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "OnGemRewarded"), 1);
     EXPECT_EQ(w.Claims().size(), 1u);
 }

@@ -17,6 +17,7 @@
 #include "platform/core/Scene.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
+#include "tests/support/ListOf.hpp"
 #include "tests/support/PlatformNeeds.hpp"
 
 namespace {
@@ -76,19 +77,19 @@ void ExpectLiveValues(const UserDataManager& s, const UserData& d) {
     EXPECT_EQ(s.GunID(), d.gunID);
     EXPECT_EQ(s.TargetID(), d.targetID);
     EXPECT_EQ(s.HighScore(), d.highScore);
-    EXPECT_EQ(s.AvailableGunIDs, d.unlockedGunIDs);
-    EXPECT_EQ(s.AvailableTargetIDs, d.unlockedTargetIDs);
+    EXPECT_EQ(testing_support::ListOf(s.AvailableGunIDs()), d.unlockedGunIDs);
+    EXPECT_EQ(testing_support::ListOf(s.AvailableTargetIDs()), d.unlockedTargetIDs);
     EXPECT_EQ(s.Keys(), d.keys);
     EXPECT_EQ(s.Music(), d.music);
     EXPECT_EQ(s.Sfx(), d.sfx);
     EXPECT_EQ(s.Vibrate(), d.vibrate);
     EXPECT_EQ(s.Rated(), d.rated);
-    EXPECT_EQ(s.GoalAchieved, d.goalAchieved);
-    EXPECT_EQ(s.RewardClaimed, d.rewardClaimed);
-    EXPECT_EQ(s.TargetDestroyByGunIDs, d.targetDestroyByGunIDs);
-    EXPECT_EQ(s.GemHit, d.gemHit);
-    EXPECT_EQ(s.DayPlayed, d.dayPlayed);
-    EXPECT_EQ(s.LastOpenTime, d.lastOpenTime);
+    EXPECT_EQ(testing_support::ListOf(s.GoalAchieved()), d.goalAchieved);
+    EXPECT_EQ(testing_support::ListOf(s.RewardClaimed()), d.rewardClaimed);
+    EXPECT_EQ(testing_support::ListOf(s.TargetDestroyByGunIDs()), d.targetDestroyByGunIDs);
+    EXPECT_EQ(s.GemHit(), d.gemHit);
+    EXPECT_EQ(s.DayPlayed(), d.dayPlayed);
+    EXPECT_EQ(s.LastOpenTime(), d.lastOpenTime);
 }
 
 TEST_F(StoreTest, FirstRunStartsANewPlayerAndWritesTheFileAtOnce) {
@@ -96,8 +97,8 @@ TEST_F(StoreTest, FirstRunStartsANewPlayerAndWritesTheFileAtOnce) {
     ASSERT_EQ(UserDataManager::Instance(), s);
     ExpectLiveValues(*s, UserData::Fresh(kNow));
     EXPECT_EQ(s->Money(), 5);
-    EXPECT_EQ(s->TargetDestroyByGunIDs, std::vector<std::int32_t>(10, 0));
-    EXPECT_EQ(s->LastOpenTime.kind, platform::DateTimeKind::Local);
+    EXPECT_EQ(testing_support::ListOf(s->TargetDestroyByGunIDs()), std::vector<std::int32_t>(10, 0));
+    EXPECT_EQ(s->LastOpenTime().kind, platform::DateTimeKind::Local);
     EXPECT_EQ(OnDisk(), UserData::Fresh(kNow));
     EXPECT_EQ(s->gameObject().scene(), &engine->world().persistentScene());
 }
@@ -220,8 +221,8 @@ TEST_F(StoreTest, ADayIsCountedOnlyMoreThan24HoursAfterTheLastCountedOne) {
         Put(d);
         const auto before = FileBytes();
         UserDataManager* s = Start();
-        EXPECT_EQ(s->DayPlayed, d.dayPlayed + (c.counts ? 1 : 0)) << c.name;
-        EXPECT_EQ(s->LastOpenTime, c.counts || c.ahead ? kNow : d.lastOpenTime) << c.name;
+        EXPECT_EQ(s->DayPlayed(), d.dayPlayed + (c.counts ? 1 : 0)) << c.name;
+        EXPECT_EQ(s->LastOpenTime(), c.counts || c.ahead ? kNow : d.lastOpenTime) << c.name;
         if (c.counts || c.ahead) {
             UserData want = d;
             want.dayPlayed += c.counts ? 1 : 0;
@@ -238,8 +239,8 @@ TEST_F(StoreTest, AfterASaveDatedInTheFutureTheNextDayIsCountedFromNow) {
     UserData d = PlayedRecord();
     d.lastOpenTime = kNow.AddSeconds(10ll * 365 * 24 * 3600);
     Put(d);
-    EXPECT_EQ(Start()->DayPlayed, d.dayPlayed);
-    EXPECT_EQ(Start(kNow.AddSeconds(25 * 3600))->DayPlayed, d.dayPlayed + 1);
+    EXPECT_EQ(Start()->DayPlayed(), d.dayPlayed);
+    EXPECT_EQ(Start(kNow.AddSeconds(25 * 3600))->DayPlayed(), d.dayPlayed + 1);
     EXPECT_EQ(OnDisk().dayPlayed, d.dayPlayed + 1);
 }
 
@@ -249,14 +250,14 @@ TEST_F(StoreTest, DestroyedTargetsCountForTheEquippedWeaponOnly) {
     for (int i = 0; i < 3; ++i) s->IncreaseTargetHit();
     std::vector<std::int32_t> want(10, 0);
     want[3] = 3;
-    EXPECT_EQ(s->TargetDestroyByGunIDs, want);
+    EXPECT_EQ(testing_support::ListOf(s->TargetDestroyByGunIDs()), want);
 
     // Ids without a counter are ignored rather than written past the list.
     for (const std::int32_t id : {10, -1, 1000}) {
         s->UpdateGunID(id);
         s->IncreaseTargetHit();
     }
-    EXPECT_EQ(s->TargetDestroyByGunIDs, want);
+    EXPECT_EQ(testing_support::ListOf(s->TargetDestroyByGunIDs()), want);
 }
 
 TEST_F(StoreTest, AShortCounterListFromAnotherWriterGetsACounterForEveryWeapon) {
@@ -267,7 +268,8 @@ TEST_F(StoreTest, AShortCounterListFromAnotherWriterGetsACounterForEveryWeapon) 
     Put(d);
     UserDataManager* s = Start();
     s->IncreaseTargetHit();
-    EXPECT_EQ(s->TargetDestroyByGunIDs, (std::vector<std::int32_t>{4, 5, 0, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(testing_support::ListOf(s->TargetDestroyByGunIDs()),
+              (std::vector<std::int32_t>{4, 5, 0, 0, 0, 0, 0, 1, 0, 0}));
 }
 
 TEST_F(StoreTest, ASecondStoreDestroysItselfAndTheFirstStays) {
@@ -283,6 +285,24 @@ TEST_F(StoreTest, ASecondStoreDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(FileBytes(), bytes);
 }
 
+// A record taken over whole (tests, tools) passes the rules of loading and writes nothing by itself.
+TEST_F(StoreTest, ARestoredRecordPassesTheLoadingRulesAndWritesNothing) {
+    UserDataManager* s = Start();
+    const auto bytes = FileBytes();
+    game::UserData record = s->Record();
+    record.keys = 9;
+    record.targetDestroyByGunIDs = {4, 5};
+    record.rewardClaimed = {"Gem_50"};
+    record.gemHit = 12;
+    s->Restore(record);
+    EXPECT_EQ(s->Keys(), 3);
+    EXPECT_EQ(testing_support::ListOf(s->TargetDestroyByGunIDs()),
+              (std::vector<std::int32_t>{4, 5, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(testing_support::ListOf(s->RewardClaimed()), std::vector<std::string>{"Gem_50"});
+    EXPECT_EQ(s->GemHit(), 12);
+    EXPECT_EQ(FileBytes(), bytes);
+}
+
 TEST_F(StoreTest, OnlySaveDataWritesTheChanges) {
     UserDataManager* s = Start();
     const auto bytes = FileBytes();
@@ -294,9 +314,9 @@ TEST_F(StoreTest, OnlySaveDataWritesTheChanges) {
     s->RecoverKeys();
     s->IncreaseTargetHit();
     s->SetHighScore(77);
-    s->GemHit += 1;
-    s->AvailableGunIDs.push_back(2);
-    s->GoalAchieved.push_back("Level_2");
+    s->IncreaseGemHit();
+    s->AddAvailableGunID(2);
+    s->AddGoalAchieved("Level_2");
     EXPECT_EQ(FileBytes(), bytes);
 
     s->SaveData();
@@ -342,8 +362,8 @@ TEST_F(StoreTest, SceneBindingsReachSetSfxAndRecoverKeys) {
 
 TEST_F(StoreTest, AppendedListEntriesAreInTheRecordAtOnce) {
     UserDataManager* s = Start();
-    s->AvailableTargetIDs.push_back(5);
-    s->RewardClaimed.push_back("Gem_50");
+    s->AddAvailableTargetID(5);
+    s->AddRewardClaimed("Gem_50");
     EXPECT_EQ(s->Record().unlockedTargetIDs, (std::vector<std::int32_t>{1, 5}));
     EXPECT_EQ(s->Record().rewardClaimed, (std::vector<std::string>{"Gem_50"}));
     s->SaveData();
@@ -451,7 +471,7 @@ TEST_F(StoreTest, CountersStopAtTheLargestValue) {
     const FullCounter cases[] = {
         {"gemHit", [](UserData& d) { d.gemHit = INT32_MAX; },
          [](UserDataManager&, GameManager& h) { h.GemHit(); },
-         [](const UserDataManager& s, const GameManager&) { return s.GemHit; }},
+         [](const UserDataManager& s, const GameManager&) { return s.GemHit(); }},
         {"gemsOfTheLevel", [](UserData&) {},
          [](UserDataManager&, GameManager& h) {
              h.gemCollected = INT32_MAX;
@@ -466,7 +486,7 @@ TEST_F(StoreTest, CountersStopAtTheLargestValue) {
          [](const UserDataManager&, const GameManager& h) { return h.gameScore; }},
         {"targetsOfTheWeapon", [](UserData& d) { d.targetDestroyByGunIDs[1] = INT32_MAX; },
          [](UserDataManager&, GameManager& h) { h.DestroyTarget(); },
-         [](const UserDataManager& s, const GameManager&) { return s.TargetDestroyByGunIDs[1]; }},
+         [](const UserDataManager& s, const GameManager&) { return s.TargetDestroyByGunIDs()[1]; }},
         {"level", [](UserData& d) { d.level = INT32_MAX; },
          [](UserDataManager& s, GameManager&) { s.LevelUp(); },
          [](const UserDataManager& s, const GameManager&) { return s.PlayerLevel(); }},
@@ -491,7 +511,7 @@ TEST_F(StoreTest, TheDayCounterStopsAtTheLargestValue) {
     d.dayPlayed = INT32_MAX;
     d.lastOpenTime = kNow.AddSeconds(-3 * 24 * 3600);
     Put(d);
-    EXPECT_EQ(Start()->DayPlayed, INT32_MAX);
+    EXPECT_EQ(Start()->DayPlayed(), INT32_MAX);
 }
 
 }  // namespace

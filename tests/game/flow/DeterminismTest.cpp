@@ -212,7 +212,7 @@ const ChangeCase kChanges[] = {
     {"a panel switched on", [](platform::Engine& e) { Find(e, "/Canvas/LevelComplete").SetActive(true); },
      true, true},
     {"one coin more", [](platform::Engine&) { Store().UpdateMoney(1); }, true, true},
-    {"a weapon unlocked", [](platform::Engine&) { Store().AvailableGunIDs.push_back(2); }, true, true},
+    {"a weapon unlocked", [](platform::Engine&) { Store().AddAvailableGunID(2); }, true, true},
     {"a target counted", [](platform::Engine&) { Store().IncreaseTargetHit(); }, true, true},
     {"a tween started",
      [](platform::Engine& e) {
@@ -228,7 +228,12 @@ const ChangeCase kChanges[] = {
     {"an effect switched on",
      [](platform::Engine& e) { Find(e, "/Player/Main Camera/Confetti").SetActive(true); }, false, true},
     {"the last-open date a second later",
-     [](platform::Engine&) { Store().LastOpenTime = Store().LastOpenTime.AddSeconds(1); }, false, false},
+     [](platform::Engine&) {
+         game::UserData record = Store().Record();
+         record.lastOpenTime = record.lastOpenTime.AddSeconds(1);
+         Store().Restore(record);
+     },
+     false, false},
     {"one frame", [](platform::Engine& e) { e.Step(kDt); }, true, true},
 };
 

@@ -64,7 +64,7 @@ TEST_F(HubLevel, StationsScoreGemsAndCompletion) {
     hub->DestroyTarget();
     EXPECT_EQ(Take(), (Log{"OnGameScoreUpdated", "OnDestroyTarget"}));
     EXPECT_EQ(hub->gameScore, 41);  // player level 1
-    EXPECT_EQ(store->TargetDestroyByGunIDs[3], 1);
+    EXPECT_EQ(store->TargetDestroyByGunIDs()[3], 1);
 
     hub->CallNextTarget(true);
     EXPECT_EQ(hub->currentTargetID, 2);
@@ -80,7 +80,7 @@ TEST_F(HubLevel, StationsScoreGemsAndCompletion) {
     hub->GemHit();
     hub->GemHit();
     EXPECT_EQ(hub->gemCollected, 2);
-    EXPECT_EQ(store->GemHit, 2);
+    EXPECT_EQ(store->GemHit(), 2);
     hub->DestroyTarget();
     hub->LevelComplete();
     EXPECT_EQ(Take(),

@@ -148,7 +148,7 @@ TEST_P(LockReopens, AfterFireInterval) {
 INSTANTIATE_TEST_SUITE_P(Intervals, LockReopens, ::testing::Values(LockCase{0.0f, 0}, LockCase{0.25f, 14}));
 
 TEST_F(Firing, AnimatorGetsFireAndTakeOutTriggers) {
-    rig.store->AvailableGunIDs.push_back(2);
+    rig.store->AddAvailableGunID(2);
     rig.store->UpdateGunID(2);
     rig.hub->LoadingScreenDone();
     platform::Animator* arm = rig.player->armAnimationController.Get();
@@ -165,7 +165,7 @@ TEST_F(Firing, EquippingInTheShopDrawsTheWeaponAndTheNextShotUsesItsPower) {
     rig.hub->LoadingScreenDone();
     EXPECT_FLOAT_EQ(rig.player->firePower, 1.0f);
     game::Target* target = rig.Station(1, 10.0f);
-    rig.store->AvailableGunIDs.push_back(3);
+    rig.store->AddAvailableGunID(3);
     rig.weapons->ShowMenuModel(3);
     rig.ActionButton()->Click();  // "Use"
     EXPECT_TRUE(rig.GameModel(3)->activeSelf());

@@ -14,6 +14,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "tests/support/ListOf.hpp"
 #include "tests/support/LogCapture.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -63,7 +64,7 @@ TEST_P(OutsideTheCatalogue, StartsWithTheDefaultsAndKeepsTheRest) {
     EXPECT_EQ(store->Money(), 77);
     EXPECT_EQ(store->GunID(), GetParam().gunID) << "the stored id is not rewritten";
     EXPECT_EQ(store->TargetID(), GetParam().targetID);
-    EXPECT_EQ(store->AvailableGunIDs, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(testing_support::ListOf(store->AvailableGunIDs()), (std::vector<std::int32_t>{1, 2}));
 }
 
 std::string Name(int v) {

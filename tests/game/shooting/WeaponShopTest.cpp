@@ -7,6 +7,7 @@
 #include "game/data/SaveLoad.hpp"
 #include "tests/game/shooting/ShopWorld.hpp"
 #include "tests/support/JsonLines.hpp"
+#include "tests/support/ListOf.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct WeaponShop : ::testing::Test {
     ShopWorld shop;
 
     void GiveMoney(int amount) { shop.store->UpdateMoney(amount - shop.store->Money()); }
-    void Own(int id) { shop.store->AvailableGunIDs.push_back(id); }
+    void Own(int id) { shop.store->AddAvailableGunID(id); }
     game::UserData OnDisk() {
         shop.store->WaitForSaves();
         auto r = game::SaveLoad::Load(shop.dir.str());
@@ -105,7 +106,7 @@ TEST_F(WeaponShop, RefreshesKeepOneHandlerOfTheirOwnAndTheSceneBindings) {
     GiveMoney(1000);
     ClickAction();  // one buy, not four
     EXPECT_EQ(shop.store->Money(), 1000 - 120);
-    EXPECT_EQ(std::count(shop.store->AvailableGunIDs.begin(), shop.store->AvailableGunIDs.end(), 3), 1);
+    EXPECT_EQ(std::count(shop.store->AvailableGunIDs().begin(), shop.store->AvailableGunIDs().end(), 3), 1);
 }
 
 struct BuyCase {
@@ -129,7 +130,8 @@ TEST_P(BuyPaid, PaysRecordsSavesAndReports) {
 
     ClickAction();
     EXPECT_EQ(shop.store->Money(), c.moneyAfter);
-    EXPECT_EQ(shop.store->AvailableGunIDs, (std::vector<std::int32_t>{1, c.weapon}));
+    EXPECT_EQ(testing_support::ListOf(shop.store->AvailableGunIDs()),
+              (std::vector<std::int32_t>{1, c.weapon}));
     EXPECT_EQ(shop.store->GunID(), 1);  // buying does not equip
     EXPECT_EQ(shop.log, (std::vector<std::string>{"OnGemSpent"}));
     // What is saved: the lower balance and the new weapon, right away.
@@ -163,7 +165,7 @@ TEST(WeaponShopFree, CostZeroIsAlwaysBought) {
     shop.store->UpdateMoney(-shop.store->Money());
     ASSERT_EQ(shop.store->Money(), 0);
     EXPECT_TRUE(shop.action->Buy(2, 0));
-    EXPECT_EQ(shop.store->AvailableGunIDs, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(testing_support::ListOf(shop.store->AvailableGunIDs()), (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST_F(WeaponShop, RefusedBuyGrantsNothingAndWritesNothing) {
@@ -175,7 +177,7 @@ TEST_F(WeaponShop, RefusedBuyGrantsNothingAndWritesNothing) {
 
     ClickAction();
     EXPECT_EQ(shop.store->Money(), 39);
-    EXPECT_EQ(shop.store->AvailableGunIDs, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(testing_support::ListOf(shop.store->AvailableGunIDs()), (std::vector<std::int32_t>{1}));
     EXPECT_TRUE(shop.log.empty());  // no OnGemSpent
     EXPECT_TRUE(Analytics("standard.jsonl").empty());
     EXPECT_EQ(SaveTime(), written);

@@ -21,6 +21,7 @@
 #include "platform/ui/TextLabel.hpp"
 #include "tests/support/HubWorld.hpp"
 #include "tests/support/JsonLines.hpp"
+#include "tests/support/ListOf.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -82,7 +83,7 @@ struct SkinShop : ::testing::Test, testing_support::HubWorld {
     }
 
     void GiveMoney(int amount) { store->UpdateMoney(amount - store->Money()); }
-    void Own(int id) { store->AvailableTargetIDs.push_back(id); }
+    void Own(int id) { store->AddAvailableTargetID(id); }
     void Click(int id) {
         buttons[static_cast<std::size_t>(id)]->gameObject().GetComponent<platform::Button>()->Click();
     }
@@ -139,7 +140,7 @@ TEST_P(Buying, PaysEquipsAndSavesOrChangesNothing) {
     if (!c.bought) {
         EXPECT_EQ(store->Money(), c.money);
         EXPECT_EQ(store->TargetID(), 1);
-        EXPECT_EQ(store->AvailableTargetIDs, std::vector<std::int32_t>{1});
+        EXPECT_EQ(testing_support::ListOf(store->AvailableTargetIDs()), std::vector<std::int32_t>{1});
         EXPECT_TRUE(log.empty()) << log.front();
         EXPECT_TRUE(Events().empty());
         EXPECT_EQ(OnDisk().money, before.money);

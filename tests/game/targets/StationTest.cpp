@@ -297,7 +297,7 @@ TEST_F(Stations, FinalShotPaysOutBeforeItsGemIsCounted) {
                         "OnDestroyTarget" + before + " gems 1", "OnLevelComplete" + after + " gems 1",
                         "OnHitTarget" + after + " gems 1", "OnGemHit" + after + " gems 2"}));
     EXPECT_EQ(store->Money(), money + 1);  // the last gem came after the payout
-    EXPECT_EQ(store->GemHit, 2);
+    EXPECT_EQ(store->GemHit(), 2);
     EXPECT_FALSE(gem->gameObject().activeSelf());
     EXPECT_FALSE(gem->gameObject().Find("Visual")->GetComponent<platform::IdleAnimation>()->enabled());
 }
