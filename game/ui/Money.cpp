@@ -24,6 +24,7 @@ void Show(const platform::Ref<platform::TextLabel>& label, bool on) {
 void Money::Awake() {
     total = LabelOf(gameObject(), "Total");
     inGame = LabelOf(gameObject(), "InGame");
+    held = LabelOf(gameObject(), "InGame/Held");
 }
 
 void Money::Connect(platform::Connections& links) {
@@ -45,11 +46,14 @@ void Money::UpdateTotalMoneyText() {
 void Money::ShowInGameMoney() {
     Show(total, false);
     Show(inGame, true);
+    // Gems are paid only when the level completes: this is the total the level started from.
+    if (held) held->SetText(std::to_string(UserDataManager::Instance()->Money()));
     UpdateInGameMoney();
 }
 
 void Money::UpdateInGameMoney() {
-    if (inGame) inGame->SetText(std::to_string(GameManager::Instance()->gemCollected));
+    // A count on top of the total shown beside it, not a balance of its own.
+    if (inGame) inGame->SetText("+" + std::to_string(GameManager::Instance()->gemCollected));
 }
 
 }  // namespace game

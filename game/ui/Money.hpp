@@ -1,5 +1,6 @@
 // The money label pair: the player's total ("Total") on the menu and after buying or claiming, the
-// gems of the running level ("InGame") from the first shot on.
+// gems of the running level ("InGame", as "+N") from the first shot on. "InGame/Held" beside the count
+// keeps showing the total the level started from, so neither number seems taken away.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -15,6 +16,7 @@ class Money : public platform::Component {
 public:
     platform::Ref<platform::TextLabel> total;
     platform::Ref<platform::TextLabel> inGame;
+    platform::Ref<platform::TextLabel> held;
 
 protected:
     void Awake() override;

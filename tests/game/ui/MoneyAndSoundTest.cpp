@@ -18,45 +18,47 @@ struct MoneyStep {
     void (*act)(StartWorld&);
     bool totalShown;
     std::string label;  // the text of the label that shows
+    std::string held;   // during play, the total shown beside the level's count
 };
 
 TEST(Money, LabelsFollowLoadingShotsGemsRewardsAndSpending) {
-    // Level 2: station 1 holds a gem on the shot's path and takes two shots.
+    // Level 2: station 1 holds a gem on the shot's path and takes two shots. The first shot must not
+    // read as a loss: the total stays in sight beside the level's count.
     StartWorld w(Player(2, 5));
     const MoneyStep steps[] = {
-        {"loading done", [](StartWorld& s) { s.RunLoading(); }, true, "5"},
-        {"first shot picks the gem", [](StartWorld& s) { ASSERT_TRUE(s.Shoot()); }, false, "1"},
+        {"loading done", [](StartWorld& s) { s.RunLoading(); }, true, "5", ""},
+        {"first shot picks the gem", [](StartWorld& s) { ASSERT_TRUE(s.Shoot()); }, false, "+1", "5"},
         {"second shot at station 1",
          [](StartWorld& s) {
              ASSERT_TRUE(s.Shoot());
              ASSERT_EQ(s.hub().currentTargetID, 2);
          },
-         false, "1"},
+         false, "+1", "5"},
         {"level complete pays but keeps the count",
          [](StartWorld& s) {
              s.hub().LevelComplete();
              s.Step();
          },
-         false, "1"},
+         false, "+1", "5"},
         {"reward claimed",
          [](StartWorld& s) {
              s.store().UpdateMoney(10);
              s.hub().GemRewarded({"Score100", 10});
          },
-         true, "16"},
+         true, "16", ""},
         {"the first shot of the next level",
          [](StartWorld& s) {
              s.NextLevel("/Canvas/LevelComplete/ContinueBtn");
              // The hub's shot as the controller raises it: the count starts again from the level's 0.
              s.hub().PlayerFire();
          },
-         false, "0"},
+         false, "+0", "16"},
         {"something bought",
          [](StartWorld& s) {
              s.store().UpdateMoney(-4);
              s.hub().GemSpent({game::ItemKind::Weapon, 2, 10});
          },
-         true, "12"},
+         true, "12", ""},
     };
     for (const MoneyStep& step : steps) {
         step.act(w);
@@ -65,6 +67,11 @@ TEST(Money, LabelsFollowLoadingShotsGemsRewardsAndSpending) {
         EXPECT_EQ(w.Shown("/Canvas/Hud/Money/InGame"), !step.totalShown) << step.what;
         const char* shown = step.totalShown ? "/Canvas/Hud/Money/Total" : "/Canvas/Hud/Money/InGame";
         EXPECT_EQ(w.Text(shown), step.label) << step.what;
+        // The total never leaves the pill: beside the level's count during play, alone otherwise.
+        EXPECT_EQ(w.Shown("/Canvas/Hud/Money/InGame/Held"), !step.totalShown) << step.what;
+        if (!step.totalShown) {
+            EXPECT_EQ(w.Text("/Canvas/Hud/Money/InGame/Held"), step.held) << step.what;
+        }
     }
 }
 

@@ -116,7 +116,7 @@ protected:
 
 // The life bar of the target under fire sits below the level bar, the score and the money.
 TEST_P(ScreenLayout, TheLifeBarClearsTheHudStrip) {
-    StartWorld w = Open(Player(1, 5));
+    StartWorld w = Open(Player(1, 999));
     w.RunLoading();
     ASSERT_TRUE(w.Shoot());
     w.Advance(0.6f);
@@ -124,6 +124,25 @@ TEST_P(ScreenLayout, TheLifeBarClearsTheHudStrip) {
     const UiRect bar = Rect(w, "/Canvas/Hud/TargetLifeBar");
     for (const std::string& hud : kHudStrip) EXPECT_FALSE(Overlap(bar, Rect(w, hud))) << hud;
     ExpectTextFits(*w.Find("/Canvas/Hud"));
+}
+
+// In play the pill holds the total and the level's count side by side; a three-digit total and a
+// two-digit count do not run into each other.
+TEST_P(ScreenLayout, TheTotalAndTheLevelsGemsShareThePill) {
+    StartWorld w = Open(Player(1, 999));
+    w.RunLoading();
+    ASSERT_TRUE(w.Shoot());
+    const std::string money = "/Canvas/Hud/Money/";
+    ASSERT_TRUE(w.Shown(money + "InGame/Held"));
+    EXPECT_EQ(w.Text(money + "InGame/Held"), "999");
+    auto* count = w.Find(money + "InGame")->GetComponent<platform::TextLabel>();
+    count->SetText("+12");
+    auto* held = w.Find(money + "InGame/Held")->GetComponent<platform::TextLabel>();
+    const float room = w.Find(money + "InGame")->GetComponent<platform::RectTransform>()->size().x;
+    EXPECT_LE(count->PreferredSize().x + held->PreferredSize().x + 8.0f, room);
+    EXPECT_FALSE(Overlap(Rect(w, money + "InGame"), Rect(w, money + "Diamond")));
+    for (const char* label : {"InGame", "InGame/Held"})
+        EXPECT_GE(WorstContrast(w, *w.Find(money + label)), Needed(*w.Find(money + label))) << label;
 }
 
 // Equipped, owned and for-sale tiles, each shown selected and at rest: every label on a tile reads
