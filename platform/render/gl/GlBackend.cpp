@@ -17,6 +17,7 @@
 #include "platform/render/gl/GlApi.hpp"
 #include "platform/render/gl/GlMesh.hpp"
 #include "platform/render/gl/GlParticleBatch.hpp"
+#include "platform/render/gl/GlSky.hpp"
 #include "platform/render/gl/GlUiPainter.hpp"
 #include "platform/render/gl/RenderShaders.hpp"
 #include "platform/render/mesh/ParticleQuads.hpp"
@@ -31,10 +32,19 @@ glm::vec3 ToLinear(const glm::vec3& c) {
 
 }  // namespace
 
+void GlBackend::LitProgram::Build(const char* name, const char* vertex, const char* fragment) {
+    program.Build(name, {shaders::kLitVertexCommon, vertex}, {shaders::kFogFragmentCommon, fragment});
+    model = program.Uniform("uModel");
+    normal = program.Uniform("uNormalMatrix");
+    color = program.Uniform("uColor");
+    specular = program.Uniform("uSpecular");
+    emission = program.Uniform("uEmission");
+}
+
 GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh) {
-    lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment);
-    sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    glGenVertexArrays(1, &skyVao_);
+    matte_.Build("matte", shaders::kMatteVertex, shaders::kMatteFragment);
+    shiny_.Build("shiny", shaders::kShinyVertex, shaders::kShinyFragment);
+    sky_ = std::make_unique<GlSky>();
     particles_ = std::make_unique<GlParticleBatch>();
     ui_ = std::make_unique<GlUiPainter>(
         [this](const RenderList& list, float viewHeight) { DrawModels(list, viewHeight); });
@@ -42,7 +52,10 @@ GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh) {
 
 GlBackend::~GlBackend() {
     cache_.Clear();
-    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool GlBackend::ok() const {
+    return matte_.program.ok() && shiny_.program.ok() && sky_->ok();
 }
 
 void GlBackend::SetDrawableSize(int width, int height) {
@@ -83,16 +96,15 @@ void GlBackend::Draw(const RenderList& list) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        DrawItems(list.opaque);
+        DrawOpaque(list.opaque);
         // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
         DrawSky(list, list.projection);
-        // The lit program keeps its frame uniforms; the sky only changed program and face culling.
-        lit_.Use();
+        // The lit programs keep their frame uniforms; the sky only changed program and face culling.
         glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(list.blended);
+        DrawItems(list.blended, Pass::Any);
         DrawParticles(list);
         glDepthMask(GL_TRUE);
     }
@@ -128,28 +140,9 @@ void GlBackend::BeginFrame(const RenderList& list) {
 
 void GlBackend::DrawSky(const RenderList& list, const glm::mat4& projection) {
     if (!lastSky_) return;
-    const SkyLook& s = *lastSky_;
-    // Depth test on, writes off: the sky sits at depth 1, so it fills what the cleared depth still holds.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    sky_.Use();
-    const glm::mat4 inverse = glm::inverse(projection * list.view);
-    glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(s.top));
-    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(s.horizon));
-    glUniform3fv(sky_.Uniform("uBottom"), 1, glm::value_ptr(s.bottom));
-    glUniform1f(sky_.Uniform("uExponent"), s.exponent);
     const glm::vec3 sunDirection = list.lights.count > 0 ? -list.lights.direction[0] : glm::vec3(0, 1, 0);
-    glUniform3fv(sky_.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
-    glUniform4fv(sky_.Uniform("uSun"), 1, glm::value_ptr(s.sun));
-    glUniform1f(sky_.Uniform("uSunSize"), s.sunSize);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LESS);
-    ++stats_.drawCalls;
+    stats_.drawCalls += sky_->Draw(*lastSky_, projection * list.view, sunDirection);
+    current_ = nullptr;
 }
 
 void GlBackend::DrawModels(const RenderList& list, float viewHeight) {
@@ -159,12 +152,12 @@ void GlBackend::DrawModels(const RenderList& list, float viewHeight) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawItems(list.opaque);
+    DrawOpaque(list.opaque);
     if (!list.blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(list.blended);
+        DrawItems(list.blended, Pass::Any);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
@@ -172,22 +165,28 @@ void GlBackend::DrawModels(const RenderList& list, float viewHeight) {
 
 void GlBackend::SetFrameUniforms(const RenderList& list, const glm::vec3& fogColor, glm::vec2 fog,
                                  float viewHeight) {
-    lit_.Use();
     const glm::mat4 viewProjection = list.projection * list.view;
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(list.cameraPosition));
     const LightSet& l = list.lights;
     glm::vec3 colors[LightSet::kMaxLights];
     for (int i = 0; i < l.count; ++i) colors[i] = ToLinear(l.color[i]) * l.intensity[i];
-    glUniform1i(lit_.Uniform("uLightCount"), l.count);
-    if (l.count > 0) {
-        glUniform3fv(lit_.Uniform("uLightDirection"), l.count, glm::value_ptr(l.direction[0]));
-        glUniform3fv(lit_.Uniform("uLightColor"), l.count, glm::value_ptr(colors[0]));
+    // The fog's share grows linearly from its start to its end: distance * scale + offset.
+    const glm::vec2 fogLine = fog.y > fog.x ? glm::vec2(1.0f, -fog.x) / (fog.y - fog.x) : glm::vec2(0.0f);
+    for (LitProgram* lit : {&matte_, &shiny_}) {
+        ShaderProgram& p = lit->program;
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(list.cameraPosition));
+        glUniform1i(p.Uniform("uLightCount"), l.count);
+        if (l.count > 0) {
+            glUniform3fv(p.Uniform("uLightDirection"), l.count, glm::value_ptr(l.direction[0]));
+            glUniform3fv(p.Uniform("uLightColor"), l.count, glm::value_ptr(colors[0]));
+        }
+        glUniform3fv(p.Uniform("uAmbientSky"), 1, glm::value_ptr(ToLinear(l.ambientSky)));
+        glUniform3fv(p.Uniform("uAmbientGround"), 1, glm::value_ptr(ToLinear(l.ambientGround)));
+        glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+        glUniform2fv(p.Uniform("uFog"), 1, glm::value_ptr(fogLine));
     }
-    glUniform3fv(lit_.Uniform("uAmbientSky"), 1, glm::value_ptr(ToLinear(l.ambientSky)));
-    glUniform3fv(lit_.Uniform("uAmbientGround"), 1, glm::value_ptr(ToLinear(l.ambientGround)));
-    glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-    glUniform2fv(lit_.Uniform("uFog"), 1, glm::value_ptr(fog));
+    current_ = nullptr;
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
@@ -218,18 +217,34 @@ GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) 
     return radius * pixelsPerUnit_ < kCoarsePixels * distance ? Placed::Small : Placed::Near;
 }
 
-void GlBackend::DrawItems(const std::vector<DrawItem>& items) {
-    const int uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix");
-    const int uColor = lit_.Uniform("uColor"), uSpecular = lit_.Uniform("uSpecular");
-    const int uEmission = lit_.Uniform("uEmission");
+bool GlBackend::IsMatte(const MeshRenderer& r) {
+    return r.specular <= 0.0f || r.emission >= 1.0f;
+}
+
+void GlBackend::Use(LitProgram& lit) {
+    if (current_ == &lit) return;
+    lit.program.Use();
+    current_ = &lit;
     // Colour and material repeat across draws of one kind of model; only changes are uploaded.
     constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // differs from every value
-    glm::vec4 color(kUnset);
-    float specular = kUnset, emission = kUnset;
+    lit.lastColor = glm::vec4(kUnset);
+    lit.lastSpecular = lit.lastEmission = kUnset;
+}
+
+// Matte models first: the pixels of highlighted ones, far dearer, are then shaded only where nothing
+// nearer already covers them. Each pass keeps the list's nearest-first order.
+void GlBackend::DrawOpaque(const std::vector<DrawItem>& items) {
+    DrawItems(items, Pass::Matte);
+    DrawItems(items, Pass::Shiny);
+}
+
+void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass) {
     GLenum front = GL_CW;
     glFrontFace(front);
     for (const DrawItem& item : items) {
         MeshRenderer& r = *item.renderer;
+        const bool matte = IsMatte(r);
+        if ((pass == Pass::Matte && !matte) || (pass == Pass::Shiny && matte)) continue;
         const GpuMesh* mesh = &cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
         if (mesh->indexCount == 0) continue;
         const Placed placed = Place(*mesh, item.model);
@@ -241,6 +256,8 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items) {
             const GpuMesh& coarse = cache_.Get(r.CoarseModelKey(), [&r] { return r.BuildCoarseMesh(); });
             if (coarse.indexCount > 0) mesh = &coarse;
         }
+        LitProgram& lit = matte ? matte_ : shiny_;
+        Use(lit);
         const glm::mat3 linear(item.model);
         // The world is left-handed (x right, y up, z forward) and the view keeps that handedness, so
         // outward faces (counterclockwise by the right-hand rule) show up clockwise on screen; a
@@ -248,11 +265,14 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items) {
         const GLenum wanted = glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW;
         if (wanted != front) glFrontFace(front = wanted);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (item.color != color) glUniform4fv(uColor, 1, glm::value_ptr(color = item.color));
-        if (r.specular != specular) glUniform1f(uSpecular, specular = r.specular);
-        if (r.emission != emission) glUniform1f(uEmission, emission = r.emission);
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        if (item.color != lit.lastColor)
+            glUniform4fv(lit.color, 1, glm::value_ptr(lit.lastColor = item.color));
+        if (r.emission != lit.lastEmission) glUniform1f(lit.emission, lit.lastEmission = r.emission);
+        // The highlight fades with emission as the lit colour does.
+        const float specular = r.specular * (1.0f - r.emission);
+        if (!matte && specular != lit.lastSpecular) glUniform1f(lit.specular, lit.lastSpecular = specular);
         DrawMesh(*mesh);
         ++stats_.drawCalls;
         stats_.triangles += mesh->indexCount / 3;
@@ -269,12 +289,14 @@ void GlBackend::DrawParticles(const RenderList& list) {
         AppendParticleQuads(fx->particles(), cameraAxes[0], cameraAxes[1], particleQuads_);
         stats_.particles += static_cast<int>(fx->liveCount());
     }
+    // Unlit quads in their own colours.
+    Use(matte_);
     const glm::mat4 identity(1.0f);
-    glUniformMatrix4fv(lit_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(lit_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-    glUniform4f(lit_.Uniform("uColor"), 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
-    glUniform1f(lit_.Uniform("uEmission"), 1.0f);
+    glUniformMatrix4fv(matte_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(matte_.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glUniform4f(matte_.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1f(matte_.emission, 1.0f);
+    current_ = nullptr;
     glDisable(GL_CULL_FACE);
     particles_->Draw(particleQuads_);
     ++stats_.drawCalls;

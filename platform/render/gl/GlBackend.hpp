@@ -1,8 +1,8 @@
 // The GL backend (OpenGL 3.3 core, or OpenGL ES 3.0 in a browser): clears to the sky's horizon, draws
-// the opaque models nearest first with one lit shader, then the sky at the far plane behind them, then
-// blended models farthest first and the particles, all inside the viewport (the sky alone fills the
-// drawable around it); leaves the viewport set for its UI painter. Needs the window's GL context
-// current for its whole life. Main thread only.
+// the opaque models nearest first (matte ones, lit per vertex, before those with a highlight), then the sky
+// at the far plane behind them, then blended models farthest first and the particles, all inside the viewport
+// (the sky alone fills the drawable around it); leaves the viewport set for its UI painter. Needs the
+// window's GL context current for its whole life. Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,10 @@
 namespace platform {
 
 class GlParticleBatch;
+class GlSky;
 class GlUiPainter;
+class MeshRenderer;
+struct SkyLook;
 
 class GlBackend final : public RenderBackend {
 public:
@@ -30,7 +33,7 @@ public:
     GlBackend& operator=(const GlBackend&) = delete;
 
     // False when the shaders did not build; Draw then only clears.
-    bool ok() const { return lit_.ok() && sky_.ok(); }
+    bool ok() const;
 
     void SetDrawableSize(int width, int height) override;
     void SetViewport(int x, int y, int width, int height) override;
@@ -45,20 +48,25 @@ public:
     const MeshCache& meshCache() const { return cache_; }
 
 private:
-    // The sky values last drawn, kept so the sky stays when every sky object goes away.
-    struct SkyLook {
-        glm::vec3 top{0.0f}, horizon{0.0f}, bottom{0.0f};
-        float exponent = 1.0f;
-        glm::vec4 sun{0.0f};
-        float sunSize = 6.0f;
-        float fogStart = 0.0f, fogEnd = 0.0f;
+    // A lit program with the locations of its per-draw uniforms, and the values they last got.
+    struct LitProgram {
+        ShaderProgram program;
+        int model = -1, normal = -1, color = -1, specular = -1, emission = -1;
+        glm::vec4 lastColor{0.0f};
+        float lastSpecular = 0.0f, lastEmission = 0.0f;
+        void Build(const char* name, const char* vertex, const char* fragment);
     };
+    // Which draws of a list a pass makes: matte ones are lit per vertex, the rest have a highlight.
+    enum class Pass { Matte, Shiny, Any };
 
     void BeginFrame(const RenderList& list);
     void DrawSky(const RenderList& list, const glm::mat4& projection);
     // `fog` is (start, end) with fogColor; no fog when end <= start. `viewHeight` in pixels.
     void SetFrameUniforms(const RenderList& list, const glm::vec3& fogColor, glm::vec2 fog, float viewHeight);
-    void DrawItems(const std::vector<DrawItem>& items);
+    static bool IsMatte(const MeshRenderer& r);
+    void Use(LitProgram& lit);
+    void DrawOpaque(const std::vector<DrawItem>& items);
+    void DrawItems(const std::vector<DrawItem>& items, Pass pass);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
     // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's
     // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well.
@@ -67,13 +75,13 @@ private:
     Placed Place(const GpuMesh& mesh, const glm::mat4& model) const;
     void DrawParticles(const RenderList& list);
 
-    ShaderProgram lit_;
-    ShaderProgram sky_;
+    LitProgram matte_, shiny_;
+    LitProgram* current_ = nullptr;  // in use, its per-draw values known; null after another program
+    std::unique_ptr<GlSky> sky_;
     MeshCache cache_;
     std::unique_ptr<GlParticleBatch> particles_;
     std::unique_ptr<GlUiPainter> ui_;
     MeshData particleQuads_;
-    unsigned skyVao_ = 0;
     std::unique_ptr<SkyLook> lastSky_;
     int width_ = 1, height_ = 1;
     int viewport_[4] = {0, 0, 1, 1};

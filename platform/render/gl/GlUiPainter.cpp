@@ -26,38 +26,46 @@ void main() {
 }
 )";
 
-// Box: params = (half width, half height, corner radius). Sector: (half width, half height, fill, ring
-// thickness); the angle runs clockwise from 12 o'clock. Glyph: coverage from the red channel. Edges fade
-// over one framebuffer pixel: uDensity of them to a screen pixel.
-const char* kFragmentShader = R"(in vec2 vLocal;
+// Software GL runs both sides of every branch for every pixel, so each kind of shape has a program of
+// its own. Box: params = (half width, half height, corner radius). Sector: (half width, half height,
+// fill, ring thickness); the angle runs clockwise from 12 o'clock. Glyph: coverage from the red channel.
+// Edges fade over one framebuffer pixel: uDensity of them to a screen pixel.
+const char* kFragmentCommon = R"(in vec2 vLocal;
 in vec2 vUv;
-uniform int uMode;
 uniform float uDensity;
 uniform vec4 uColor;
 uniform vec4 uParams;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-const float TAU = 6.28318530718;
-void main() {
-    float alpha = 1.0;
-    if (uMode == 0) {
-        vec2 q = abs(vLocal) - (uParams.xy - uParams.z);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uParams.z;
-        alpha = clamp(0.5 - d * uDensity, 0.0, 1.0);
-    } else if (uMode == 1) {
-        vec2 n = vLocal / uParams.xy;
-        float r = length(n);
-        float px = min(uParams.x, uParams.y) * uDensity;
-        alpha = clamp((1.0 - r) * px + 0.5, 0.0, 1.0);
-        if (uParams.w > 0.0) alpha *= clamp((r - (1.0 - uParams.w * uDensity / px)) * px + 0.5, 0.0, 1.0);
-        float a = atan(n.x, n.y);
-        if (a < 0.0) a += TAU;
-        if (uParams.z < 1.0 && a > uParams.z * TAU) alpha = 0.0;
-    } else {
-        alpha = texture(uTexture, vUv).r;
-    }
+void Cover(float alpha) {
     if (alpha <= 0.0) discard;
     fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+const char* kBoxFragment = R"(void main() {
+    vec2 q = abs(vLocal) - (uParams.xy - uParams.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uParams.z;
+    Cover(clamp(0.5 - d * uDensity, 0.0, 1.0));
+}
+)";
+
+const char* kSectorFragment = R"(const float TAU = 6.28318530718;
+void main() {
+    vec2 n = vLocal / uParams.xy;
+    float r = length(n);
+    float px = min(uParams.x, uParams.y) * uDensity;
+    float alpha = clamp((1.0 - r) * px + 0.5, 0.0, 1.0);
+    if (uParams.w > 0.0) alpha *= clamp((r - (1.0 - uParams.w * uDensity / px)) * px + 0.5, 0.0, 1.0);
+    float a = atan(n.x, n.y);
+    if (a < 0.0) a += TAU;
+    if (uParams.z < 1.0 && a > uParams.z * TAU) alpha = 0.0;
+    Cover(alpha);
+}
+)";
+
+const char* kGlyphFragment = R"(void main() {
+    Cover(texture(uTexture, vUv).r);
 }
 )";
 
@@ -81,16 +89,20 @@ GlUiPainter::~GlUiPainter() {
 }
 
 bool GlUiPainter::Compile() {
-    if (!program_.Build("ui", kVertexShader, kFragmentShader)) {
-        spdlog::error("ui: the UI will not be drawn");
-        return false;
+    const char* fragments[kModeCount] = {kBoxFragment, kSectorFragment, kGlyphFragment};
+    const char* names[kModeCount] = {"ui box", "ui sector", "ui glyph"};
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        Program& p = programs_[mode];
+        if (!p.program.Build(names[mode], {kVertexShader}, {kFragmentCommon, fragments[mode]})) {
+            spdlog::error("ui: the UI will not be drawn");
+            return false;
+        }
+        p.screen = p.program.Uniform("uScreen");
+        p.density = p.program.Uniform("uDensity");
+        p.color = p.program.Uniform("uColor");
+        p.params = p.program.Uniform("uParams");
+        p.texture = p.program.Uniform("uTexture");
     }
-    uScreen_ = program_.Uniform("uScreen");
-    uDensity_ = program_.Uniform("uDensity");
-    uColor_ = program_.Uniform("uColor");
-    uMode_ = program_.Uniform("uMode");
-    uParams_ = program_.Uniform("uParams");
-    uTexture_ = program_.Uniform("uTexture");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -127,10 +139,13 @@ void GlUiPainter::Resume() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(uScreen_, screen_.x, screen_.y);
-    glUniform1f(uDensity_, density_);
-    glUniform1i(uTexture_, 0);
+    for (Program& p : programs_) {
+        p.program.Use();
+        glUniform2f(p.screen, screen_.x, screen_.y);
+        glUniform1f(p.density, density_);
+        glUniform1i(p.texture, 0);
+    }
+    current_ = -1;
     glBindVertexArray(vao_);
 }
 
@@ -197,9 +212,13 @@ void GlUiPainter::AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax) {
 
 void GlUiPainter::Flush(Mode mode, const glm::vec4& color, glm::vec4 params, unsigned texture) {
     if (vertices_.empty()) return;
-    glUniform1i(uMode_, mode);
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glUniform4f(uParams_, params.x, params.y, params.z, params.w);
+    const Program& p = programs_[mode];
+    if (current_ != mode) {
+        p.program.Use();
+        current_ = mode;
+    }
+    glUniform4f(p.color, color.r, color.g, color.b, color.a);
+    glUniform4f(p.params, params.x, params.y, params.z, params.w);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -1,4 +1,4 @@
-// UiPainter over OpenGL 3.3 core or OpenGL ES 3.0 (WebGL2) with its own small shader: rounded boxes and
+// UiPainter over OpenGL 3.3 core or OpenGL ES 3.0 (WebGL2) with a small program per shape: rounded boxes and
 // circle sectors as distance fields, glyphs from coverage textures; models in a rectangle through the backend
 // that owns it. Needs a current GL context, and saves and restores the depth, cull and blend switches
 // so the world pass's state survives.
@@ -40,7 +40,12 @@ private:
         float lx, ly;  // pixels from the shape's centre
         float u, v;    // texture coordinates
     };
-    enum Mode { kBox = 0, kSector = 1, kGlyph = 2 };
+    enum Mode { kBox = 0, kSector = 1, kGlyph = 2, kModeCount = 3 };
+    // The program of one mode and its uniforms' locations.
+    struct Program {
+        ShaderProgram program;
+        int screen = -1, density = -1, color = -1, params = -1, texture = -1;
+    };
 
     void AddQuad(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax);
     void Flush(Mode mode, const glm::vec4& color, glm::vec4 params, unsigned texture);
@@ -51,9 +56,9 @@ private:
     glm::ivec4 ToFramebuffer(const UiRect& rect) const;
 
     bool ok_ = false;
-    ShaderProgram program_;
+    Program programs_[kModeCount];
+    int current_ = -1;  // the mode whose program is in use, -1 when unknown
     unsigned vao_ = 0, vbo_ = 0;
-    int uScreen_ = -1, uDensity_ = -1, uColor_ = -1, uMode_ = -1, uParams_ = -1, uTexture_ = -1;
     glm::vec2 screen_{1.0f};
     float density_ = 1.0f;
     int viewport_[4] = {0, 0, 1, 1};  // where the UI's screen lies in the framebuffer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -25,10 +26,11 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-GLuint CompileStage(const char* name, GLenum stage, const char* source) {
+GLuint CompileStage(const char* name, GLenum stage, std::initializer_list<const char*> source) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {ShaderPrelude(CurrentGlslDialect()), source};
-    glShaderSource(shader, 2, parts, nullptr);
+    std::vector<const char*> parts{ShaderPrelude(CurrentGlslDialect())};
+    parts.insert(parts.end(), source.begin(), source.end());
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -66,7 +68,8 @@ ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource) {
+bool ShaderProgram::Build(const char* name, std::initializer_list<const char*> vertexSource,
+                          std::initializer_list<const char*> fragmentSource) {
     const GLuint vs = CompileStage(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fs = CompileStage(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {

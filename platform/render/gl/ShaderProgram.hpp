@@ -5,6 +5,7 @@
 // (ok() false), never throw.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -26,9 +27,10 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links sources without a version line, for the current context; `name` only labels
-    // log lines.
-    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    // Compiles and links sources without a version line, for the current context; each stage's parts
+    // are joined in order (shared functions first). `name` only labels log lines.
+    bool Build(const char* name, std::initializer_list<const char*> vertexSource,
+               std::initializer_list<const char*> fragmentSource);
     bool ok() const { return program_ != 0; }
     void Use() const;
     // -1 when the program has no such (active) uniform.

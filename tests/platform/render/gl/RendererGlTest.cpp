@@ -1,8 +1,8 @@
 // The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
 // way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
-// blend, light falls on the side it comes from, and models out of view or past the fog are not drawn
-// while distant ones are drawn with their coarser mesh; all of it on a desktop GL 3.3 core context and
-// on an OpenGL ES 3.0 one (what a browser's WebGL2 is), whose shader dialect is stricter.
+// blend, light falls on the side it comes from, the sun shows where it is, and models out of view or past the
+// fog are not drawn while distant ones are drawn with their coarser mesh; all of it on a desktop GL 3.3 core
+// context and on an OpenGL ES 3.0 one (what a browser's WebGL2 is), whose shader dialect is stricter.
 #include <gtest/gtest.h>
 
 #include "platform/render/Light.hpp"
@@ -142,6 +142,53 @@ TEST_P(RendererGlTest, HighlightShowsOnlyWhereTheLightReflectsTowardTheEye) {
     const render_test::Png shiny = Frame();
     EXPECT_GT(shiny.At(32, 32).r, matte.At(32, 32).r + 40) << "the highlight at the middle";
     EXPECT_NEAR(shiny.At(32, 44).r, matte.At(32, 44).r, 3) << "none a third of the way out";
+}
+
+// The sun shows as a bright core where the first light comes from, ringed by a glow that fades away
+// from it; a sun behind the camera leaves the gradient alone.
+TEST_P(RendererGlTest, SunShowsItsCoreAndGlowWhereTheLightComesFrom) {
+    AddCamera()->fieldOfView = 90.0f;
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->topColor = sky->horizonColor = sky->bottomColor = {0, 0, 0.5f, 1};
+    sky->sunColor = {1, 1, 0, 1};
+    sky->sunSize = 10.0f;
+    auto* sun = world().CreateObject("Sun");
+    sun->transform().SetLocalEulerAngles({0, 180, 0});  // travels along -z: the sun is ahead
+    sun->AddComponent<platform::Light>();
+    render_test::Png png = Frame();
+    ExpectNear(png.At(32, 32), {255, 255, 0}, 4, "the core in the middle");
+    const glm::ivec4 nearCore = png.At(40, 32), farOut = png.At(63, 32);
+    EXPECT_GT(nearCore.r, farOut.r + 20) << "the glow fades away from the sun";
+    EXPECT_GT(farOut.r, 0) << "some glow is left at the edge";
+    sun->transform().SetLocalEulerAngles({0, 0, 0});  // the sun behind the camera
+    png = Frame();
+    EXPECT_LT(png.At(32, 32).r, 8) << "no core in view";
+    EXPECT_NEAR(png.At(32, 32).b, 128, 4);
+}
+
+// A glowing model's weaker highlight is not left on the lit models drawn after it.
+TEST_P(RendererGlTest, HighlightKeepsItsStrengthAfterAGlowingModel) {
+    AddCamera();
+    auto* sun = world().CreateObject("Sun");
+    auto* light = sun->AddComponent<platform::Light>();
+    light->ambientColor = light->groundColor = {0, 0, 0, 1};
+    light->intensity = 0.5f;
+    const auto ball = [&](float x, float z, float emission) {
+        auto* o = world().CreateObject("Ball");
+        o->transform().SetLocalPosition({x, 0, z});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh.shape = ShapeKind::Sphere;
+        r->mesh.radius = 1.0f;
+        r->color = {0.5f, 0.5f, 0.5f, 1};
+        r->specular = 1.0f;
+        r->emission = emission;
+        return r;
+    };
+    MeshRenderer* lit = ball(0, 3, 0.0f);
+    const int alone = Frame().At(32, 32).r;
+    ball(1.5f, 2.5f, 0.9f);  // nearer, so drawn first, and clear of the middle pixel
+    EXPECT_NEAR(Frame().At(32, 32).r, alone, 2) << "the lit ball's highlight";
+    EXPECT_EQ(lit->emission, 0.0f);
 }
 
 // Culling leaves out only what could not show: behind the camera, beside the view, or wholly past the
