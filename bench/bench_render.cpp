@@ -80,9 +80,16 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
         engine.Render();
     };
     for (int i = 0; i < 60; ++i) frame();  // past the loading screen, meshes and shaders ready
-    for (auto _ : state) frame();
+    double draws = 0, triangles = 0;
+    for (auto _ : state) {
+        frame();
+        draws += engine.renderer().lastStats().drawCalls;
+        triangles += static_cast<double>(engine.renderer().lastStats().triangles);
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["width"] = engine.screenWidth();
     state.counters["height"] = engine.screenHeight();
     if (lines) std::fclose(lines);
