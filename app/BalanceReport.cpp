@@ -62,6 +62,8 @@ bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
     c.levels = static_cast<int>(levels->levelRoots.size()) - 1;
     for (const auto& root : levels->levelRoots) {
         bool boss = false;
+        // Roots stand unbuilt until played; the catalogue needs each one's stations.
+        if (root) root->gameObject().BuildPendingChildren();
         if (root)
             for (const game::Target* t : root->gameObject().GetComponentsInChildren<game::Target>(true))
                 boss = boss || (t->isFinal && t->isBoss);

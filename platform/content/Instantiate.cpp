@@ -70,6 +70,7 @@ GameObject* CopyTree(const GameObject& src, GameObject* parent, Scene& staging, 
                           dst->Path(), type->name);
     }
     for (std::size_t i = 0; i < src.childCount(); ++i) CopyTree(*src.GetChild(i), dst, staging, st);
+    if (const PendingChildren* pending = src.pendingChildren()) dst->SetPendingChildren(pending->Clone());
     return dst;
 }
 

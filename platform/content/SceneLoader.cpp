@@ -117,13 +117,40 @@ struct PrototypeCache {
     std::map<std::string, Entry> byFile;
 };
 
+// A placed template's children, kept as the parse they were read from, built the first time their
+// object is active.
+class TemplateChildren final : public PendingChildren {
+public:
+    TemplateChildren(std::string contentDir, std::string file, std::shared_ptr<const json> doc, int depth,
+                     std::vector<std::string> including)
+        : contentDir_(std::move(contentDir)),
+          file_(std::move(file)),
+          doc_(std::move(doc)),
+          depth_(depth),
+          including_(std::move(including)) {}
+
+    void Build(GameObject& owner) override;
+    std::unique_ptr<PendingChildren> Clone() const override {
+        return std::make_unique<TemplateChildren>(*this);
+    }
+
+private:
+    std::string contentDir_;
+    std::string file_;
+    std::shared_ptr<const json> doc_;
+    int depth_;
+    std::vector<std::string> including_;  // the templates around these children, outermost first
+};
+
 class Builder {
 public:
     // A build from prototypes stops at its first problem: it is then done again from JSON.
-    Builder(Scene& scene, std::string contentDir, TemplateBuild how = TemplateBuild::FromJson)
+    Builder(Scene& scene, std::string contentDir, TemplateBuild how = TemplateBuild::FromJson,
+            MarkedChildren marked = MarkedChildren::BuildNow)
         : scene_(&scene),
           contentDir_(std::move(contentDir)),
-          fromPrototypes_(how == TemplateBuild::FromPrototypes) {}
+          fromPrototypes_(how == TemplateBuild::FromPrototypes),
+          deferMarked_(marked == MarkedChildren::WhenActive) {}
 
     // The parsed file, shared with the world's earlier loads while its text is the same: the level scene is
     // built afresh for every level, but its text need not be parsed again. Null (after reporting) on failure.
@@ -181,6 +208,15 @@ public:
         ResolveRefs();
         ValidateBuilt();
         return o;
+    }
+
+    // The children of a placed template whose build was left for later (TemplateChildren), under `owner`.
+    void BuildLateChildren(const json& list, GameObject& owner, const std::string& file, int depth,
+                           std::vector<std::string> including) {
+        including_ = std::move(including);
+        BuildChildren(list, owner, file, depth);
+        ResolveRefs();
+        ValidateBuilt();
     }
 
     ContentErrors& errors() { return errors_; }
@@ -327,7 +363,8 @@ private:
         for (const auto& child : list) BuildObject(child, &o, file, depth);
     }
 
-    GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth) {
+    GameObject* BuildObject(const json& node, GameObject* parent, const std::string& file, int depth,
+                            bool withChildren = true) {
         // A build from prototypes that has to be done again from JSON need not go on.
         if (refused_) return nullptr;
         const auto at = [parent] { return parent ? parent->Path() : std::string{}; };
@@ -353,7 +390,8 @@ private:
         }
         ReadTransform(node, *o, file);
         if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
-        if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
+        if (auto ch = node.find("children"); withChildren && ch != node.end())
+            BuildChildren(*ch, *o, file, depth);
         return o;
     }
 
@@ -380,13 +418,15 @@ private:
         }
         const json* tmpl = LoadTemplate(name, file, at);
         if (!tmpl) return nullptr;
-        GameObject* o = fromPrototypes_ && WorthAPrototype(name)
+        GameObject* o = DefersChildren(node, *tmpl, file, at) ? BuildDeferredRoot(name, *tmpl, parent, depth)
+                        : fromPrototypes_ && WorthAPrototype(name)
                             ? PlacePrototype(name, parent, depth)
                             : BuildTemplateRoot(name, *tmpl, parent, depth);
         if (!o) return nullptr;
 
-        static const char* kKeys[] = {"template", "name",      "active",     "position", "rotation",
-                                      "scale",    "overrides", "components", "children", "comment"};
+        static const char* kKeys[] = {"template", "name",    "active",         "position",
+                                      "rotation", "scale",   "overrides",      "components",
+                                      "children", "comment", "buildWhenActive"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
@@ -402,6 +442,42 @@ private:
         if (auto ov = node.find("overrides"); ov != node.end()) ApplyOverrides(*ov, *o, file);
         if (auto c = node.find("components"); c != node.end()) BuildComponents(*c, *o, file);
         if (auto ch = node.find("children"); ch != node.end()) BuildChildren(*ch, *o, file, depth);
+        return o;
+    }
+
+    // "buildWhenActive": true leaves a placed template's children for the first time it is active, when the
+    // build allows it and nothing else needs them now: the placement adds no children and overrides only
+    // its root, and no prototype is being recorded (a prototype copies whole trees). Otherwise the
+    // template is built whole, which is what a deferred build must come to once its children are made.
+    template <class At>
+    bool DefersChildren(const json& node, const json& tmpl, const std::string& file, const At& at) {
+        const auto flag = node.find("buildWhenActive");
+        if (flag == node.end()) return false;
+        if (!flag->is_boolean()) {
+            Fail(file, "buildWhenActive must be true or false", at());
+            return false;
+        }
+        if (!flag->get<bool>() || !deferMarked_ || placedSink_ || node.contains("children") ||
+            tmpl.contains("template"))
+            return false;
+        if (const auto ov = node.find("overrides"); ov != node.end()) {
+            if (!ov->is_object()) return false;
+            for (auto it = ov->begin(); it != ov->end(); ++it)
+                if (!it.key().empty() && it.key() != ".") return false;
+        }
+        const auto children = tmpl.find("children");
+        return children != tmpl.end() && children->is_array() && !children->empty();
+    }
+
+    GameObject* BuildDeferredRoot(const std::string& name, const json& tmpl, GameObject* parent, int depth) {
+        deepest_ = std::max(deepest_, depth);
+        including_.push_back(name);
+        GameObject* o = BuildObject(tmpl, parent, templateFiles_[name], depth + 1, false);
+        std::vector<std::string> chain = including_;
+        including_.pop_back();
+        if (o)
+            o->SetPendingChildren(std::make_unique<TemplateChildren>(
+                contentDir_, templateFiles_[name], templates_[name], depth + 1, std::move(chain)));
         return o;
     }
 
@@ -658,6 +734,7 @@ private:
     bool full_ = false;
 
     const bool fromPrototypes_;
+    const bool deferMarked_;
     bool refused_ = false;  // a prototype could not be built or placed
     bool placedPrototype_ = false;
     int deepest_ = 0;  // the deepest template level placed so far in the prototype being built
@@ -682,24 +759,53 @@ void Guarded(Builder& b, const std::string& where, const Build& build) {
     }
 }
 
+// Moves the children of `owner` from `first` on into a scene that never wakes and drops them with it.
+void DropChildren(GameObject& owner, std::size_t first) {
+    auto trash = Scene::MakeStaging(owner.world());
+    GameObject* bin = owner.world().CreateObject("dropped", nullptr, trash.get());
+    while (owner.childCount() > first) owner.GetChild(first)->SetParent(bin);
+}
+
+// As a scene build: from prototypes, and from JSON again when that meets a problem, so that the messages
+// name their places. Content that fails here was changed or never checked; its level stays empty.
+void TemplateChildren::Build(GameObject& owner) {
+    const json& list = doc_->at("children");
+    const std::size_t first = owner.childCount();
+    {
+        Builder fast(*owner.scene(), contentDir_, TemplateBuild::FromPrototypes, MarkedChildren::WhenActive);
+        Guarded(fast, file_, [&] { fast.BuildLateChildren(list, owner, file_, depth_, including_); });
+        if (fast.clean()) return;
+        if (fast.readAsJson()) {
+            LogErrors(fast.errors());
+            return DropChildren(owner, first);
+        }
+    }
+    DropChildren(owner, first);
+    Builder plain(*owner.scene(), contentDir_, TemplateBuild::FromJson, MarkedChildren::WhenActive);
+    Guarded(plain, file_, [&] { plain.BuildLateChildren(list, owner, file_, depth_, including_); });
+    if (plain.errors().empty()) return;
+    LogErrors(plain.errors());
+    DropChildren(owner, first);
+}
+
 }  // namespace
 
 ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir,
-                             TemplateBuild how) {
+                             TemplateBuild how, MarkedChildren marked) {
     // A build from prototypes that meets any problem is done again the plain way, reading every placement
     // from its JSON, so that each message names the place of the fault as a plain build does (and a
     // prototype the build cannot use costs only time). It starts from an empty scene, so that paths from
     // the scene's roots find the same objects in its own staging scene.
     if (how == TemplateBuild::FromPrototypes && scene.rootCount() == 0) {
         auto staging = Scene::MakeStaging(scene.world());
-        Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes);
+        Builder fast(*staging, contentDir, TemplateBuild::FromPrototypes, marked);
         Guarded(fast, file, [&] { fast.BuildScene(file); });
         if (fast.clean() || fast.readAsJson()) {
             while (staging->rootCount() > 0) staging->GetRoot(0)->MoveToScene(scene);
             return std::move(fast.errors());
         }
     }
-    Builder plain(scene, contentDir);
+    Builder plain(scene, contentDir, TemplateBuild::FromJson, marked);
     Guarded(plain, file, [&] { plain.BuildScene(file); });
     return std::move(plain.errors());
 }
@@ -710,7 +816,8 @@ bool BuildSceneFromContent(Scene& scene, const std::string& contentDir) {
         spdlog::error("content: scene name '{}' is not a plain relative name; refused", scene.name());
         return false;
     }
-    const ContentErrors errors = BuildSceneFile(scene, *file, contentDir);
+    const ContentErrors errors =
+        BuildSceneFile(scene, *file, contentDir, TemplateBuild::FromPrototypes, MarkedChildren::WhenActive);
     LogErrors(errors);
     return errors.empty();
 }

@@ -2,7 +2,7 @@
 // File shape: {"objects": [object...]}; an object is {"name", "active", "position", "rotation"
 // (Euler degrees), "scale", "components": [{"type", "enabled", "fields"}], "children": [...]} or a
 // placed template {"template": "Templates/Gem", "name", transform..., "overrides": {"Child/Path":
-// {"active", transform..., "<ComponentType>": {fields}}}, "components", "children"}.
+// {"active", transform..., "<ComponentType>": {fields}}}, "components", "children", "buildWhenActive"}.
 // References in fields are paths: "Child/Leaf" or "../Sibling" from the holding object,
 // "/Root/Child" from the scene's roots.
 #pragma once
@@ -24,13 +24,19 @@ class World;
 // meets any problem is done this way, so that messages name the place of the fault.
 enum class TemplateBuild { FromPrototypes, FromJson };
 
-// The engine's scene builder: reads content/<scene name>.scene.json; logs every problem and
-// returns false when there is any (nothing of the scene is then kept).
+// Placed templates marked "buildWhenActive": built whole now (checks and tools, which look at every
+// subtree), or as their root alone, the rest made the first time the root is active (the game's loads:
+// a level scene of many roots pays only for the one played).
+enum class MarkedChildren { BuildNow, WhenActive };
+
+// The engine's scene builder: reads content/<scene name>.scene.json, marked children left for later;
+// logs every problem and returns false when there is any (nothing of the scene is then kept).
 bool BuildSceneFromContent(Scene& scene, const std::string& contentDir);
 
 // Builds `file` into `scene` (which must still be building) and returns every problem found.
 ContentErrors BuildSceneFile(Scene& scene, const std::string& file, const std::string& contentDir,
-                             TemplateBuild how = TemplateBuild::FromPrototypes);
+                             TemplateBuild how = TemplateBuild::FromPrototypes,
+                             MarkedChildren marked = MarkedChildren::BuildNow);
 
 // Builds the template that scenes place as `templateName` ("Levels/Level03", "Templates/Gem") as a
 // root of `scene`, read from JSON, and returns every problem.

@@ -26,6 +26,11 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+void GameObject::BuildPendingChildren() {
+    // Taken first: a recipe runs once, even when its build activates something that leads back here.
+    if (std::unique_ptr<PendingChildren> pending = std::move(pending_)) pending->Build(*this);
+}
+
 void GameObject::RefreshActiveInHierarchy() {
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ && !scene_->building_);
     const bool should = activeSelf_ && parentActive;

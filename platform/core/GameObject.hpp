@@ -15,8 +15,20 @@
 namespace platform {
 
 class ComponentPool;
+class GameObject;
 class Scene;
 class World;
+
+// Children an object does not have yet: built once, the first time the object becomes active in the
+// hierarchy (or when asked), so that a scene can hold many subtrees and pay only for those it uses.
+class PendingChildren {
+public:
+    virtual ~PendingChildren() = default;
+    // Adds the children under `owner`, which is not active in the hierarchy yet, so nothing wakes here.
+    virtual void Build(GameObject& owner) = 0;
+    // The same recipe for a copy of the object.
+    virtual std::unique_ptr<PendingChildren> Clone() const = 0;
+};
 
 class GameObject final : public Object {
 public:
@@ -49,6 +61,11 @@ public:
     GameObject* Find(std::string_view path) const;
     // "Root/Child/Leaf" from the top of this object's hierarchy.
     std::string Path() const;
+
+    // Children built later (see PendingChildren); Build runs it now, once, if it has not run yet.
+    void SetPendingChildren(std::unique_ptr<PendingChildren> pending) { pending_ = std::move(pending); }
+    const PendingChildren* pendingChildren() const { return pending_.get(); }
+    void BuildPendingChildren();
 
     Scene* scene() const { return scene_; }
     World& world() const { return *world_; }
@@ -130,6 +147,7 @@ private:
     Transform transform_{*this};
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<PendingChildren> pending_;
 };
 
 }  // namespace platform

@@ -255,6 +255,7 @@ void World::DestroyNow(GameObject& object) {
 
 void World::Activate(GameObject& object) {
     Stepping guard(*this);
+    if (object.pending_) object.BuildPendingChildren();
     object.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         if (!object.activeInHierarchy_) return;  // a callback switched the object off again
