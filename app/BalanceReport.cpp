@@ -229,6 +229,10 @@ std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, int leve
 
 }  // namespace
 
+std::vector<LevelSummary> PlayPerfectly(const ReportOptions& o, int level, int weapon) {
+    return PlayOnce(o, level, weapon, o.seed, std::nullopt);
+}
+
 void FlagOutliers(BalanceReport& r) {
     for (ProfileFigures& p : r.profiles) FlagLevels(p.levels);
 }

@@ -85,6 +85,12 @@ inline constexpr int kFirstSkinBy = 4;
 // sale at the last level.
 void FlagOutliers(BalanceReport& report);
 
+struct LevelSummary;
+
+// The perfect bot plays `level` once from a save there holding `weapon`, watching each station first:
+// its attempts, the last one's windows being the stations' clear windows.
+std::vector<LevelSummary> PlayPerfectly(const ReportOptions& options, int level, int weapon);
+
 // Plays and measures; false (after logging) when the content cannot be played.
 bool PlayReport(const ReportOptions& options, BalanceReport& report);
 

@@ -118,6 +118,23 @@ Command ParseCommandLine(int argc, char** argv) {
         ->check(Whole(1, 64));
     report->add_option("--seed", c.report.seed, "Seed of the bot's timing")->check(Whole(0, kLargestSeed));
 
+    auto* generate = cli.add_subcommand(
+        "generate", "Write new level roots from the designer's curve (content/Design/LevelCurve.json)");
+    generate->add_option("--from", c.generate.from, "First level to write")
+        ->required()
+        ->check(Whole(1, 10000));
+    generate->add_option("--to", c.generate.to, "Last level to write")->required()->check(Whole(1, 10000));
+    generate->add_option("--seed", c.generate.seed, "Seed of the levels' layout")
+        ->check(Whole(0, kLargestSeed));
+    generate
+        ->add_option("--out", c.generate.out, "Content folder to write into (default: the content folder)")
+        ->check(NonEmptyPath("a directory"));
+    generate
+        ->add_option("--curve", c.generate.curve,
+                     "The difficulty curve (default: <content>/Design/LevelCurve.json)")
+        ->check(NonEmptyPath("a file"));
+    generate->add_option("--jobs,-j", c.generate.jobs, "Levels played side by side")->check(Whole(1, 64));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -135,6 +152,10 @@ Command ParseCommandLine(int argc, char** argv) {
     if (*report) {
         c.kind = Command::Kind::Report;
         if (!o.contentDir.empty()) c.report.contentDir = o.contentDir;
+    }
+    if (*generate) {
+        c.kind = Command::Kind::Generate;
+        c.generate.contentDir = o.contentDir;
     }
     return c;
 }

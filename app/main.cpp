@@ -1,5 +1,5 @@
-// rangeline on a desktop: flags, then the game loop (window or headless), the content validator or the
-// balance report.
+// rangeline on a desktop: flags, then the game loop (window or headless), the content validator, the
+// balance report or the level generator.
 #include "app/BalanceReport.hpp"
 #include "app/CommandLine.hpp"
 #include "app/RunOptions.hpp"
@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
             return app::Validate(c.files, c.run.contentDir.empty() ? RL_CONTENT_DIR : c.run.contentDir);
         case app::Command::Kind::Report:
             return app::Report(c.report);
+        case app::Command::Kind::Generate:
+            return app::Generate(c.generate);
         case app::Command::Kind::Run:
             break;
     }

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         case app::Command::Kind::Report:
             spdlog::error("report plays every level many times over; run it on a desktop");
             return 2;
+        case app::Command::Kind::Generate:
+            spdlog::error("generate writes content files; run it on a desktop");
+            return 2;
         case app::Command::Kind::Run:
             break;
     }
