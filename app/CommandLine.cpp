@@ -99,6 +99,10 @@ Command ParseCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingFile)
         ->excludes(record)
         ->excludes(autoplay);
+    cli.add_option(
+           "--hash-trace", o.hashTrace,
+           "Write the state's part hashes (physics, tweens, objects, record) after every frame to FILE")
+        ->check(NonEmptyPath("a file"));
 
     auto* validate = cli.add_subcommand("validate", "Check scene files and report every problem");
     validate->add_option("files", c.files,

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.hpp"
+#include "app/BuildName.hpp"
 #include "app/ContentWatch.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/StateHash.hpp"
@@ -147,6 +148,13 @@ int GameRun::Setup() {
                : o.headless || !o.record.empty() ? 1.0f / 60.0f
                                                  : 0.0f;
     if (!o.record.empty() && !SetUpRecorder()) return 1;
+    if (!o.hashTrace.empty()) {
+        trace_ = std::make_unique<HashTrace>(o.hashTrace, BuildName());
+        if (!trace_->ok()) {
+            spdlog::error("hash trace: {}", trace_->error());
+            return 1;
+        }
+    }
     if (!engine.world().LoadSceneNow(o.scene)) return End("error", 1);
     if (replay_) feed_.emplace(*replay_);
     if (o.watch) watch_ = std::make_unique<ContentWatch>(engine, watched_, staging_->path());
@@ -187,7 +195,8 @@ bool GameRun::SetUpRecorder() {
                                                                 .clockTicks = ticks,
                                                                 .save = ReadSave(engine.dataDir()),
                                                                 .noAds = ads.neverLoads,
-                                                                .adsCloseThemselves = ads.closesByItself});
+                                                                .adsCloseThemselves = ads.closesByItself,
+                                                                .build = BuildName()});
     if (!recorder_->ok()) {
         if (!recorder_->failed()) spdlog::error("record: {}", recorder_->error());  // else said already
         return false;
@@ -224,6 +233,30 @@ int GameRun::End(const char* why, int code) {
     return 1;
 }
 
+// The state's parts after the frame: into the trace and the recording, or against the replayed recording,
+// whose first divergence ends the run with the frame and the part.
+bool GameRun::CheckFrame() {
+    if (!trace_ && !recorder_ && !feed_) return true;
+    const std::int64_t frame = engine_->stepCount();
+    const PartHashes parts = PartHashesOf(*engine_);
+    if (trace_) {
+        trace_->Write(frame, parts);
+        if (!trace_->ok()) {
+            spdlog::error("hash trace: {}", trace_->error());
+            errorCode_ = 1;
+            return false;
+        }
+    }
+    if (recorder_) recorder_->AfterStep(frame, parts);
+    if (feed_)
+        if (const auto d = feed_->AfterStep(frame, parts)) {
+            spdlog::error("replay: {}", DivergenceMessage(*replay_, *d, BuildName()));
+            diverged_ = true;
+            return false;
+        }
+    return true;
+}
+
 float GameRun::NextDeltaTime() {
     if (fixedDt_ > 0) return fixedDt_;
     const auto now = std::chrono::steady_clock::now();
@@ -252,6 +285,7 @@ bool GameRun::Frame() {
         feed_->BeforeStep(engine);
     }
     engine.Step(NextDeltaTime());
+    if (!CheckFrame()) return false;
     if (bot_) bot_->AfterStep();
     if (watch_) watch_->Poll();
     engine.Render();
@@ -271,6 +305,10 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
     if (errorCode_ != 0) return End("error", errorCode_);
+    if (diverged_) {
+        std::printf("world hash %s\n", HashText(StateHash(*engine_)).c_str());
+        return 1;
+    }
     if (bot_ && options_.allLevels && !bot_->finished()) {
         spdlog::error("autoplay: the run ended before every level was played");
         return End("error", 1);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameHashes.hpp"
 #include "app/Recording.hpp"
 #include "app/RunFolder.hpp"
 #include "app/RunOptions.hpp"
@@ -47,6 +48,7 @@ private:
     int Setup();
     bool SetUpRecorder();
     int End(const char* why, int code);
+    bool CheckFrame();
     float NextDeltaTime();
     enum class Shot { NotDue, Taken, Failed };
     Shot TakeScreenshotWhenDue();
@@ -59,6 +61,7 @@ private:
     std::optional<RunFolder> fresh_;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<HashTrace> trace_;
     std::optional<ReplayFeed> feed_;
     std::unique_ptr<ContentWatch> watch_;
     std::unique_ptr<Autoplay> bot_;
@@ -66,7 +69,8 @@ private:
     double limit_ = -1.0;   // game seconds the run may last; < 0: no limit
     bool shotTaken_ = true;
     bool endRequested_ = false;
-    int errorCode_ = 0;  // set when a frame ended the run in error
+    int errorCode_ = 0;      // set when a frame ended the run in error
+    bool diverged_ = false;  // the replay drifted from its recording (said when it did)
     long long framesDrawn_ = 0;
     std::chrono::steady_clock::time_point last_;
 };

@@ -247,7 +247,8 @@ InputRecorder::InputRecorder(const std::string& path, const RecordingHeader& hea
         return;
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    Write(Json{{"recording", 1},
+    Write(Json{{"recording", 2},
+               {"build", header.build},
                {"seed", header.seed},
                {"fixedDt", header.fixedDt},
                {"content", header.content},
@@ -291,8 +292,21 @@ void InputRecorder::Detach() {
     ReleaseCrashes();
 }
 
+void InputRecorder::AfterStep(std::int64_t frame, const PartHashes& parts) {
+    if (hashes_.empty()) hashesFrom_ = frame;
+    hashes_.push_back(BitsOf(parts));
+    if (hashes_.size() >= kFramesPerHashLine) WriteHashes();
+}
+
+void InputRecorder::WriteHashes() {
+    if (hashes_.empty()) return;
+    Write(HashLine(hashesFrom_, hashes_));
+    hashes_.clear();
+}
+
 void InputRecorder::End(const RecordingEnd& end) {
     Detach();
+    WriteHashes();
     Json j{{"end", end.why}, {"frame", end.frame}};
     if (!end.hash.empty()) j["hash"] = end.hash;
     Write(j.dump());
@@ -310,6 +324,26 @@ void ReplayFeed::BeforeStep(platform::Engine& engine) {
     const auto& events = recording_.events;
     for (; next_ < events.size() && events[next_].frame <= coming; ++next_)
         engine.input().Post(events[next_].event);
+}
+
+std::optional<Divergence> ReplayFeed::AfterStep(std::int64_t frame, const PartHashes& parts) {
+    if (diverged_) return std::nullopt;
+    const FrameBits* then = recording_.hashes.At(frame);
+    if (!then) return std::nullopt;
+    auto d = Compare(frame, *then, BitsOf(parts));
+    diverged_ = d.has_value();
+    return d;
+}
+
+std::string DivergenceMessage(const Recording& r, const Divergence& d, const std::string& build) {
+    const std::string& made = r.header.build;
+    const std::string builds =
+        made == build
+            ? fmt::format("recorded and replayed with the same build ({}): a determinism fault", build)
+        : made.empty()
+            ? fmt::format("recorded with a build that did not name itself, replayed with {}", build)
+            : fmt::format("recorded with {}, replayed with {}", made, build);
+    return fmt::format("the replay first differs from the recording at {}; {}", DivergenceText(d), builds);
 }
 
 bool ReplayFeed::done(const platform::Engine& engine) const {

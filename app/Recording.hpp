@@ -1,7 +1,8 @@
 // Session recordings: every input event the engine routes, by frame of the loop (Engine::stepCount, which
 // counts paused frames too, so an ad's countdown or a pause lasts as long in the replay), plus what a
 // replay needs to start from the same place (seed, fixed step, content version, start clock, the save
-// record's bytes), as a JSON-lines file. The recorder writes and flushes each line as it happens, so a
+// record's bytes), the build that made it, and the state's part hashes frame by frame (app/FrameHashes),
+// as a JSON-lines file. The recorder writes and flushes each line as it happens, so a
 // crash or a content error leaves a complete file up to that frame. Main thread only (the crash line
 // excepted).
 #pragma once
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/FrameHashes.hpp"
 #include "platform/input/Input.hpp"
 
 namespace platform {
@@ -37,6 +39,7 @@ struct RecordingHeader {
     std::string save{};               // the save file's bytes ("" when there was none)
     bool noAds = false;               // the interstitial service never loaded an ad
     bool adsCloseThemselves = false;  // ads closed without a tap (headless, bot)
+    std::string build{};              // BuildName() of the recording program; "" in recordings before it
 };
 
 struct RecordedEvent {
@@ -56,6 +59,7 @@ struct RecordingEnd {
 struct Recording {
     RecordingHeader header;
     std::vector<RecordedEvent> events{};
+    FrameHashes hashes{};  // none in recordings made before they were written
     std::optional<RecordingEnd> end{};
     // The last frame worth replaying: the end line's, else the last event's.
     std::int64_t LastFrame() const {
@@ -105,30 +109,43 @@ public:
     // Observes the engine's input from now on; the engine must outlive the recorder's attachment.
     void Attach(platform::Engine& engine);
     void Detach();
+    // The state's parts after the frame `frame` ran; they go out a line per kFramesPerHashLine frames.
+    void AfterStep(std::int64_t frame, const PartHashes& parts);
     // The last line: why the run ended, its frame and hash. Nothing is written after it.
     void End(const RecordingEnd& end);
 
 private:
     void Write(const std::string& line);
+    void WriteHashes();
 
     std::string path_;
+    std::int64_t hashesFrom_ = 0;
+    std::vector<FrameBits> hashes_;
     int fd_ = -1;
     bool writeFailed_ = false;
     std::string error_;
     platform::Engine* engine_ = nullptr;
 };
 
-// Posts the recorded events into an engine's input just before the frame that routed them.
+// Posts the recorded events into an engine's input just before the frame that routed them, and checks
+// the state after each frame against the recorded one.
 class ReplayFeed {
 public:
     explicit ReplayFeed(const Recording& r) : recording_(r) {}
     // Call before each Step.
     void BeforeStep(platform::Engine& engine);
+    // Call after each Step: the first frame whose parts differ from the recording's, once; nullopt
+    // while they agree or where the recording holds no hashes.
+    std::optional<Divergence> AfterStep(std::int64_t frame, const PartHashes& parts);
     bool done(const platform::Engine& engine) const;
 
 private:
     const Recording& recording_;
     std::size_t next_ = 0;
+    bool diverged_ = false;
 };
+
+// What a replay that drifted from its recording says: the frame, the parts, and the two builds.
+std::string DivergenceMessage(const Recording& r, const Divergence& d, const std::string& build);
 
 }  // namespace app

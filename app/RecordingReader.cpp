@@ -1,6 +1,7 @@
 // Reads a recording back: every line is one the recorder writes, every field of it has its type and
 // range checked, and anything else is refused with one message naming the line and the field. Nothing
 // here throws: a recording is a file the user hands us.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -41,6 +42,9 @@ std::optional<std::string> FromHex(const std::string& hex) {
 }
 
 constexpr std::uint64_t kMaxRecordingBytes = 256u << 20;
+constexpr std::size_t kMaxBuildName = 200;
+// The recorder writes kFramesPerHashLine frames a line; a reader takes up to this many.
+constexpr std::size_t kMaxFramesPerHashLine = 1000;
 
 bool IsHashText(const std::string& s) {
     return s.size() == 16 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -150,7 +154,8 @@ std::optional<RecordingHeader> HeaderFrom(const Json& j, std::string& error) {
     std::int64_t version = 0, seed = 0, clock = 0;
     double step = 0.0;
     std::string save;
-    const bool read = f.Integer("recording", 1, 1, version) &&
+    const bool read = f.Integer("recording", 1, 2, version) &&
+                      (!f.Has("build") || f.Text("build", kMaxBuildName, h.build)) &&
                       f.Integer("seed", 0, std::numeric_limits<std::uint32_t>::max(), seed) &&
                       f.Number("fixedDt", kFixedDtRange, step) && f.Text("content", 64, h.content) &&
                       f.Integer("clock", 0, platform::DateTime::kMaxTicks, clock) &&
@@ -227,6 +232,48 @@ bool EventFrom(const Json& j, std::int64_t after, RecordedEvent& out, std::strin
     return true;
 }
 
+// One line of frame hashes, for the frames right after those already read.
+bool HashesFrom(const Json& j, FrameHashes& out, std::string& error) {
+    LineFields f(j);
+    std::int64_t first = 0;
+    std::array<std::string, 4> hex;
+    bool read = f.Integer("hashes", 1, kMaxFrame, first);
+    for (std::size_t part = 0; read && part < hex.size(); ++part)
+        read = f.Text(kPartNames[part].data(), 8 * kMaxFramesPerHashLine, hex[part]);
+    const std::size_t n = hex[0].size() / 8;
+    for (std::size_t part = 0; read && part < hex.size(); ++part) {
+        const bool digits = hex[part].find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!digits || hex[part].empty() || hex[part].size() % 8 != 0 || hex[part].size() != hex[0].size())
+            read = f.Fail(kPartNames[part].data(),
+                          "8 hex digits for each frame, as many frames as the line's other parts",
+                          j[kPartNames[part].data()]);
+    }
+    if (!read || !f.Finish()) {
+        error = "frame hashes: " + f.error();
+        return false;
+    }
+    const std::int64_t next = out.first + static_cast<std::int64_t>(out.frames.size());
+    if (!out.frames.empty() && first != next) {
+        error = fmt::format("frame hashes from frame {}, where frame {} was due", first, next);
+        return false;
+    }
+    if (first + static_cast<std::int64_t>(n) - 1 > kMaxFrame) {
+        error = fmt::format("frame hashes past the last frame a recording may name ({})", kMaxFrame);
+        return false;
+    }
+    if (out.frames.empty()) out.first = first;
+    for (std::size_t i = 0; i < n; ++i) {
+        FrameBits bits{};
+        for (std::size_t part = 0; part < hex.size(); ++part)
+            for (std::size_t d = 0; d < 8; ++d) {
+                const char c = hex[part][8 * i + d];
+                bits[part] = bits[part] << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+            }
+        out.frames.push_back(bits);
+    }
+    return true;
+}
+
 // The end line; its frame no earlier than the last event's.
 bool EndFrom(const Json& j, std::int64_t after, RecordingEnd& out, std::string& error) {
     LineFields f(j);
@@ -293,6 +340,13 @@ std::optional<Recording> ParseRecording(std::string_view text, const std::string
             continue;
         }
         const std::int64_t after = r.events.empty() ? 0 : r.events.back().frame;
+        if (j.contains("hashes")) {
+            if (!HashesFrom(j, r.hashes, why)) {
+                error = where + why;
+                return std::nullopt;
+            }
+            continue;
+        }
         if (j.contains("end")) {
             RecordingEnd end;
             if (!EndFrom(j, after, end, why)) {

@@ -26,6 +26,7 @@ struct RunOptions {
     bool noAds = false;      // the interstitial service never loads an ad
     std::string record;      // write every input of the run to this file
     std::string replay;      // play a recorded run back instead of taking input
+    std::string hashTrace;   // write the state's part hashes after every frame to this file
     std::string contentDir;  // empty: the content folder the program was built with
     bool watch = false;      // reload content files as they change
 };

@@ -20,4 +20,11 @@ std::string HashText(std::uint64_t hash) {
     return fmt::format("{:016x}", hash);
 }
 
+PartHashes PartHashesOf(const platform::Engine& engine) {
+    platform::Hasher record;
+    game::HashPlayerRecord(game::UserDataManager::In(engine.world()), record);
+    return {engine.PartHash(platform::StatePart::Physics), engine.PartHash(platform::StatePart::Tweens),
+            engine.PartHash(platform::StatePart::Objects), record.value()};
+}
+
 }  // namespace app

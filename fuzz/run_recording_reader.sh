@@ -29,6 +29,7 @@ head -n -1 "$work/seeds/bot-level.jsonl" >"$work/seeds/cut-off.jsonl"
   echo '{"frame":2,"focus":false}'
   echo '{"frame":2,"move":[1.5,-2]}'
   echo '{"frame":3,"wheel":[3,4,-1.25]}'
+  echo '{"hashes":1,"physics":"0000000a0000000b","tweens":"0000000100000002","objects":"0000000300000004","record":"0000000500000006"}'
   echo '{"end":"quit","frame":4294967295,"hash":"0123456789abcdef"}'
 } >"$work/seeds/every-kind.jsonl"
 

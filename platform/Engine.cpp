@@ -184,14 +184,38 @@ void Engine::Render() {
     window_->Present();
 }
 
-void Engine::HashState(Hasher& h, HashScope scope) const {
+namespace {
+
+WorldHashOptions OptionsFor(HashScope scope) {
     WorldHashOptions options;
     if (scope == HashScope::Game)
         options.leaveOutCarriersOf = IsEffect;
     else
         options.component = AddParticles;
-    HashWorld(*world_, h, options);
+    return options;
+}
+
+}  // namespace
+
+void Engine::HashState(Hasher& h, HashScope scope) const {
+    HashWorld(*world_, h, OptionsFor(scope));
     tweens_->HashState(h);
+}
+
+std::uint64_t Engine::PartHash(StatePart part, HashScope scope) const {
+    Hasher h;
+    switch (part) {
+        case StatePart::Physics:
+            physics_->HashState(h);
+            break;
+        case StatePart::Tweens:
+            tweens_->HashState(h);
+            break;
+        case StatePart::Objects:
+            HashWorld(*world_, h, OptionsFor(scope));
+            break;
+    }
+    return h.value();
 }
 
 bool Engine::PollEvents() {

@@ -57,6 +57,10 @@ struct EngineConfig {
 // they switch themselves off when the last one dies, which is looks rather than play. Full: all of that
 // plus the effect objects and every live particle, so it changes with the seed.
 enum class HashScope : std::uint8_t { Game, Full };
+// The parts of the engine's state, hashed apart so two runs that drift apart say where first: physics
+// (every body's pose and motion in the solver), tweens (their clocks), objects (the world: clock,
+// objects, routines).
+enum class StatePart : std::uint8_t { Physics, Tweens, Objects };
 
 class Engine {
 public:
@@ -101,6 +105,8 @@ public:
 
     // The engine's part of a run's state hash, read between frames; the game adds its own after it.
     void HashState(Hasher& h, HashScope scope = HashScope::Game) const;
+    // One part of it on its own (physics is in no HashState: the objects carry the bodies' poses).
+    std::uint64_t PartHash(StatePart part, HashScope scope = HashScope::Game) const;
 
 private:
     void SaveWindowSize() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Hasher.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BulletConvert.hpp"
 #include "platform/physics/BulletWorld.hpp"
@@ -32,6 +33,24 @@ std::size_t PhysicsWorld::staticCount() const {
 }
 std::size_t PhysicsWorld::bodyCount() const {
     return bullet_->bodies.size();
+}
+
+void PhysicsWorld::HashState(Hasher& h) const {
+    h.Add(bullet_->time);
+    h.Add(static_cast<std::uint64_t>(bullet_->bodies.size()));
+    const auto add = [&h](const btVector3& v) {
+        for (int i = 0; i < 3; ++i) h.Add(v[i]);
+    };
+    for (const RigidBody* b : bullet_->bodies) {
+        const btRigidBody& body = *b->body_;
+        const btTransform& t = body.getWorldTransform();
+        for (int row = 0; row < 3; ++row) add(t.getBasis()[row]);
+        add(t.getOrigin());
+        add(body.getLinearVelocity());
+        add(body.getAngularVelocity());
+        h.Add(body.getActivationState());
+        h.Add(body.getDeactivationTime());
+    }
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -16,6 +16,7 @@
 namespace platform {
 
 class Collider;
+class Hasher;
 class RigidBody;
 class World;
 struct BulletWorld;
@@ -63,6 +64,9 @@ public:
 
     // Seconds simulated since the world was made.
     double simulatedTime() const;
+    // Every body's pose, motion and sleep state in the world's own order, as exact bits: the physics part
+    // of a state hash, which names a divergence in the solver before it reaches an object's transform.
+    void HashState(Hasher& h) const;
 
     std::size_t staticCount() const;
     std::size_t bodyCount() const;

@@ -158,7 +158,10 @@ TEST(KillWhileSaving, ARecordingReadsToItsLastWholeLineAndNoPlayedLevelLosesTheO
         std::string error;
         const auto r = app::ReadRecording(recording, error);
         ASSERT_TRUE(r.has_value()) << where << ": " << error;
-        EXPECT_EQ(static_cast<int>(r->events.size()), WholeLines(recording) - 1) << where;
+        // Every whole line but the header: an event, or a full line of frame hashes (a kill ends the run
+        // before its last short one).
+        const auto hashLines = r->hashes.frames.size() / app::kFramesPerHashLine;
+        EXPECT_EQ(static_cast<int>(r->events.size() + hashLines), WholeLines(recording) - 1) << where;
 
         const auto saved = game::SaveLoad::Load(data, /*setAside=*/false);
         if (saved.status == game::LoadStatus::Missing) continue;  // killed before the first save

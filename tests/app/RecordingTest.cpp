@@ -363,9 +363,12 @@ TEST(Recording, FieldsOfTheWrongTypeOrRangeAreRefusedNamingTheLine) {
     const Case cases[] = {
         // The header.
         {"a version that is text", withHeader(R"("recording":1)", R"("recording":"1")"),
-         ":1: recording header: field 'recording': expected an integer from 1 to 1, found \"1\""},
-        {"another version", withHeader(R"("recording":1)", R"("recording":2)"),
+         ":1: recording header: field 'recording': expected an integer from 1 to 2, found \"1\""},
+        {"a later version", withHeader(R"("recording":1)", R"("recording":3)"),
          ":1: recording header: field 'recording'"},
+        {"version 2 with its build", withHeader(R"("recording":1)", R"("recording":2,"build":"b")"), ""},
+        {"a build that is a number", withHeader(R"("recording":1)", R"("recording":2,"build":7)"),
+         ":1: recording header: field 'build'"},
         {"a negative seed", withHeader(R"("seed":3)", R"("seed":-1)"),
          ":1: recording header: field 'seed': expected an integer from 0 to 4294967295, found -1"},
         {"a seed past 32 bits", withHeader(R"("seed":3)", R"("seed":4294967296)"), "field 'seed'"},
@@ -401,6 +404,33 @@ TEST(Recording, FieldsOfTheWrongTypeOrRangeAreRefusedNamingTheLine) {
          ":3: expected one input event"},
         {"a line that is not an object", withLine("[1,2]"), ":3: not a recording line"},
         {"a line nested deep", withLine(R"({"frame":3,"up":[[[[1]]],1]})"), ":3: not a recording line"},
+        // Frame hashes.
+        {"a line of frame hashes",
+         withLine(R"({"hashes":1,"physics":"0000000a0000000b","tweens":"0000000100000002",)"
+                  R"("objects":"0000000300000004","record":"0000000500000006"})"),
+         ""},
+        {"parts of unequal lengths",
+         withLine(R"({"hashes":1,"physics":"0000000a0000000b","tweens":"00000001",)"
+                  R"("objects":"0000000300000004","record":"0000000500000006"})"),
+         ":3: frame hashes: field 'tweens': expected 8 hex digits for each frame"},
+        {"upper-case digits",
+         withLine(R"({"hashes":1,"physics":"0000000A","tweens":"00000001","objects":"00000003",)"
+                  R"("record":"00000005"})"),
+         ":3: frame hashes: field 'physics'"},
+        {"a part missing",
+         withLine(R"({"hashes":1,"physics":"0000000a","tweens":"00000001","objects":"00000003"})"),
+         ":3: frame hashes: field 'record' is missing"},
+        {"a gap between two lines",
+         withLine(R"({"hashes":1,"physics":"0000000a","tweens":"00000001","objects":"00000003",)"
+                  R"("record":"00000005"})") +
+             R"({"hashes":5,"physics":"0000000a","tweens":"00000001","objects":"00000003",)"
+             R"("record":"00000005"})" +
+             "\n",
+         ":4: frame hashes from frame 5, where frame 2 was due"},
+        {"frame hashes from frame 0",
+         withLine(R"({"hashes":0,"physics":"0000000a","tweens":"00000001","objects":"00000003",)"
+                  R"("record":"00000005"})"),
+         ":3: frame hashes: field 'hashes'"},
         // The end line.
         {"an end frame that is text", withLine(R"({"end":"quit","frame":"9","hash":"0123456789abcdef"})"),
          ":3: end line: field 'frame': expected an integer from 0 to 4294967295, found \"9\""},
