@@ -116,6 +116,7 @@ void PlayerController::Resolve(const ShotResult& shot) {
     GameManager* hub = GameManager::Instance();
     if (shot.obstacle) {
         PlaceEffect(shotMissedFX.Get(), shot.point);
+        shot.obstacle->Flash();
         hub->LevelFailed();
         return;
     }

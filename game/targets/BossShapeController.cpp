@@ -2,12 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/data/UserDataManager.hpp"
 #include "game/shared/DesignerTweens.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/tween/TweenAnimation.hpp"
+#include "platform/tween/TweenManager.hpp"
 
 namespace game {
 
@@ -52,7 +55,25 @@ void BossShapeController::Destroy() {
         explosionFX->SetActive(true);
     }
     if (ExplodeManager* explode = ExplodeManager::Instance()) explode->BossExplode(transform(), bossType);
+    ShakeCamera();
     gameObject().SetActive(false);
+}
+
+void BossShapeController::ShakeCamera() {
+    const UserDataManager* store = UserDataManager::Instance();
+    if (store && !store->Vibrate()) return;
+    platform::Camera* camera = platform::Camera::main(world());
+    auto* tweens = platform::TweenManager::Of(world());
+    if (!camera || !tweens) return;
+    // The boss is the level's last station: no shot is cast from the swinging camera, and the punch lands
+    // back on the camera's place exactly.
+    const platform::Ref<platform::Camera> held(camera);
+    tweens->Punch([held] { return held ? held->transform().localPosition() : glm::vec3(0.0f); },
+                  [held](const glm::vec3& p) {
+                      if (held) held->transform().SetLocalPosition(p);
+                  },
+                  {.punch = kShake, .vibrato = kShakeSwings},
+                  {.duration = kShakeSeconds, .owner = camera->gameObject().identity()});
 }
 
 }  // namespace game

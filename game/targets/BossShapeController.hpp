@@ -1,9 +1,12 @@
 // The shape of a boss station, on its child "Boss": a fixed model under "Launcher_Boss" whose designer
 // tweens bring it in and move it; punches on hits; on a lethal hit its tweens end, the effect goes off
-// at the boss and ExplodeManager breaks the boss type's fragment set.
+// at the boss, ExplodeManager breaks the boss type's fragment set and the camera shakes briefly (unless
+// the player switched vibration off: the shake is the screen's vibration).
 #pragma once
 
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "game/targets/IShotable.hpp"
 #include "platform/core/Component.hpp"
@@ -19,6 +22,10 @@ namespace game {
 class BossShapeController : public platform::Component, public IShotable {
 public:
     static constexpr float kPunch = 0.1f;
+    // The break's shake of the camera: its largest offset (world units), swings and length.
+    static constexpr glm::vec3 kShake{0.16f, 0.12f, 0.0f};
+    static constexpr int kShakeSwings = 8;
+    static constexpr float kShakeSeconds = 0.3f;
 
     platform::Ref<platform::GameObject> explosionFX;
     int bossType = 0;
@@ -33,6 +40,9 @@ public:
     void Destroy() override;
 
     platform::GameObject* Launcher() const;
+
+private:
+    void ShakeCamera();
 };
 
 }  // namespace game

@@ -122,12 +122,25 @@ void UIManager::DisableFX() {
 }
 
 void UIManager::ShowGameScreen() {
-    if (levelFailedPanel) levelFailedPanel->SetActive(false);
+    if (levelFailedPanel) {
+        levelFailedPanel->SetActive(false);
+        levelFailedPanel->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
     if (levelCompletePanel) levelCompletePanel->SetActive(false);
 }
 
 void UIManager::ShowGameFailed() {
-    if (levelFailedPanel) levelFailedPanel->SetActive(true);
+    if (!levelFailedPanel) return;
+    levelFailedPanel->SetActive(true);
+    // The panel pops in once the obstacle that failed the level has flashed, so the player sees what
+    // was hit; until then it is there but drawn at no size (and takes no tap).
+    platform::Transform& t = levelFailedPanel->transform();
+    t.SetLocalScale({0.0f, 0.0f, 1.0f});
+    platform::TweenLocalScale(*platform::TweenManager::Of(world()), t, {1.0f, 1.0f, 1.0f},
+                              {.duration = kFailedPopSeconds,
+                               .delay = kFailedPanelDelay,
+                               .ease = platform::Ease::OutBack,
+                               .owner = levelFailedPanel->identity()});
 }
 
 void UIManager::ShowGameComplete() {

@@ -21,6 +21,9 @@ public:
     platform::Ref<platform::GameObject> bgFX;
     glm::vec2 lifeBarSize{0.0f};
     int totalSteps = 0;
+    // The failed panel waits for the failing obstacle's flash (Obstacle::kFlashSeconds), then pops in.
+    static constexpr float kFailedPanelDelay = 0.4f;
+    static constexpr float kFailedPopSeconds = 0.25f;
     int currentStep = 0;
 
     void Fields(platform::FieldVisitor& v) override;
