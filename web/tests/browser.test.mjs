@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  centreOf, launchBrowser, openPage, pictureFacts, startSite, ui, waitFireable, waitLabel, waitPlaying, waitUi,
+  centreOf, hoverClick, launchBrowser, openPage, pictureFacts, startSite, ui, waitFireable, waitLabel, waitPlaying, waitUi,
 } from './harness.mjs';
 
 const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
@@ -40,14 +40,6 @@ async function reload(page) {
   await page.reload();
   await waitPlaying(page);
   await waitUi(page, loadingPanel, (o) => o.found && !o.active, 'hidden');
-}
-
-// A desktop click as a hand makes it: the pointer rests on the spot a moment before the press. (The
-// click-and-tap test presses at once, as a phone's tap does.)
-async function hoverClick(page, at) {
-  await page.mouse.move(at.x, at.y);
-  await page.waitForTimeout(300);
-  await page.mouse.click(at.x, at.y);
 }
 
 function playAreaCentre(o) {

@@ -96,8 +96,14 @@ export async function waitUi(page, objectPath, test, what, timeout = 30000) {
 export const waitLabel = (page, objectPath, text, timeout) =>
   waitUi(page, objectPath, (o) => o.text === text, `showing '${text}'`, timeout);
 
+// Until the game has drawn at least one more frame (its frames come from the page's animation frames).
+export const nextFrame = (page) =>
+  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
 // The middle of the object's rectangle on the page, where a click or a tap finds it.
-// Waits for the object to stand still first: menu buttons slide in when the menu opens.
+// Waits for the object to stand still first: menu buttons slide in when the menu opens. Still means
+// unmoved over a quarter second and over a game frame, since on a loaded machine a frame can take
+// longer than that and two looks within one frame always agree.
 export async function centreOf(page, objectPath, timeout = 30000) {
   const end = Date.now() + timeout;
   let last = null;
@@ -107,8 +113,16 @@ export async function centreOf(page, objectPath, timeout = 30000) {
       return { x: o.rect[0] + o.rect[2] / 2, y: o.rect[1] + o.rect[3] / 2 };
     if (Date.now() > end) throw new Error(`${objectPath} is still moving after ${timeout} ms`);
     last = o.rect;
-    await page.waitForTimeout(250);
+    await Promise.all([page.waitForTimeout(250), nextFrame(page)]);
   }
+}
+
+// A desktop click as a hand makes it: the pointer rests on the spot a moment before the press. (A
+// phone's tap presses at once: page.touchscreen.tap.)
+export async function hoverClick(page, at) {
+  await page.mouse.move(at.x, at.y);
+  await page.waitForTimeout(300);
+  await page.mouse.click(at.x, at.y);
 }
 
 // How many different colours a screenshot holds (decoded by the browser itself) and the horizontal

@@ -2,18 +2,25 @@
 // landing together fire one shot and the page's audio runs after the first tap; a tab going out of
 // sight pauses the game (the next tap resumes, the one after fires); the saves live in IndexedDB,
 // where a damaged data.dat is set aside and a fresh game starts with the notice, and a broken
-// settings.json is set aside (when the settings are next written); storage the browser refuses shows the disk-full notice while play goes
-// on; the rate link opens the store's page in a new tab.
+// settings.json is set aside (when the settings are next written); a change the page left before the
+// store had copied it is kept across the reload, and a damaged note of it is set aside; storage the
+// browser refuses shows the disk-full notice while play goes on; the rate link opens the store's page
+// in a new tab.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { centreOf, launchBrowser, openPage, startSite, ui, waitLabel, waitFireable, waitPlaying, waitUi } from './harness.mjs';
+import {
+  centreOf, hoverClick, launchBrowser, openPage, startSite, ui, waitLabel, waitFireable, waitPlaying, waitUi,
+} from './harness.mjs';
 
 const score = '/Canvas/Hud/Score/Value';
 const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
 const notice = '/Canvas/SaveNotice';
 const noticeLabel = '/Canvas/SaveNotice/Box/Label';
-// Where the program keeps its data folder in the page (SDL's per-user folder in the virtual files).
+// Where the program keeps its data folder in the page (SDL's per-user folder in the virtual files),
+// and the localStorage key of the changes a page left before they reached the store.
 const dataDir = '/libsdl/rangeline/rangeline';
+const noteKey = `rangeline-store:${dataDir}`;
+const soundToggle = '/Canvas/Settings/Sound/Toggle';
 
 let site;
 let browser;
@@ -58,6 +65,12 @@ async function touches(page, events) {
   const cdp = await page.context().newCDPSession(page);
   for (const [type, points] of events) await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await cdp.detach();
+}
+
+// Opens the settings panel and tells whether the sound is on.
+async function soundSwitch(page) {
+  await hoverClick(page, await centreOf(page, '/Canvas/MainPanel/SettingButton'));
+  return (await waitUi(page, soundToggle, (o) => o.active, 'shown')).on;
 }
 
 // Until the store has copied what the page wrote (the program's copies run after each save).
@@ -134,6 +147,53 @@ describe('the platform layer in a browser page', () => {
     // aside as settings.json.broken; meanwhile the defaults hold and the start says so.
     assert.ok(lines.some((l) => l.includes('settings.json is not a JSON object')), lines.join('\n'));
     assert.deepEqual(problems.filter((p) => !p.includes('settings')), []);
+    await context.close();
+  });
+
+  test('a reload before the store has copied a change keeps it, and the note of it goes once copied', async () => {
+    const { context, page, problems, lines } = await newGame();
+    // A store slow to copy: the page is left while its copy still runs.
+    await page.evaluate(() => {
+      const copy = FS.syncfs;
+      FS.syncfs = (populate, done) => (populate ? copy(populate, done) : setTimeout(() => copy(populate, done), 600000));
+    });
+    const before = await soundSwitch(page);
+    await hoverClick(page, await centreOf(page, soundToggle));
+    await waitUi(page, soundToggle, (o) => o.on === !before, 'switched');
+    await reload(page);
+    assert.ok(lines.some((l) => l.includes('storage: put back')), lines.join('\n'));
+    assert.equal(await soundSwitch(page), !before);
+    // Once copied, the note holds none of the saves (at most analytics lines appended since).
+    await persisted(page);
+    const note = await page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? '{"files":{}}'), noteKey);
+    assert.deepEqual(Object.keys(note.files).filter((p) => !p.startsWith(`${dataDir}/analytics/`)), []);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a damaged note of changes is set aside with an error and the stored game plays', async () => {
+    const { context, page, problems } = await newGame();
+    const damaged = [
+      '{"version":1,"files":{',
+      JSON.stringify({ version: 1, files: { [`${dataDir}/../../etc/data.dat`]: { mtime: 1, data: 'AA==' } }, removed: [] }),
+      JSON.stringify({ version: 1, files: { [`${dataDir}/data.dat`]: { mtime: 1, data: '#not base64#' } }, removed: [] }),
+      JSON.stringify({ version: 2, files: {}, removed: [] }),
+    ];
+    for (const note of damaged) {
+      problems.length = 0;
+      // Written from a page of the site without the game, since a game page leaving writes its own.
+      await page.goto(site.url + 'page.css');
+      await page.evaluate(([key, text]) => {
+        localStorage.removeItem(key + '.damaged');
+        localStorage.setItem(key, text);
+      }, [noteKey, note]);
+      await page.goto(site.url);
+      await ready(page);
+      assert.ok(problems.some((p) => p.includes('storage: the changes kept at the last reload are damaged')), note);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key + '.damaged'), noteKey), note);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), noteKey), null);
+      assert.equal((await ui(page, level)).text, '1');
+    }
     await context.close();
   });
 
