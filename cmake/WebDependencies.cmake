@@ -41,10 +41,20 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-# A program that runs under node (the unit suite, the headless game): the host's files and environment,
-# and its exit status is node's.
+# A program that runs under node: the shell's environment, and its exit status is node's. It sees the
+# host's files (the unit suite, the fuzz loop), or with FILES_BY_FLAGS only what these scripts mount
+# and copy in (the game, cmake/WebNodeFiles.js).
 function(rl_web_node_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1
-    "--pre-js=${PROJECT_SOURCE_DIR}/cmake/WebNodeEnv.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/WebNodeEnv.js")
+  cmake_parse_arguments(PARSE_ARGV 1 node "" "" "FILES_BY_FLAGS")
+  set(scripts ${PROJECT_SOURCE_DIR}/cmake/WebNodeEnv.js ${node_FILES_BY_FLAGS})
+  if(node_FILES_BY_FLAGS)
+    target_link_options(${target} PRIVATE -lnodefs.js)
+  else()
+    target_link_options(${target} PRIVATE -sNODERAWFS=1)
+  endif()
+  target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1)
+  foreach(script IN LISTS scripts)
+    target_link_options(${target} PRIVATE "--pre-js=${script}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${scripts})
 endfunction()
