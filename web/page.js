@@ -10,7 +10,11 @@
   const percent = document.getElementById('percent');
   const notice = document.getElementById('notice');
   const shown = [];
+  // What the program wrote to stderr, for the notice when it stops: its first lines (a bad flag's
+  // error comes first, before the usage) and its last (what it said as it stopped).
+  const stderrHead = [];
   const stderrTail = [];
+  let stderrSkipped = 0;
 
   // A problem the player must see: on screen and in the console.
   function report(text) {
@@ -97,7 +101,8 @@
   function stopped(code) {
     document.body.dataset.state = 'stopped';
     loading.hidden = true;
-    report([`The game stopped (exit code ${code}).`, ...stderrTail].join('\n'));
+    const skipped = stderrSkipped ? [`(${stderrSkipped} more lines in the console)`] : [];
+    report([`The game stopped (exit code ${code}).`, ...stderrHead, ...skipped, ...stderrTail].join('\n'));
   }
 
   async function start() {
@@ -131,8 +136,15 @@
       print: (line) => console.log(line),
       printErr: (line) => {
         console.error(line);
+        if (stderrHead.length < 6) {
+          stderrHead.push(line);
+          return;
+        }
         stderrTail.push(line);
-        if (stderrTail.length > 12) stderrTail.shift();
+        if (stderrTail.length > 12) {
+          stderrTail.shift();
+          stderrSkipped++;
+        }
       },
       // main has returned or left its frame loop running; a code other than 0 means it refused to run.
       postRun: [() => {
