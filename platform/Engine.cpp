@@ -96,6 +96,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     input_->SetFocusListener([this](bool focused) {
         if (!focused && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
     });
+    // The sky beside the play area of a wide window is no place to shoot at.
+    input_->SetWorldArea([this](glm::vec2 p) { return playArea().Contains(p); });
     if (config_.tapKey != 0)
         input_->SetTapKey(config_.tapKey, [this] {
             const PlayArea area = playArea();

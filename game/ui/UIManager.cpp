@@ -22,6 +22,7 @@ namespace game {
 void UIManager::Fields(platform::FieldVisitor& v) {
     v("levelFailedPanel", levelFailedPanel);
     v("levelCompletePanel", levelCompletePanel);
+    v("openerNotice", openerNotice);
     v("progressBar", progressBar);
     v("targetLifeBar", targetLifeBar);
     v("confettiFX", confettiFX);
@@ -153,10 +154,15 @@ std::string UIManager::StoreAddress() {
 }
 
 void UIManager::OnClickRateUs() {
-    if (const platform::UrlOpener* opener = platform::UrlOpener::Of(world()))
-        opener->Open(StoreAddress());
-    else
-        spdlog::warn("url: no opener in this world for {}", StoreAddress());
+    const platform::UrlOpener* opener = platform::UrlOpener::Of(world());
+    if (!opener) spdlog::warn("url: no opener in this world for {}", StoreAddress());
+    if ((opener && opener->Open(StoreAddress())) || !openerNotice) return;
+    // Without an opener the button would seem dead: say so for a moment (the latest click's timer hides it).
+    openerNotice->SetActive(true);
+    const int shown = ++openerNotices_;
+    Invoke(kOpenerNoticeSeconds, [this, shown] {
+        if (shown == openerNotices_ && openerNotice) openerNotice->SetActive(false);
+    });
 }
 
 }  // namespace game

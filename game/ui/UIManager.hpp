@@ -1,6 +1,6 @@
 // The game screen around play: level bar, target life bar, failed and complete panels, the effects
-// every loading switches off, and the store link. Its handler of the loading-done event is where each
-// level is chosen and started.
+// every loading switches off, and the store link (with a notice when nothing can open it). Its handler of the
+// loading-done event is where each level is chosen and started.
 #pragma once
 
 #include "game/shared/HubEvents.hpp"
@@ -14,6 +14,9 @@ class UIManager : public platform::Component, public platform::Singleton<UIManag
 public:
     platform::Ref<platform::GameObject> levelFailedPanel;
     platform::Ref<platform::GameObject> levelCompletePanel;
+    // Shown for a moment when the store link finds nothing to open it.
+    platform::Ref<platform::GameObject> openerNotice;
+    static constexpr float kOpenerNoticeSeconds = 4.0f;
     platform::Ref<platform::GameObject> progressBar;
     platform::Ref<platform::GameObject> targetLifeBar;
     platform::Ref<platform::GameObject> confettiFX;
@@ -55,6 +58,8 @@ protected:
 private:
     platform::GameObject* LifeRect() const;
     platform::GameObject* BarFill() const;
+
+    int openerNotices_ = 0;
 };
 
 }  // namespace game

@@ -91,7 +91,10 @@ void Input::Handle(const Event& e) {
             // Held keys repeat in some windows; a key counts as pressed once per hold.
             if (!held_.insert(e.key).second) break;
             pressed_.insert(e.key);
-            if (tapKeyPoint_ && e.key == tapKey_) Press(tapKeyPoint_());
+            if (Claimed(e.key))
+                claimed_.insert(e.key);
+            else if (tapKeyPoint_ && e.key == tapKey_)
+                Press(tapKeyPoint_());
             const std::vector<KeyListener> listeners = keyListeners_;
             for (const KeyListener& l : listeners)
                 if (l.fn) l.fn(e.key);
@@ -100,7 +103,7 @@ void Input::Handle(const Event& e) {
         case Kind::KeyUp:
             if (held_.erase(e.key) == 0) break;
             released_.insert(e.key);
-            if (tapKeyPoint_ && e.key == tapKey_) Release(tapKeyPoint_());
+            if (claimed_.erase(e.key) == 0 && tapKeyPoint_ && e.key == tapKey_) Release(tapKeyPoint_());
             break;
         case Kind::Focus:
             if (focused_ == e.focused) break;
@@ -122,7 +125,7 @@ void Input::Press(glm::vec2 pos) {
         if (hit.control && layer_->CanClick(*hit.control)) pressedControl_ = hit.control;
         return;
     }
-    TapWorld();
+    TapWorld(pos);
 }
 
 void Input::Release(glm::vec2 pos) {
@@ -135,8 +138,9 @@ void Input::Release(glm::vec2 pos) {
     if (layer_->HitTestPress(pos).control == pressed) layer_->Click(*pressed);
 }
 
-void Input::TapWorld() {
+void Input::TapWorld(glm::vec2 pos) {
     if (gate_ && !gate_()) return;
+    if (worldArea_ && !worldArea_(pos)) return;
     ++worldTaps_;
     const std::vector<Ref<TapInput>> taps = taps_;
     for (const Ref<TapInput>& t : taps)
@@ -164,6 +168,20 @@ Input::ListenerId Input::AddKeyListener(std::function<void(int)> fn) {
 
 void Input::RemoveKeyListener(ListenerId id) {
     std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
+    std::erase_if(keyClaims_, [id](const KeyClaim& c) { return c.id == id; });
+}
+
+Input::ListenerId Input::AddKeyClaim(std::function<bool(int)> fn) {
+    const ListenerId id = nextId_++;
+    keyClaims_.push_back({id, std::move(fn)});
+    return id;
+}
+
+bool Input::Claimed(int key) {
+    const std::vector<KeyClaim> claims = keyClaims_;
+    for (const KeyClaim& c : claims)
+        if (c.fn && c.fn(key)) return true;
+    return false;
 }
 
 void Input::SetTapKey(int key, std::function<glm::vec2()> where) {

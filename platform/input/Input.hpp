@@ -4,8 +4,8 @@
 // goes to the press layer (the UI) and never to the world; any other press goes to the world's tap listeners
 // (TapInput components and code listeners). An observer sees every event as it is routed (recordings);
 // Post feeds events back in as if the window had sent them (replays). A tap key (Space on desktops) is a
-// press at a fixed point through that same path. A gate may hold world taps back (a paused game). Main
-// thread only.
+// press at a fixed point through that same path, unless a key claim takes the key first. A gate may hold
+// world taps back (a paused game). Main thread only.
 #pragma once
 
 #include <functional>
@@ -47,6 +47,9 @@ public:
     void SetPressLayer(PressLayer* layer) { layer_ = layer; }
     // Asked before each world tap; false swallows it (nothing fires, the tap is not counted).
     void SetWorldGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+    // Where world taps land (window pixels); a press elsewhere, not taken by the UI, fires nothing but
+    // still passes the gate (a click on the sky beside the play area resumes a pause). Unset: anywhere.
+    void SetWorldArea(std::function<bool(glm::vec2)> inside) { worldArea_ = std::move(inside); }
     // Makes `key` press on its way down and release on its way up at `where()` (window pixels), exactly
     // as a pointer there would: over a control it clicks it, over a panel it is taken, else it taps.
     void SetTapKey(int key, std::function<glm::vec2()> where);
@@ -103,6 +106,9 @@ public:
     // Called on every first press of a key, after the key states are updated (while paused too).
     ListenerId AddKeyListener(std::function<void(int)> fn);
     void RemoveKeyListener(ListenerId id);
+    // Asked first on every first press of a key; true takes it: the tap key then presses nothing, on its
+    // way down or up (a panel's default button pressed by Space instead). Removed by RemoveKeyListener.
+    ListenerId AddKeyClaim(std::function<bool(int)> fn);
 
     // --- world taps ---------------------------------------------------------------------
     // Code listeners called for every press that no UI target took (after the TapInput components).
@@ -119,7 +125,8 @@ private:
     void Handle(const Event& e);
     void Press(glm::vec2 pos);
     void Release(glm::vec2 pos);
-    void TapWorld();
+    void TapWorld(glm::vec2 pos);
+    bool Claimed(int key);
 
     std::vector<Event> queue_;      // from the window, handled at the next Dispatch
     std::vector<Event> scheduled_;  // scripted, in due-time order
@@ -147,7 +154,14 @@ private:
         std::function<void(int)> fn;
     };
     std::vector<KeyListener> keyListeners_;
+    struct KeyClaim {
+        ListenerId id;
+        std::function<bool(int)> fn;
+    };
+    std::vector<KeyClaim> keyClaims_;
+    std::set<int> claimed_;  // held keys a claim took
     std::function<bool()> gate_;
+    std::function<bool(glm::vec2)> worldArea_;
     std::function<void(bool)> focusListener_;
     int tapKey_ = 0;
     std::function<glm::vec2()> tapKeyPoint_;

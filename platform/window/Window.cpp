@@ -107,6 +107,9 @@ void Window::UpdateSizes() {
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
+    if (!on && filled_) return LeaveFill();
+    // SDL's full screen is a request to the window manager; with none, it would only believe it.
+    if (on && !HostGrantsFullscreen(window_)) return FillDisplay();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         spdlog::warn("window: cannot {} full screen: {}", on ? "enter" : "leave", SDL_GetError());
         return;
@@ -119,6 +122,33 @@ void Window::SetFullscreen(bool on) {
     }
     leavingFullscreen_ = true;
     SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
+    UpdateSizes();
+}
+
+void Window::FillDisplay() {
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+    spdlog::debug("window: no window manager to grant full screen; filling the {}x{} display", display.w,
+                  display.h);
+    SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    filled_ = true;
+    fullscreen_ = true;
+    UpdateSizes();
+    fullscreenSize_ = {width_, height_};
+}
+
+void Window::LeaveFill() {
+    filled_ = false;
+    fullscreen_ = false;
+    leavingFullscreen_ = true;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
     UpdateSizes();
 }
 

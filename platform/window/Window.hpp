@@ -46,7 +46,8 @@ public:
     // Swap interval 1 waits for the display; 0 draws as fast as it can. Silently kept when refused.
     void SetVsync(bool on);
 
-    // Full screen on the window's display and back to the size it had before.
+    // Full screen on the window's display and back to the size it had before. Without a window manager
+    // to grant it (a bare X server), the window fills the display itself: borderless, over all of it.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     // Asks for a new logical size (leaves full screen first); sizes are read back at once.
@@ -65,6 +66,9 @@ private:
     Window() = default;
     bool Create(const WindowDesc& desc);
     void UpdateSizes();
+    // Full screen by hand: borderless, at the display's origin and size; and back.
+    void FillDisplay();
+    void LeaveFill();
     // Pointer positions in logical pixels with a top-left origin.
     void Forward(const SDL_Event& e, Input& input);
     // The first finger down is the pointer until it lifts; false for the others.
@@ -79,6 +83,8 @@ private:
     glm::ivec2 fullscreenSize_{0, 0};
     bool fullscreen_ = false;
     bool leavingFullscreen_ = false;
+    bool filled_ = false;                 // full screen by hand (FillDisplay)
+    glm::ivec2 windowedAt_{0, 0};         // where the window stood before it filled the display
     std::optional<std::int64_t> finger_;  // the touch that is the pointer now
 };
 

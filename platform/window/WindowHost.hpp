@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct SDL_Window;
+
 namespace platform {
 
 // Desktop GL 3.3 core, or OpenGL ES 3.0 (what a browser's WebGL2 is).
@@ -16,6 +18,10 @@ GlContextKind HostGlContext();
 // Whether a window's first size is shrunk to fit the display; a page's canvas takes the size the page
 // gives it instead.
 bool HostFitsWindowToDisplay();
+
+// Whether something grants the window full screen when asked: false on an X server with no window
+// manager running, where the window must fill the display itself.
+bool HostGrantsFullscreen(SDL_Window* window);
 
 // Called once the window is open. A page also resizes its canvas when the device turns: some browsers
 // report the turn before the page's new size, so the size is read again a frame later.

@@ -25,4 +25,9 @@ void WatchHost() {
     // clang-format on
 }
 
+// The browser grants the canvas full screen itself.
+bool HostGrantsFullscreen(SDL_Window*) {
+    return true;
+}
+
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Desktop keys on the shipped start scene, headless on a fixed step: Esc closes the topmost open panel
 // through its own close button, pauses with the pause panel when none is open and resumes when paused;
 // while paused game time stands still, no tap fires and the music holds; Space fires through the same
-// path as a tap.
+// path as a tap, and Space or Enter press an open panel's default button; a click on the sky beside the
+// play area fires nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/EscapeMenu.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -20,7 +22,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kEsc = platform::EscapeMenu::kEscape;
-constexpr int kSpace = ' ';
+constexpr int kSpace = platform::EscapeMenu::kSpace;
+constexpr int kEnter = platform::EscapeMenu::kEnter;
 
 struct PauseAndEscape : ::testing::Test {
     testing_support::TempDir dir;
@@ -170,19 +173,105 @@ TEST_F(PauseAndEscape, TheMusicLoopHoldsWhilePausedAndGoesOnWhenResumed) {
     }
 }
 
-TEST_F(PauseAndEscape, SpaceFiresLikeATapAndAnOpenPanelTakesItLikeATap) {
+TEST_F(PauseAndEscape, SpaceFiresLikeATapAndAnOpenPanelTakesIt) {
     Key(kSpace);
     EXPECT_EQ(Shots(), 1);
     EXPECT_EQ(engine->input().worldTapCount(), 1);
     Find("/Canvas/WeaponShop")->SetActive(true);
     Key(kSpace);
     EXPECT_EQ(Shots(), 1) << "the shop covers the play area";
-    Key(kEsc);
+    EXPECT_FALSE(Open("/Canvas/WeaponShop")) << "Space pressed the shop's Close";
     Key(kEsc);
     ASSERT_TRUE(Paused());
     Key(kSpace);
     EXPECT_EQ(Shots(), 1) << "the press resumes, it does not fire";
     EXPECT_FALSE(Paused());
+    Key(kEnter);
+    EXPECT_EQ(Shots(), 1) << "Enter is no shot";
+    Key(kEsc);
+    Key(kEnter);
+    EXPECT_FALSE(Paused()) << "Enter resumes as well";
+}
+
+// Space and Enter (main and keypad) press the default button of the topmost open panel: the Close of
+// a closable panel, Retry on the failed panel, Continue on the complete panel (Play again on the last
+// level's); no shot leaves, and the track gets no tap.
+TEST_F(PauseAndEscape, SpaceAndEnterPressTheOpenPanelsDefaultButton) {
+    const struct {
+        const char* panel;
+        const char* button;  // the default that must be pressed
+        const char* hidden;  // made inactive first, so the next default is the one
+    } cases[] = {
+        {"/Canvas/WeaponShop", "/Canvas/WeaponShop/CloseBtn", nullptr},
+        {"/Canvas/Settings", "/Canvas/Settings/CloseBtn", nullptr},
+        {"/Canvas/LevelFailed", "/Canvas/LevelFailed/RetryBtn", nullptr},
+        {"/Canvas/LevelComplete", "/Canvas/LevelComplete/ContinueBtn", nullptr},
+        {"/Canvas/LevelComplete", "/Canvas/LevelComplete/LastLevel/PlayAgainBtn",
+         "/Canvas/LevelComplete/ContinueBtn"},
+    };
+    for (const int key : {kSpace, kEnter, platform::EscapeMenu::kKeypadEnter}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.button) + " by key " + std::to_string(key);
+            Find(c.panel)->SetActive(true);
+            // The panels' buttons come in with a short entrance before they can be pressed.
+            for (int i = 0; i < 120; ++i) engine->Step(kDt);
+            platform::GameObject* button = Find(c.button);
+            if (c.hidden) {  // as the last level shows it
+                Find(c.hidden)->SetActive(false);
+                button->parent()->SetActive(true);
+                engine->Step(kDt);
+            }
+            int clicks = 0;
+            auto* control = button->GetComponent<platform::Button>();
+            ASSERT_TRUE(control && control->clickable()) << what;
+            const auto id = control->AddListener([&clicks] { ++clicks; });
+            const int shots = Shots();
+            const int taps = engine->input().worldTapCount();
+            Key(key);
+            EXPECT_EQ(clicks, 1) << what;
+            EXPECT_EQ(Shots(), shots) << what;
+            EXPECT_EQ(engine->input().worldTapCount(), taps) << what;
+            control->RemoveListener(id);
+            Find(c.panel)->SetActive(false);
+            if (c.hidden) {
+                Find(c.hidden)->SetActive(true);
+                button->parent()->SetActive(false);
+            }
+            // Retry and Continue start a level, whose start puts the level panels away again.
+            for (float t = 0; t < 10 && (t < 0.2f || Open("/Canvas/LoadingPanel")); t += kDt)
+                engine->Step(kDt);
+        }
+    }
+}
+
+// In a window wider than the play area, a click on the sky beside it fires nothing; one inside fires.
+TEST(WideWindow, AClickOnTheSkyBesideThePlayAreaFiresNothing) {
+    testing_support::TempDir dir;
+    platform::Engine engine(
+        {.headless = true, .dataDir = dir.str(), .width = 1280, .height = 720, .playAspect = 9.0f / 16.0f});
+    ASSERT_TRUE(engine.world().LoadSceneNow("Scenes/Start"));
+    std::vector<std::string> log;
+    platform::World& w = engine.world();
+    w.CreateObject("Log", nullptr, &w.persistentScene())->AddComponent<testing_support::HubLog>()->log = &log;
+    for (float t = 0; w.FindObject("/Canvas/LoadingPanel")->activeSelf() && t < 10; t += kDt)
+        engine.Step(kDt);
+    for (int i = 0; i < 60; ++i) engine.Step(kDt);
+    const platform::PlayArea area = engine.playArea();
+    ASSERT_GT(area.origin.x, 100.0f);
+    const auto shots = [&log] { return std::count(log.begin(), log.end(), "OnPlayerFireBegan"); };
+    for (const glm::vec2 sky :
+         {glm::vec2(20, 360), glm::vec2(1260, 500), glm::vec2(area.origin.x - 1, 360)}) {
+        engine.input().PointerDown(sky);
+        engine.input().PointerUp(sky);
+        engine.Step(kDt);
+        EXPECT_EQ(shots(), 0) << sky.x << "," << sky.y;
+    }
+    EXPECT_EQ(engine.input().worldTapCount(), 0);
+    const glm::vec2 inside = area.origin + area.size * glm::vec2(0.5f, 0.55f);
+    engine.input().PointerDown(inside);
+    engine.input().PointerUp(inside);
+    engine.Step(kDt);
+    EXPECT_EQ(shots(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // sound toggle reaches the gem of the level being played; the store link and the version line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "game/ui/UIManager.hpp"
+#include "platform/services/OpenUrl.hpp"
+
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -109,6 +115,38 @@ TEST(Settings, RateUsOpensTheStoreOnceAndTheVersionLineReads) {
     const int before = w.StoreOpenings();
     ASSERT_TRUE(w.TapOn("/Canvas/Settings/RateUs"));
     EXPECT_EQ(w.StoreOpenings(), before + 1);
+}
+
+// A desktop with nothing to open the store link (no xdg-open on PATH) says so on screen for a moment
+// instead of doing nothing.
+TEST(Settings, RateUsWithNoOpenerSaysSoOnScreen) {
+    RL_SKIP_UNLESS(DesktopOpener);
+    StartWorld w(Player(1));
+    w.RunLoading();
+    OpenSettings(w);
+    ASSERT_FALSE(w.Shown("/Canvas/OpenerNotice"));
+    // The desktop's own opener, where the headless engine only logs; PATH leads to no opener at all.
+    platform::UrlOpener desktop{.logOnly = false};
+    w.world().systems().Set(&desktop);
+    const char* const was = std::getenv("PATH");
+    const std::string path = was ? was : "";
+    setenv("PATH", "/nonexistent", 1);
+    const bool tapped = w.TapOn("/Canvas/Settings/RateUs");
+    setenv("PATH", path.c_str(), 1);
+    w.Step();
+    ASSERT_TRUE(tapped);
+    EXPECT_TRUE(w.Shown("/Canvas/OpenerNotice"));
+    const std::string text = w.Text("/Canvas/OpenerNotice");
+    EXPECT_NE(text.find("store"), std::string::npos) << text;
+    w.Advance(game::UIManager::kOpenerNoticeSeconds + 0.5f);
+    EXPECT_FALSE(w.Shown("/Canvas/OpenerNotice")) << "the notice goes away by itself";
+    // An opener that takes the address: nothing is said.
+    desktop.logOnly = true;
+    ASSERT_TRUE(w.TapOn("/Canvas/Settings/RateUs"));
+    w.Step();
+    EXPECT_FALSE(w.Shown("/Canvas/OpenerNotice"));
+    EXPECT_EQ(w.StoreOpenings(), 1);
+    w.world().systems().Set<platform::UrlOpener>(nullptr);
 }
 
 }  // namespace

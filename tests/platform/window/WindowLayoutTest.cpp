@@ -1,8 +1,8 @@
 // The portrait play area in a real window under Xvfb: resized to a wide, a small square and a tall
 // window, the world is drawn centred at full height with only the sky beside it, a top-right corner
-// button stays in the play area's corner where a click finds it; F11 and back keeps the window's size;
-// a lost focus or a hidden window pauses, each time; the size is remembered in the settings file for
-// the next run.
+// button stays in the play area's corner where a click finds it; F11 covers the display as the X server
+// sees it (with no window manager too) and back keeps the window's size; a lost focus or a hidden window
+// pauses, each time; the size is remembered in the settings file for the next run.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "platform/window/Window.hpp"
 #include "tests/platform/render/PngFile.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
+#include "tests/platform/window/ServerWindowSize.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -149,10 +150,26 @@ TEST_F(WindowLayoutTest, FullScreenAndBackKeepsTheWindowedSize) {
     engine->PollEvents();
     if (!engine->window()->fullscreen()) GTEST_SKIP() << "this display refuses full screen";
     EXPECT_EQ(engine->window()->windowedSize(), glm::ivec2(600, 700));
+    // The window covers the display, granted by a window manager or, with none (a bare X server, as
+    // here under xvfb-run), filled by hand.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    for (int i = 0; i < 100 && engine->screenWidth() != display.w; ++i) {
+        engine->PollEvents();
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(engine->screenWidth(), display.w);
+    EXPECT_EQ(engine->screenHeight(), display.h);
+    if (const glm::ivec2 server = window_test::ServerWindowSize(); server != glm::ivec2(0, 0)) {
+        EXPECT_EQ(server, glm::ivec2(display.w, display.h)) << "the X server's own size of the window";
+    }
+    EXPECT_EQ(engine->window()->windowedSize(), glm::ivec2(600, 700));
     ASSERT_EQ(SDL_PushEvent(&key), 1);
     engine->PollEvents();
     EXPECT_FALSE(engine->window()->fullscreen());
     EXPECT_EQ(engine->window()->windowedSize(), glm::ivec2(600, 700));
+    EXPECT_EQ(engine->screenWidth(), 600);
+    EXPECT_EQ(engine->screenHeight(), 700);
 }
 
 // Losing the focus, or being hidden (minimized; a browser tab in the background, which loses no focus in
