@@ -31,13 +31,14 @@ void GameManager::Start() {
 }
 
 void GameManager::WeaponChanged() {
-    OnWeaponChange.Raise();
-    OnWeaponChangeDone.Raise();
+    const int weapon = UserDataManager::Instance()->GunID();
+    OnWeaponChange.Raise(weapon);
+    OnWeaponChangeDone.Raise(weapon);
 }
 
 void GameManager::TargetChanged() {
-    OnTargetChange.Raise();
-    OnTargetChangeDone.Raise();
+    OnTargetChange.Raise(TargetIDForTheLevel);
+    OnTargetChangeDone.Raise(TargetIDForTheLevel);
 }
 
 void GameManager::SetUsingTarget(int overrideID) {
@@ -82,43 +83,47 @@ void GameManager::DelayShowTarget() {
 
 void GameManager::PlayerFire() {
     OnPlayerFireBegan.Raise();
-    if (currentTargetID == 1) OnShotFirstTarget.Raise();
+    if (currentTargetID == 1) OnShotFirstTarget.Raise(UserDataManager::Instance()->PlayerLevel());
 }
 
 void GameManager::UpdateGameScore(int scoreToAdd) {
     gameScore = SaturatingAdd(gameScore, scoreToAdd);
-    OnGameScoreUpdated.Raise();
+    OnGameScoreUpdated.Raise(gameScore);
 }
 
 void GameManager::DestroyTarget() {
     UserDataManager* store = UserDataManager::Instance();
     UpdateGameScore(store->PlayerLevel());
     store->IncreaseTargetHit();
-    OnDestroyTarget.Raise();
+    OnDestroyTarget.Raise(currentTargetID);
 }
 
 void GameManager::GemHit() {
     SaturatingIncrement(gemCollected);
     UserDataManager::Instance()->IncreaseGemHit();
-    OnGemHit.Raise();
+    OnGemHit.Raise(gemCollected);
 }
 
 void GameManager::LevelFailed() {
-    OnLevelFailed.Raise();
+    OnLevelFailed.Raise(
+        {.level = UserDataManager::Instance()->PlayerLevel(), .score = gameScore, .gems = gemCollected});
 }
 
 void GameManager::LevelComplete() {
     // Replaying the last level after finishing them all pays nothing.
     LevelManager* level = LevelManager::Instance();
+    UserDataManager* store = UserDataManager::Instance();
+    LevelResult result{.level = store->PlayerLevel(), .score = gameScore, .gems = gemCollected};
     if (!level || !level->ReplayMaxLevel()) {
-        UserDataManager* store = UserDataManager::Instance();
+        result.paid = true;
         store->LevelUp();
         store->UpdateMoney(gemCollected);
         bestBeaten = gameScore > store->HighScore();
         store->SetHighScore(gameScore);
         store->SaveData();
+        result.bestBeaten = bestBeaten;
     }
-    OnLevelComplete.Raise();
+    OnLevelComplete.Raise(result);
 }
 
 }  // namespace game

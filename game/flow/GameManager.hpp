@@ -30,30 +30,32 @@ public:
     // The last completed level raised the stored best score (the complete panel marks it).
     bool bestBeaten = false;
 
-    // The 24 events, in declaration order.
+    // The 24 events, in declaration order, each carrying what happened: the station and effect of a hit,
+    // the station destroyed, the score, the gems collected, the level and its result, the level whose
+    // first shot was fired, the weapon or skin now in use, what was bought or claimed.
     GameEvent<> OnLoadingScreenBegan;
     GameEvent<> OnLoadingScreenDone;
     GameEvent<> OnPlayerFireBegan;
     GameEvent<> OnLevelAboutToStart;
     GameEvent<EnvironmentKey> OnLoadEnv;
     GameEvent<> OnLevelStarted;
-    GameEvent<> OnLevelFailed;
-    GameEvent<> OnLevelComplete;
-    GameEvent<> OnHitTarget;
-    GameEvent<> OnDestroyTarget;
+    GameEvent<LevelResult> OnLevelFailed;
+    GameEvent<LevelResult> OnLevelComplete;
+    GameEvent<TargetHit> OnHitTarget;
+    GameEvent<int> OnDestroyTarget;
     GameEvent<> OnPlayerOnPosition;
     GameEvent<int> OnShowObstacles;
     GameEvent<int> OnShowTarget;
-    GameEvent<> OnGameScoreUpdated;
-    GameEvent<> OnShotFirstTarget;
+    GameEvent<int> OnGameScoreUpdated;
+    GameEvent<int> OnShotFirstTarget;
     GameEvent<> OnReachFinalTarget;
-    GameEvent<> OnGemHit;
+    GameEvent<int> OnGemHit;
     GameEvent<const Reward&> OnGemRewarded;
     GameEvent<Purchase> OnGemSpent;
-    GameEvent<> OnWeaponChange;
-    GameEvent<> OnWeaponChangeDone;
-    GameEvent<> OnTargetChange;
-    GameEvent<> OnTargetChangeDone;
+    GameEvent<int> OnWeaponChange;
+    GameEvent<int> OnWeaponChangeDone;
+    GameEvent<int> OnTargetChange;
+    GameEvent<int> OnTargetChangeDone;
     GameEvent<int> OnTargetOverride;
     // What a station shows on the game screen: the final one's number (the level's steps) when it is
     // placed, its target's life when the target shows up and when it loses life.
@@ -68,7 +70,9 @@ public:
     void LoadingScreenDone() { OnLoadingScreenDone.Raise(); }
     void PlayerOnPosition() { OnPlayerOnPosition.Raise(); }
     void LoadEnv(EnvironmentKey env) { OnLoadEnv.Raise(env); }
-    void HitTarget() { OnHitTarget.Raise(); }
+    // The shooter says which station its shot met: by the time it raises this, a lethal hit has already
+    // moved the hub on to the next station.
+    void HitTarget(TargetHit hit = {}) { OnHitTarget.Raise(hit); }
     void ReachFinalTarget() { OnReachFinalTarget.Raise(); }
     void GemRewarded(const Reward& reward) { OnGemRewarded.Raise(reward); }
     void GemSpent(Purchase purchase) { OnGemSpent.Raise(purchase); }

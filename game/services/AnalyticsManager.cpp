@@ -62,15 +62,15 @@ int AnalyticsManager::PlayerLevel() const {
     return UserDataManager::Instance()->PlayerLevel();
 }
 
-void AnalyticsManager::StartPlay() {
-    const int n = PlayerLevel();
+void AnalyticsManager::StartPlay(int level) {
+    const int n = level;
     standard_->LevelStart(n);
     progression_->Send(platform::ProgressionService::Status::Start, "Level" + std::to_string(n));
     if (loggerInitialized.load()) logger_->LogEvent("Level", "Start", n);
 }
 
-void AnalyticsManager::LevelFailed() {
-    const int n = PlayerLevel();
+void AnalyticsManager::LevelFailed(LevelResult result) {
+    const int n = result.level;
     standard_->LevelFail(n);
     if (loggerInitialized.load()) logger_->LogEvent("Level", "Failed", n);
 }

@@ -19,8 +19,9 @@ class AnalyticsManager : public platform::Component, public platform::Singleton<
 public:
     std::atomic<bool> loggerInitialized{false};
 
-    void StartPlay();
-    void LevelFailed();
+    // The level whose first shot was fired; the level that failed.
+    void StartPlay(int level);
+    void LevelFailed(LevelResult result);
     void UnlockItem(const std::string& itemName, const std::string& itemId);
     void RewardClaimed(const std::string& rewardName);
 

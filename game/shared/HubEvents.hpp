@@ -13,6 +13,22 @@ struct TargetLife {
     float left = 0.0f;
 };
 
+// A shot that met a station's target: the station's number, and whether its target broke.
+struct TargetHit {
+    int station = 0;
+    bool broke = false;
+};
+
+// How a level ended: the level played, the score and the gems it ended with; for a completion, whether
+// it paid (a replay of the last level pays nothing) and whether it raised the best score.
+struct LevelResult {
+    int level = 0;
+    int score = 0;
+    int gems = 0;
+    bool paid = false;
+    bool bestBeaten = false;
+};
+
 // What the player bought with gems, and for how many.
 enum class ItemKind { Weapon, Target };
 struct Purchase {

@@ -123,7 +123,7 @@ void PlayerController::Resolve(const ShotResult& shot) {
     if (!shot.target) return;
     PlaceEffect(shotHitFX.Get(), shot.point);
     shot.target->Hit(firePower);
-    hub->HitTarget();
+    hub->HitTarget({shot.target->targetID, shot.target->curLifeValue <= 0.0f});
     if (shot.gem) shot.gem->Hit();
 }
 

@@ -20,7 +20,7 @@ void GameScore::Connect(platform::Connections& links) {
     if (!hub) return;
     Subscribe<&GameScore::ShowHighScore>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&GameScore::UpdateScoreText>(links, hub->OnPlayerFireBegan, this);
-    Subscribe<&GameScore::UpdateScoreText>(links, hub->OnGameScoreUpdated, this);
+    Subscribe<&GameScore::ShowScore>(links, hub->OnGameScoreUpdated, this);
 }
 
 void GameScore::ShowHighScore() {
@@ -28,7 +28,11 @@ void GameScore::ShowHighScore() {
 }
 
 void GameScore::UpdateScoreText() {
-    if (text) text->SetText(std::to_string(GameManager::Instance()->gameScore));
+    ShowScore(GameManager::Instance()->gameScore);
+}
+
+void GameScore::ShowScore(int score) {
+    if (text) text->SetText(std::to_string(score));
 }
 
 }  // namespace game

@@ -22,6 +22,8 @@ protected:
 private:
     void ShowHighScore();
     void UpdateScoreText();
+    // The score the hub raised.
+    void ShowScore(int score);
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ void Money::Connect(platform::Connections& links) {
     if (!hub) return;
     Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&Money::ShowInGameMoney>(links, hub->OnShotFirstTarget, this);
-    Subscribe<&Money::UpdateInGameMoney>(links, hub->OnGemHit, this);
+    Subscribe<&Money::ShowGems>(links, hub->OnGemHit, this);
     Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemRewarded, this);
     Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemSpent, this);
 }
@@ -52,8 +52,12 @@ void Money::ShowInGameMoney() {
 }
 
 void Money::UpdateInGameMoney() {
+    ShowGems(GameManager::Instance()->gemCollected);
+}
+
+void Money::ShowGems(int collected) {
     // A count on top of the total shown beside it, not a balance of its own.
-    if (inGame) inGame->SetText("+" + std::to_string(GameManager::Instance()->gemCollected));
+    if (inGame) inGame->SetText("+" + std::to_string(collected));
 }
 
 }  // namespace game

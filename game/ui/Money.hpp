@@ -26,6 +26,8 @@ private:
     void UpdateTotalMoneyText();
     void ShowInGameMoney();
     void UpdateInGameMoney();
+    // The gems of the level so far, as the hub raised them.
+    void ShowGems(int collected);
 };
 
 }  // namespace game

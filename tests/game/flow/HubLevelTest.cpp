@@ -7,6 +7,7 @@
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/shared/Subscribe.hpp"
 #include "platform/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -20,6 +21,33 @@ using Log = std::vector<std::string>;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// Writes down what the events carry, one line each.
+struct Carried : platform::Component {
+    Log lines;
+    void Connect(platform::Connections& links) override {
+        GameManager* hub = GameManager::In(world());
+        game::Subscribe<&Carried::Score>(links, hub->OnGameScoreUpdated, this);
+        game::Subscribe<&Carried::Destroyed>(links, hub->OnDestroyTarget, this);
+        game::Subscribe<&Carried::Gems>(links, hub->OnGemHit, this);
+        game::Subscribe<&Carried::FirstShot>(links, hub->OnShotFirstTarget, this);
+        game::Subscribe<&Carried::Ended>(links, hub->OnLevelFailed, this);
+        game::Subscribe<&Carried::Ended>(links, hub->OnLevelComplete, this);
+        game::Subscribe<&Carried::Weapon>(links, hub->OnWeaponChangeDone, this);
+        game::Subscribe<&Carried::Skin>(links, hub->OnTargetChangeDone, this);
+    }
+    void Put(std::string line) { lines.push_back(std::move(line)); }
+    void Score(int score) { Put("score " + std::to_string(score)); }
+    void Destroyed(int station) { Put("destroyed " + std::to_string(station)); }
+    void Gems(int gems) { Put("gems " + std::to_string(gems)); }
+    void FirstShot(int level) { Put("first shot at level " + std::to_string(level)); }
+    void Ended(game::LevelResult r) {
+        Put("level " + std::to_string(r.level) + " score " + std::to_string(r.score) + " gems " +
+            std::to_string(r.gems) + (r.paid ? " paid" : " unpaid") + (r.bestBeaten ? " best" : ""));
+    }
+    void Weapon(int id) { Put("weapon " + std::to_string(id)); }
+    void Skin(int id) { Put("skin " + std::to_string(id)); }
+};
 
 struct HubLevel : ::testing::Test {
     testing_support::TempDir dir;
@@ -149,6 +177,30 @@ TEST_F(HubLevel, ASecondHubRemovesItselfAndTheFirstKeepsItsSubscribers) {
     EXPECT_NE(second, hub);
     hub->HitTarget();
     EXPECT_EQ(Take(), (Log{"OnHitTarget"}));
+}
+
+// Each event names what happened, so a handler reads its argument rather than the hub or the store.
+TEST_F(HubLevel, EventsCarryWhatHappened) {
+    auto* carried = engine->world().CreateObject("Carried")->AddComponent<Carried>();
+    store->SetHighScore(40);
+    store->LevelUp();  // level 2
+    hub->LevelStart();
+    hub->PlayerFire();
+    hub->GemHit();
+    hub->GemHit();
+    hub->DestroyTarget();
+    hub->CallNextTarget(false);
+    hub->DestroyTarget();
+    hub->LevelComplete();
+    hub->LevelStart();
+    hub->LevelFailed();
+    store->UpdateGunID(3);
+    hub->WeaponChanged();
+    hub->SetUsingTarget(5);
+    hub->TargetChanged();
+    EXPECT_EQ(carried->lines, (Log{"first shot at level 2", "gems 1", "gems 2", "score 42", "destroyed 1",
+                                   "score 44", "destroyed 2", "level 2 score 44 gems 2 paid best",
+                                   "level 3 score 44 gems 0 unpaid", "weapon 3", "skin 5"}));
 }
 
 }  // namespace
