@@ -101,17 +101,23 @@ export const nextFrame = (page) =>
   page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
 // The middle of the object's rectangle on the page, where a click or a tap finds it.
-// Waits for the object to stand still first: menu buttons slide in when the menu opens. Still means
-// unmoved over a quarter second and over a game frame, since on a loaded machine a frame can take
-// longer than that and two looks within one frame always agree.
+// Waits for the object to stand still inside the play area first: menu buttons slide in from outside
+// it when the menu opens, some after a delay. Still means unmoved over a quarter second and over a game
+// frame, since on a loaded machine a frame can take longer than that and two looks within one frame
+// always agree.
 export async function centreOf(page, objectPath, timeout = 30000) {
   const end = Date.now() + timeout;
+  const inside = (o) => {
+    const [x, y, w, h] = o.rect;
+    const [px, py, pw, ph] = o.playArea;
+    return x >= px - 0.5 && y >= py - 0.5 && x + w <= px + pw + 0.5 && y + h <= py + ph + 0.5;
+  };
   let last = null;
   for (;;) {
     const o = await waitUi(page, objectPath, (x) => x.found && x.active, 'shown', timeout);
-    if (last && o.rect.every((v, i) => Math.abs(v - last[i]) < 0.5))
+    if (last && inside(o) && o.rect.every((v, i) => Math.abs(v - last[i]) < 0.5))
       return { x: o.rect[0] + o.rect[2] / 2, y: o.rect[1] + o.rect[3] / 2 };
-    if (Date.now() > end) throw new Error(`${objectPath} is still moving after ${timeout} ms`);
+    if (Date.now() > end) throw new Error(`${objectPath} is still moving after ${timeout} ms: ${JSON.stringify(o)}`);
     last = o.rect;
     await Promise.all([page.waitForTimeout(250), nextFrame(page)]);
   }
