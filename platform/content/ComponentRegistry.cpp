@@ -35,6 +35,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, Worl
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const Type& type, World& world) const {
+    const ObjectTable::Scope scope(world.objects());
     return type.factory(world.componentPool());
 }
 

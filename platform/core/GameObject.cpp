@@ -8,7 +8,8 @@
 
 namespace platform {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : Object(world.objects()), world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing outlives what it may point at during teardown.
@@ -18,6 +19,10 @@ GameObject::~GameObject() {
 
 ComponentPool& GameObject::componentPool() const {
     return world_->componentPool();
+}
+
+ObjectTable& GameObject::objectTable() const {
+    return world_->objects();
 }
 
 void GameObject::SetActive(bool active) {

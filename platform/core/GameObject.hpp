@@ -76,6 +76,8 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        // The component and any object it holds join this object's world, whichever world runs now.
+        const ObjectTable::Scope scope(objectTable());
         std::unique_ptr<T> c(new (componentPool()) T(std::forward<Args>(args)...));
         Component::DescribeCallbacks<T>(*c);
         T* raw = c.get();
@@ -135,6 +137,7 @@ private:
     }
     // The pool of this object's world: components are drawn from it when added.
     ComponentPool& componentPool() const;
+    ObjectTable& objectTable() const;
     void SetSceneRecursive(Scene* s);
     void RefreshActiveInHierarchy();
 

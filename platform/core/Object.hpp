@@ -1,5 +1,5 @@
-// Base of everything a scene owns (objects and components): a slot in the identity table that
-// handles watch, and the deferred-destroy mark. Main thread only.
+// Base of everything a scene owns (objects and components): a slot in its world's identity table that
+// handles watch, and the deferred-destroy mark. Used by the thread running its world.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,11 @@ class Ref;
 
 class Object {
 public:
-    Object() : slot_(ObjectTable::Acquire(this)) {}
+    // A slot in the table of the scope it is made in (see ObjectTable::Scope).
+    Object() : slot_(ObjectTable::AcquireInScope(this)) {}
+    explicit Object(ObjectTable& table) : slot_(table.Acquire(this)) {}
     // A copy is a new object: it takes a slot of its own and never shares the original's identity.
-    Object(const Object&) : slot_(ObjectTable::Acquire(this)) {}
+    Object(const Object&) : slot_(ObjectTable::AcquireInScope(this)) {}
     Object& operator=(const Object&) { return *this; }
     // Frees the slot when the object is really deleted (end of the frame it was destroyed in), so
     // every handle to it reads null from then on.

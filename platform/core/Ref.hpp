@@ -1,6 +1,7 @@
-// Handles to objects and components: a slot index plus a generation in the identity table
-// (ObjectTable), 8 bytes and no allocation, that read null once their target is deleted, so nothing
-// keeps a raw pointer across frames. RefField is the type-erased side the field visitors use.
+// Handles to objects and components: an object id (its world's table and slot, see ObjectTable) plus a
+// generation, 8 bytes and no allocation, that read null once their target is deleted, so nothing
+// keeps a raw pointer across frames; they resolve on any thread without asking which world runs there.
+// RefField is the type-erased side the field visitors use.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,7 @@ private:
     template <class U>
     friend class Ref;
 
-    std::uint32_t index_ = 0;  // slot 0 is never used, so the all-zero handle is null
+    std::uint32_t index_ = 0;  // table 0 is never used, so the all-zero handle is null
     std::uint32_t generation_ = 0;
 };
 
@@ -61,7 +62,7 @@ inline Ref<Object> Object::identity() const {
     return Ref<Object>(const_cast<Object*>(this));
 }
 
-static_assert(sizeof(Ref<GameObject>) == 8, "a handle is a 32-bit slot index and a 32-bit generation");
+static_assert(sizeof(Ref<GameObject>) == 8, "a handle is a 32-bit object id and a 32-bit generation");
 static_assert(std::is_trivially_copyable_v<Ref<GameObject>>);
 
 template <class T>

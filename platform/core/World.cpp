@@ -24,7 +24,7 @@ World* World::Current() {
     return tAlive == 1 ? tLastEntered : nullptr;
 }
 
-World::Stepping::Stepping(World& world) : previous_(tRunning) {
+World::Stepping::Stepping(World& world) : previous_(tRunning), objects_(world.objects()) {
     tRunning = &world;
     tLastEntered = &world;
 }

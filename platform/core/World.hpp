@@ -1,7 +1,8 @@
 // The object world of one engine context: scenes and their objects, the component lifecycle,
 // the frame clock, delayed routines, deferred destroy and scene load/unload requests, the pool its
-// components live in, and the subsystems registered to serve it. Several worlds may exist in one
-// process; World::Current() names the one whose code is running. Main thread only.
+// components live in, its objects' identity table, and the subsystems registered to serve it. Several
+// worlds may exist in one process, each run by one thread at a time (worlds side by side on threads of
+// their own share nothing); World::Current() names the one whose code runs on the calling thread.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
 
     private:
         World* previous_;
+        // Objects made meanwhile on this thread join this world.
+        ObjectTable::Scope objects_;
     };
 
     // The subsystems serving this world, registered by type (see Systems).
@@ -72,6 +75,8 @@ public:
     const Systems& systems() const { return systems_; }
     // Where this world's components are drawn from (see ComponentPool).
     ComponentPool& componentPool() { return pool_; }
+    // The identity table its objects and components take their slots in.
+    ObjectTable& objects() const { return objects_.table(); }
     const Time& time() const { return time_; }
     // Goes up whenever any object's transform or parent changes: a cheap "has anything moved?" for
     // systems that mirror poses (physics skips its sync when it has not).
@@ -145,8 +150,9 @@ private:
     void JoinFrameWalks(Component& c);
     Scene* NewScene(std::string name);
 
-    // First, so they go last: every component is gone before its pool, and teardown callbacks still
-    // find the world's systems and state.
+    // First, so they go last: every object is gone before its table and every component before its
+    // pool, and teardown callbacks still find the world's systems and state.
+    ObjectTable::Lease objects_;
     ComponentPool pool_;
     Systems systems_;
     Time time_;

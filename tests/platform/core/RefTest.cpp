@@ -1,8 +1,10 @@
-// Object handles: a handle whose target is gone reads null even once its slot holds a newer object,
-// copies are new identities, and every deleted object gives its slot back.
+// Object handles: a handle whose target is gone reads null even once its slot holds a newer object
+// (of its own world or of a later one), copies are new identities, every deleted object gives its slot
+// back, and each world keeps its objects in its own table.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
@@ -90,21 +92,64 @@ TEST(ObjectIdentity, ACopyIsANewObjectThatOutlivesTheOriginal) {
 }
 
 TEST(ObjectIdentity, EveryDeletedObjectGivesItsSlotBack) {
-    const std::size_t before = platform::ObjectTable::liveCount();
-    {
-        platform::World world;
-        platform::Scene* scene = world.CreateScene("S");
-        for (int i = 0; i < 50; ++i) {
-            GameObject* root = scene->CreateRoot("R");
-            world.CreateObject("C", root)->AddComponent<Marker>();
-            root->AddComponent<Marker>();
-        }
-        EXPECT_EQ(platform::ObjectTable::liveCount(), before + 200);
-        world.Destroy(scene->GetRoot(0));
-        world.EndFrame();
-        EXPECT_EQ(platform::ObjectTable::liveCount(), before + 196);
+    platform::World world;
+    const platform::ObjectTable& table = world.objects();
+    const std::size_t before = table.liveCount();
+    platform::Scene* scene = world.CreateScene("S");
+    for (int i = 0; i < 50; ++i) {
+        GameObject* root = scene->CreateRoot("R");
+        world.CreateObject("C", root)->AddComponent<Marker>();
+        root->AddComponent<Marker>();
     }
-    EXPECT_EQ(platform::ObjectTable::liveCount(), before);
+    EXPECT_EQ(table.liveCount(), before + 200);
+    world.Destroy(scene->GetRoot(0));
+    world.EndFrame();
+    EXPECT_EQ(table.liveCount(), before + 196);
+}
+
+// Each world's objects live in a table of its own, and a handle names its world: it resolves with no
+// world running, on another thread, and never as another world's object.
+TEST(ObjectIdentity, EachWorldKeepsItsObjectsInATableOfItsOwn) {
+    platform::World a;
+    platform::World b;
+    GameObject* inA = a.CreateScene("A")->CreateRoot("O");
+    GameObject* inB = b.CreateScene("B")->CreateRoot("O");
+    const std::size_t aBefore = a.objects().liveCount();
+    const std::size_t bBefore = b.objects().liveCount();
+    // No world runs here (two are alive, no guard is open), yet each component joins its object's world.
+    ASSERT_EQ(platform::World::Current(), nullptr);
+    Ref<Marker> markerA = inA->AddComponent<Marker>();
+    Ref<Marker> markerB = inB->AddComponent<Marker>();
+    EXPECT_EQ(a.objects().liveCount(), aBefore + 1);
+    EXPECT_EQ(b.objects().liveCount(), bBefore + 1);
+    {
+        // Under the other world's guard too: whoever runs, the object's own world keeps it.
+        platform::World::Stepping inOther(b);
+        inA->AddComponent<Marker>();
+    }
+    EXPECT_EQ(a.objects().liveCount(), aBefore + 2);
+    EXPECT_EQ(b.objects().liveCount(), bBefore + 1);
+
+    Marker* fromThread = nullptr;
+    std::thread([&] { fromThread = markerA.Get(); }).join();
+    EXPECT_EQ(fromThread, markerA.Get());
+    EXPECT_EQ(markerB.Get(), inB->GetComponent<Marker>());
+}
+
+TEST(ObjectIdentity, AHandleStaysNullAfterItsWorldIsGoneAndItsTableServesAnother) {
+    // Worlds come and go; their tables are handed on, so the slots of gone worlds are met again.
+    std::vector<Ref<GameObject>> stale;
+    for (int round = 0; round < 8; ++round) {
+        platform::World gone;
+        platform::Scene* s = gone.CreateScene("S");
+        for (int i = 0; i < 16; ++i) stale.emplace_back(s->CreateRoot("Old"));
+    }
+    platform::World now;
+    platform::Scene* s = now.CreateScene("S");
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 64; ++i) fresh.push_back(s->CreateRoot("New"));
+    for (const auto& h : stale) EXPECT_EQ(h.Get(), nullptr);
+    for (GameObject* o : fresh) EXPECT_EQ(Ref<GameObject>(o).Get(), o);
 }
 
 }  // namespace
