@@ -1,5 +1,6 @@
 // Engine core hot paths: the per-frame component walk against a plain loop of the same virtual calls,
-// and building a 2,000-object scene from its JSON file (again in one world, and first in a new one).
+// component queries (an object's own type, a base, a type it lacks), and building a 2,000-object scene
+// from its JSON file (again in one world, and first in a new one).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,6 +59,34 @@ void BM_FrameLoopComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects * 2);
 }
 BENCHMARK(BM_FrameLoopComponents);
+
+// Four components an object, as a station's pieces carry: a query walks them as game code asks.
+struct Shape : platform::Component {};
+struct Box final : Shape {};
+struct Marker : platform::Component {};
+struct Mover : platform::Component {};
+struct Missing : platform::Component {};
+
+template <class T>
+void BM_GetComponent(benchmark::State& state) {
+    platform::World world;
+    auto* scene = world.CreateScene("Bench");
+    std::vector<platform::GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        auto* o = scene->CreateRoot("O");
+        o->AddComponent<Marker>();
+        o->AddComponent<Mover>();
+        o->AddComponent<Empty>();
+        o->AddComponent<Box>();
+        objects.push_back(o);
+    }
+    for (auto _ : state)
+        for (platform::GameObject* o : objects) benchmark::DoNotOptimize(o->GetComponent<T>());
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK_TEMPLATE(BM_GetComponent, Box);
+BENCHMARK_TEMPLATE(BM_GetComponent, Shape);
+BENCHMARK_TEMPLATE(BM_GetComponent, Missing);
 
 void BM_FrameLoopPlainVector(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> list;

@@ -8,7 +8,7 @@ namespace game {
 std::vector<platform::TweenAnimation*> TweensOn(const platform::GameObject& object) {
     std::vector<platform::TweenAnimation*> out;
     for (std::size_t i = 0; i < object.componentCount(); ++i)
-        if (auto* t = dynamic_cast<platform::TweenAnimation*>(object.GetComponentAt(i));
+        if (auto* t = platform::ComponentCast<platform::TweenAnimation>(object.GetComponentAt(i));
             t && !t->IsDestroyPending())
             out.push_back(t);
     return out;

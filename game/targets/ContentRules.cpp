@@ -39,7 +39,7 @@ constexpr double kObstacleContrast = 3.0;
 
 bool HasTween(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (dynamic_cast<platform::TweenAnimation*>(o.GetComponentAt(i))) return true;
+        if (platform::ComponentCast<platform::TweenAnimation>(o.GetComponentAt(i))) return true;
     return false;
 }
 

@@ -23,7 +23,7 @@ void Target::Fields(platform::FieldVisitor& v) {
 }
 
 IShotable* Target::shotableController() const {
-    return dynamic_cast<IShotable*>(shape_.Get());
+    return platform::ComponentCast<IShotable>(shape_.Get());
 }
 
 // Creation, once, when the level root first switches the station on.

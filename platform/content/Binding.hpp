@@ -97,7 +97,7 @@ OperationRegistry::Entry OperationBase(const char* name, OperationArg arg) {
     OperationRegistry::Entry e;
     e.name = name;
     e.arg = arg;
-    e.cast = [](Component& c) -> Component* { return dynamic_cast<T*>(&c); };
+    e.cast = [](Component& c) -> Component* { return ComponentCast<T>(&c); };
     return e;
 }
 

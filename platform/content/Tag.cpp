@@ -33,7 +33,7 @@ void Tag::OnDisable() {
 
 bool Tag::Has(const GameObject& object, std::string_view name) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
-        const auto* t = dynamic_cast<const Tag*>(object.GetComponentAt(i));
+        const auto* t = ComponentCast<const Tag>(object.GetComponentAt(i));
         if (t && t->isActiveAndEnabled() && t->tag == name) return true;
     }
     return false;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentKind.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -91,12 +92,18 @@ private:
     int lateSlot_ = -1;
     int startSlot_ = -1;
     GameObject* owner_ = nullptr;
+    // The tag of its concrete type, which type queries read (see ComponentKind).
+    detail::ComponentKind* kind_ = nullptr;
+
+    template <class T>
+    friend T* ComponentCast(Component* c);
 
 public:
     // Records which per-frame calls the concrete type T overrides (`&T::Update` names Component's own
     // function unless T or a base between declares one); AddComponent and the registry call it.
     template <class T>
     static void DescribeCallbacks(Component& c) {
+        c.kind_ = &detail::kKindOf<T>;
         if constexpr (requires { &T::Update; })
             c.hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         if constexpr (requires { &T::LateUpdate; })
@@ -104,5 +111,23 @@ public:
         // Otherwise T declares the call out of reach, which makes it an override: the flag stays on.
     }
 };
+
+// The component as a T (its own type, a base or an interface of it); nullptr when it is none, or null.
+template <class T>
+T* ComponentCast(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Component, Plain>) {
+        if (c->kind_ == &detail::kKindOf<Plain>) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<Plain>)
+            if (c->kind_) return nullptr;
+    }
+    constexpr detail::DynamicCast kCast = [](Component& x) -> void* { return dynamic_cast<Plain*>(&x); };
+    return static_cast<T*>(detail::KnownCast(*c, c->kind_, &detail::kQueryKey<Plain>, kCast));
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace platform

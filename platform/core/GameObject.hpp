@@ -90,7 +90,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) return t;
         return nullptr;
     }
     template <class T>
@@ -112,7 +112,7 @@ public:
     void ForEachInChildren(bool includeInactive, Fn&& fn) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) fn(*t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) fn(*t);
         for (auto& child : children_) child->ForEachInChildren<T>(includeInactive, fn);
     }
     std::size_t componentCount() const { return components_.size(); }
@@ -126,7 +126,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending()) {
                 out.push_back(t);
                 if (firstOnly) return;
             }

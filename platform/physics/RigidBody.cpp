@@ -81,7 +81,7 @@ void RigidBody::OnDestroy() {
 Collider* RigidBody::FindFreeCollider(const Collider* except) const {
     GameObject& go = gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        auto* c = dynamic_cast<Collider*>(go.GetComponentAt(i));
+        auto* c = ComponentCast<Collider>(go.GetComponentAt(i));
         if (c && c != except && c->inWorld() && !c->attachedRigidBody()) return c;
     }
     return nullptr;

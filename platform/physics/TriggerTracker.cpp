@@ -25,7 +25,7 @@ void Notify(Collider& self, Collider& other, bool enter) {
     // By index: a listener may add components to its object while it is told.
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         Component* c = go.GetComponentAt(i);
-        auto* listener = dynamic_cast<TriggerListener*>(c);
+        auto* listener = ComponentCast<TriggerListener>(c);
         if (!listener || !c->isActiveAndEnabled()) continue;
         if (enter)
             listener->OnTriggerEnter(other);

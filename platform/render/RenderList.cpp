@@ -27,16 +27,16 @@ struct Gathered {
 
 void Gather(Component* c, Gathered& g, RenderList& out) {
     if (!c->isActiveAndEnabled()) return;
-    if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+    if (auto* mesh = ComponentCast<MeshRenderer>(c)) {
         g.meshes.push_back(mesh);
-    } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+    } else if (auto* cam = ComponentCast<Camera>(c)) {
         if (!g.firstCamera) g.firstCamera = cam;
         if (!g.mainCamera && cam->mainCamera) g.mainCamera = cam;
-    } else if (auto* light = dynamic_cast<Light*>(c)) {
+    } else if (auto* light = ComponentCast<Light>(c)) {
         g.lights.push_back(light);
-    } else if (auto* sky = dynamic_cast<SkyMaterial*>(c)) {
+    } else if (auto* sky = ComponentCast<SkyMaterial>(c)) {
         if (!out.sky || SkyOutranks(*sky, *out.sky)) out.sky = sky;
-    } else if (auto* fx = dynamic_cast<ParticleEmitter*>(c)) {
+    } else if (auto* fx = ComponentCast<ParticleEmitter>(c)) {
         if (fx->liveCount() > 0) out.particles.push_back(fx);
     }
 }
@@ -48,7 +48,7 @@ glm::vec3 Rgb(const glm::vec4& c) {
 // A model view's models are drawn by the UI, in its rectangle.
 bool ShownByUi(const GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (dynamic_cast<const ModelView*>(o.GetComponentAt(i))) return true;
+        if (ComponentCast<const ModelView>(o.GetComponentAt(i))) return true;
     return false;
 }
 

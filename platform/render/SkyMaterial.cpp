@@ -40,7 +40,7 @@ SkyMaterial* SkyMaterial::Current(World& world) {
     SkyMaterial* best = nullptr;
     ForEachActiveObject(world, [&best](GameObject& o) {
         for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            auto* sky = dynamic_cast<SkyMaterial*>(o.GetComponentAt(i));
+            auto* sky = ComponentCast<SkyMaterial>(o.GetComponentAt(i));
             if (!sky || !sky->isActiveAndEnabled()) continue;
             if (!best || SkyOutranks(*sky, *best)) best = sky;
         }

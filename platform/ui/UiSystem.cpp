@@ -40,7 +40,7 @@ void AppendDrawPosition(const World& world, const GameObject& o, std::vector<int
 
 void CollectLive(GameObject& o, std::vector<Canvas*>& out) {
     for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* c = dynamic_cast<Canvas*>(o.GetComponentAt(i)); c && c->isActiveAndEnabled())
+        if (auto* c = ComponentCast<Canvas>(o.GetComponentAt(i)); c && c->isActiveAndEnabled())
             out.push_back(c);
     for (std::size_t i = 0; i < o.childCount(); ++i) CollectLive(*o.GetChild(i), out);
 }
@@ -70,7 +70,7 @@ bool BlocksTaps(const GameObject& o, Button*& button) {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.GetComponentAt(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<Button*>(c)) button = b;
+        if (auto* b = ComponentCast<Button>(c)) button = b;
     }
     if (button) return true;
     const auto* rt = o.GetComponent<RectTransform>();
@@ -147,7 +147,7 @@ void UiSystem::Paint(UiPainter& painter) {
                 ctx.painter.SetClip(space.clipped() ? &clip : nullptr);
             }
             for (std::size_t i = 0; i < o.componentCount(); ++i) {
-                auto* g = dynamic_cast<UiGraphic*>(o.GetComponentAt(i));
+                auto* g = ComponentCast<UiGraphic>(o.GetComponentAt(i));
                 if (g && g->isActiveAndEnabled()) g->Paint(ctx, space);
             }
         });
@@ -177,12 +177,12 @@ PressLayer::Hit UiSystem::HitTestPress(glm::vec2 screenPoint) const {
 }
 
 bool UiSystem::CanClick(const Component& control) const {
-    const auto* button = dynamic_cast<const Button*>(&control);
+    const auto* button = ComponentCast<const Button>(&control);
     return button && button->clickable();
 }
 
 void UiSystem::Click(Component& control) {
-    if (auto* button = dynamic_cast<Button*>(&control)) button->Click();
+    if (auto* button = ComponentCast<Button>(&control)) button->Click();
 }
 
 }  // namespace platform
