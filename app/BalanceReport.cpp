@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Autoplay.hpp"
+#include "app/CoreCount.hpp"
 #include "app/Recording.hpp"
 #include "app/ReportFiles.hpp"
 #include "app/RunFolder.hpp"
@@ -216,7 +217,7 @@ std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, int leve
         style.seed = seed;
         runs[static_cast<std::size_t>(run)] = PlayOnce(o, level, weapon, seed, style);
     };
-    const int jobs = std::clamp(o.jobs, 1, o.runs);
+    const int jobs = std::clamp(o.jobs > 0 ? o.jobs : CoreCount(), 1, o.runs);
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j)
         threads.emplace_back([&, j] {

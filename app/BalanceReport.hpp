@@ -20,7 +20,7 @@ struct ReportOptions {
     std::string out = "report";
     int levels = 0;  // play only the first this many levels (0: all)
     std::uint32_t seed = 1;
-    int jobs = 1;  // threads playing a level's runs side by side
+    int jobs = 0;  // threads playing a level's runs side by side (0: every core)
     std::string contentDir = RL_CONTENT_DIR;
     // Game seconds a run may spend on one level, retries included: a person may wait as long as they
     // like for a window, so only a bot that never finds one should reach it.

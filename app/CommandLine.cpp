@@ -90,8 +90,14 @@ Command ParseCommandLine(int argc, char** argv) {
         ->check(Number(0, kLongestRun));
     cli.add_option("--seed", o.seed, "Seed for anything random")->check(Whole(0, kLargestSeed));
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
-    cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
-        ->needs(autoplay);
+    auto* allLevels =
+        cli.add_flag("--all-levels", o.allLevels, "With --autoplay: play every level once from fresh data")
+            ->needs(autoplay);
+    cli.add_option("--jobs,-j", o.jobs,
+                   "With --all-levels --headless: levels played side by side, each in its own world "
+                   "(default: every core)")
+        ->check(Whole(1, 256))
+        ->needs(allLevels);
     cli.add_flag("--no-ads", o.noAds, "Interstitial ads never load; play goes on as if none was available");
     auto* record = cli.add_option("--record", o.record, "Write every input of the run to FILE (JSON lines)")
                        ->check(NonEmptyPath("a file"));
@@ -118,7 +124,9 @@ Command ParseCommandLine(int argc, char** argv) {
     report->add_option("--out", c.report.out, "Directory for index.html and levels.csv")
         ->check(NonEmptyPath("a directory"));
     report->add_option("--levels", c.report.levels, "Only the first this many levels")->check(Whole(1, 1000));
-    report->add_option("--jobs,-j", c.report.jobs, "Threads playing a level's runs side by side")
+    report
+        ->add_option("--jobs,-j", c.report.jobs,
+                     "Threads playing a level's runs side by side (default: every core)")
         ->check(Whole(1, 64));
     report->add_option("--seed", c.report.seed, "Seed of the bot's timing")->check(Whole(0, kLargestSeed));
 

@@ -54,8 +54,8 @@ std::optional<Recording> LoadReplay(const std::string& path, const std::string& 
     return r;
 }
 
-// Bad content stops the program before any frame runs: the scene it starts with and the level scene
-// that the loading screen builds later, whose fault would otherwise show only mid-game.
+}  // namespace
+
 bool CheckScenes(const std::string& scene, const std::string& contentDir) {
     const std::string level = game::LoadingPanel::kLevelScene;
     if (scene == level) {
@@ -68,6 +68,8 @@ bool CheckScenes(const std::string& scene, const std::string& contentDir) {
     const bool startOk = CheckScene(scene, contentDir, false);
     return CheckScene(level, contentDir, true) && startOk;
 }
+
+namespace {
 
 platform::EngineConfig ConfigFor(const RunOptions& o) {
     platform::EngineConfig config;

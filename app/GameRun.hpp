@@ -22,6 +22,11 @@ namespace app {
 class Autoplay;
 class ContentWatch;
 
+// Bad content stops the program before any frame runs: the scene it starts with and the level scene
+// that the loading screen builds later, whose fault would otherwise show only mid-game. False (after
+// logging every problem) when either has one.
+bool CheckScenes(const std::string& scene, const std::string& contentDir);
+
 class GameRun {
 public:
     // Checks the content, opens the engine and loads the first scene; nullptr when the run cannot

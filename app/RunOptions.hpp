@@ -29,6 +29,7 @@ struct RunOptions {
     std::string hashTrace;   // write the state's part hashes after every frame to this file
     std::string contentDir;  // empty: the content folder the program was built with
     bool watch = false;      // reload content files as they change
+    int jobs = 0;            // levels of --all-levels --headless played side by side (0: every core)
 };
 
 // The exit code of a replay that played but had no world hash to compare (see CompareReplay).
