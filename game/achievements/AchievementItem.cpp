@@ -96,8 +96,8 @@ void AchievementItem::Init(const AchievementItemData& data) {
     nextToReveal = data.nextToReveal;
 }
 
-std::int32_t AchievementItem::ProgressOf(AchievementKey key) {
-    const UserDataManager* store = UserDataManager::Instance();
+std::int32_t AchievementItem::ProgressOf(AchievementKey key) const {
+    const UserDataManager* store = UserDataManager::In(world());
     switch (key) {
         case AchievementKey::Score:
             return store->HighScore();
@@ -128,7 +128,7 @@ void AchievementItem::UpdateProgress() {
     } else {
         if (bg_) bg_->color = achievedColor;
         achieved_ = true;
-        UserDataManager* store = UserDataManager::Instance();
+        UserDataManager* store = UserDataManager::In(world());
         if (!Holds(store->GoalAchieved(), codeName)) store->AddGoalAchieved(codeName);
         if (Holds(store->RewardClaimed(), codeName)) {
             claimed_ = true;
@@ -143,17 +143,17 @@ void AchievementItem::UpdateProgress() {
 }
 
 void AchievementItem::ClaimReward() {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     // A second press that arrives before the button is gone (two clicks in one frame, a binding and a
     // listener) finds the reward recorded and pays nothing.
     if (Holds(store->RewardClaimed(), codeName)) return;
     if (auto* sound = gameObject().GetComponent<platform::TransitionSet>()) sound->Begin();
     store->AddRewardClaimed(codeName);
     store->UpdateMoney(reward);
-    GameManager::Instance()->GemRewarded({codeName, reward});
+    GameManager::In(world())->GemRewarded({codeName, reward});
     if (claimButton) claimButton->SetActive(false);
     store->SaveData();
-    if (AchievementManager* list = AchievementManager::Instance()) list->UpdateList();
+    if (AchievementManager* list = AchievementManager::In(world())) list->UpdateList();
 }
 
 }  // namespace game

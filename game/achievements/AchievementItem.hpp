@@ -49,7 +49,7 @@ public:
     void ClaimReward();
 
     // The progress value `key` reads from the store.
-    static std::int32_t ProgressOf(AchievementKey key);
+    std::int32_t ProgressOf(AchievementKey key) const;
 
 protected:
     void Awake() override;

@@ -57,7 +57,7 @@ void AchievementManager::Awake() {
 }
 
 void AchievementManager::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&AchievementManager::HideNotify>(links, hub->OnShotFirstTarget, this);
     // The main menu shows at every level start: the rows and the dot are right whenever it is seen.
@@ -81,7 +81,7 @@ void AchievementManager::BuildList() {
 void AchievementManager::UpdateList() {
     RefreshRows();
     // Every refresh writes the file, so a goal newly recorded in GoalAchieved is kept.
-    UserDataManager::Instance()->SaveData();
+    UserDataManager::In(world())->SaveData();
 }
 
 void AchievementManager::RefreshRows() {

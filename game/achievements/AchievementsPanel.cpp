@@ -8,7 +8,7 @@
 namespace game {
 
 void AchievementsPanel::OnEnable() {
-    if (AchievementManager* list = AchievementManager::Instance()) list->UpdateList();
+    if (AchievementManager* list = AchievementManager::In(world())) list->UpdateList();
     // The panel opens on the top of the list, where rewards waiting to be claimed sort, whatever the
     // player scrolled to last time.
     if (auto* scroll = gameObject().GetComponentInChildren<platform::ScrollList>(true))

@@ -14,7 +14,7 @@ void Env::Fields(platform::FieldVisitor& v) {
 }
 
 void Env::Connect(platform::Connections& links) {
-    if (auto* hub = GameManager::Instance()) Subscribe<&Env::SetEnv>(links, hub->OnLoadEnv, this);
+    if (auto* hub = GameManager::In(world())) Subscribe<&Env::SetEnv>(links, hub->OnLoadEnv, this);
 }
 
 void Env::SetEnv(EnvironmentKey levelEnv) {

@@ -31,7 +31,7 @@ void GameManager::Start() {
 }
 
 void GameManager::WeaponChanged() {
-    const int weapon = UserDataManager::Instance()->GunID();
+    const int weapon = UserDataManager::In(world())->GunID();
     OnWeaponChange.Raise(weapon);
     OnWeaponChangeDone.Raise(weapon);
 }
@@ -42,7 +42,7 @@ void GameManager::TargetChanged() {
 }
 
 void GameManager::SetUsingTarget(int overrideID) {
-    const int id = overrideID <= 1 ? UserDataManager::Instance()->TargetID() : overrideID;
+    const int id = overrideID <= 1 ? UserDataManager::In(world())->TargetID() : overrideID;
     TargetIDForTheLevel = id >= 1 && id <= kSkins ? id : 1;
     // A record from another writer may hold any int; warn once a run, not once a station.
     if (TargetIDForTheLevel != id && !warnedUnknownSkin_) {
@@ -54,7 +54,7 @@ void GameManager::SetUsingTarget(int overrideID) {
 void GameManager::LevelStart() {
     OnLevelAboutToStart.Raise();
     currentTargetID = 0;
-    gameScore = UserDataManager::Instance()->HighScore();
+    gameScore = UserDataManager::In(world())->HighScore();
     gemCollected = 0;
     bestBeaten = false;
     CallNextTarget(false);
@@ -83,7 +83,7 @@ void GameManager::DelayShowTarget() {
 
 void GameManager::PlayerFire() {
     OnPlayerFireBegan.Raise();
-    if (currentTargetID == 1) OnShotFirstTarget.Raise(UserDataManager::Instance()->PlayerLevel());
+    if (currentTargetID == 1) OnShotFirstTarget.Raise(UserDataManager::In(world())->PlayerLevel());
 }
 
 void GameManager::UpdateGameScore(int scoreToAdd) {
@@ -92,7 +92,7 @@ void GameManager::UpdateGameScore(int scoreToAdd) {
 }
 
 void GameManager::DestroyTarget() {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     UpdateGameScore(store->PlayerLevel());
     store->IncreaseTargetHit();
     OnDestroyTarget.Raise(currentTargetID);
@@ -100,19 +100,19 @@ void GameManager::DestroyTarget() {
 
 void GameManager::GemHit() {
     SaturatingIncrement(gemCollected);
-    UserDataManager::Instance()->IncreaseGemHit();
+    UserDataManager::In(world())->IncreaseGemHit();
     OnGemHit.Raise(gemCollected);
 }
 
 void GameManager::LevelFailed() {
     OnLevelFailed.Raise(
-        {.level = UserDataManager::Instance()->PlayerLevel(), .score = gameScore, .gems = gemCollected});
+        {.level = UserDataManager::In(world())->PlayerLevel(), .score = gameScore, .gems = gemCollected});
 }
 
 void GameManager::LevelComplete() {
     // Replaying the last level after finishing them all pays nothing.
-    LevelManager* level = LevelManager::Instance();
-    UserDataManager* store = UserDataManager::Instance();
+    LevelManager* level = LevelManager::In(world());
+    UserDataManager* store = UserDataManager::In(world());
     LevelResult result{.level = store->PlayerLevel(), .score = gameScore, .gems = gemCollected};
     if (!level || !level->ReplayMaxLevel()) {
         result.paid = true;

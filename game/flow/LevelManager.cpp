@@ -29,7 +29,7 @@ bool LevelManager::InitLevelGP() {
         spdlog::error("level: the level scene has no level roots; nothing to play");
         return false;
     }
-    const int p = UserDataManager::Instance()->PlayerLevel();
+    const int p = UserDataManager::In(world())->PlayerLevel();
     // A damaged record could hold a level below 1: play the first root rather than index out of range.
     levelToPlay = p < 0 ? 0 : p;
     if (p == n - 1) {
@@ -42,7 +42,7 @@ bool LevelManager::InitLevelGP() {
         if (root) root->gameObject().SetActive(false);
     LevelLoader* chosen = levelRoots[levelToPlay].Get();
     chosen->gameObject().SetActive(true);
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     hub->LoadEnv(chosen->useEnv);
     hub->SetUsingTarget(chosen->targetIDOverride);
     hub->LevelStart();

@@ -31,7 +31,7 @@ void LoadingPanel::Awake() {
 }
 
 void LoadingPanel::OnEnable() {
-    GameManager::Instance()->LoadingScreenBegan();
+    GameManager::In(world())->LoadingScreenBegan();
     // Two scenes: the start scene and the copy played last. The first start has only one.
     if (world().sceneCount() == 2) world().UnloadSceneAsync(kLevelScene);
     platform::GameObject* fill = bar.Get();
@@ -59,7 +59,7 @@ void LoadingPanel::BarFilled() {
     }
     // Hidden first, so the handlers of the done event see the loading screen already gone.
     gameObject().SetActive(false);
-    GameManager::Instance()->LoadingScreenDone();
+    GameManager::In(world())->LoadingScreenDone();
 }
 
 void LoadingPanel::Update() {

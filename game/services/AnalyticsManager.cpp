@@ -24,7 +24,7 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&AnalyticsManager::StartPlay>(links, hub->OnShotFirstTarget, this);
     Subscribe<&AnalyticsManager::LevelFailed>(links, hub->OnLevelFailed, this);
@@ -59,7 +59,7 @@ void AnalyticsManager::InitializeLogger() {
 }
 
 int AnalyticsManager::PlayerLevel() const {
-    return UserDataManager::Instance()->PlayerLevel();
+    return UserDataManager::In(world())->PlayerLevel();
 }
 
 void AnalyticsManager::StartPlay(int level) {

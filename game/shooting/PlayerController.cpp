@@ -59,7 +59,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&PlayerController::TakeOut>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&PlayerController::TakeOut>(links, hub->OnWeaponChangeDone, this);
@@ -72,7 +72,7 @@ void PlayerController::Connect(platform::Connections& links) {
 
 void PlayerController::Fire() {
     if (!readyToFire) return;
-    GameManager::Instance()->PlayerFire();
+    GameManager::In(world())->PlayerFire();
     PlayShotEffects();
     Resolve(CastShot());
     readyToFire = false;
@@ -113,7 +113,7 @@ PlayerController::ShotPreview PlayerController::PreviewShot() const {
 
 // Obstacle first, wherever it stands on the ray; then the target, and only with it the gem.
 void PlayerController::Resolve(const ShotResult& shot) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (shot.obstacle) {
         PlaceEffect(shotMissedFX.Get(), shot.point);
         shot.obstacle->Flash();
@@ -134,7 +134,7 @@ void PlayerController::PlaceEffect(platform::GameObject* fx, const glm::vec3& at
 }
 
 float PlayerController::RayLength() const {
-    return GameManager::Instance()->targetDistance * kRayReach;
+    return GameManager::In(world())->targetDistance * kRayReach;
 }
 
 // The camera travels with the player; without one (a bare test rig) the player's own position serves.
@@ -146,15 +146,15 @@ glm::vec3 PlayerController::RayOrigin() const {
 // ---- advancing ---------------------------------------------------------------------
 
 void PlayerController::MoveForward(int currentTargetID) {
-    const float distance = GameManager::Instance()->targetDistance;
+    const float distance = GameManager::In(world())->targetDistance;
     platform::TweenSettings s;
     if (currentTargetID > 1) {
         s.duration = forwardSpeed;
         s.delay = forwardDelay;
     }
     s.owner = identity();
-    s.onComplete = [] {
-        if (GameManager* hub = GameManager::Instance()) hub->PlayerOnPosition();
+    s.onComplete = [w = &world()] {
+        if (GameManager* hub = GameManager::In(*w)) hub->PlayerOnPosition();
     };
     const float z = distance * static_cast<float>(currentTargetID - 1) + playerInitialOffset;
     platform::TweenPositionAxis(*platform::TweenManager::Of(world()), transform(), platform::Axis::Z, z,
@@ -184,7 +184,7 @@ void PlayerController::FireUnAvailable() {
 // ---- the weapon --------------------------------------------------------------------
 
 void PlayerController::TakeOut() {
-    WeaponsManager* weapons = WeaponsManager::Instance();
+    WeaponsManager* weapons = WeaponsManager::In(world());
     if (!weapons) return;
     weapons->SetActiveWeapon();
     armAnimationController = weapons->GetActiveAnimator();
@@ -193,7 +193,7 @@ void PlayerController::TakeOut() {
 }
 
 void PlayerController::SetFirePower() {
-    firePower = WeaponsManager::Instance()->GetWeaponPower(-1);
+    firePower = WeaponsManager::In(world())->GetWeaponPower(-1);
 }
 
 }  // namespace game

@@ -42,14 +42,14 @@ void WeaponItemButton::Awake() {
 }
 
 void WeaponItemButton::Connect(platform::Connections& links) {
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::In(world()))
         Subscribe<&WeaponItemButton::UpdateIconStatus>(links, hub->OnWeaponChange, this);
 }
 
 void WeaponItemButton::OnEnable() {
     UpdateIconStatus();
     // The shop opens on the equipped weapon.
-    SetSelected(UserDataManager::Instance()->GunID() == weaponID);
+    SetSelected(UserDataManager::In(world())->GunID() == weaponID);
     if (!clickAttached_) {
         if (auto* button = gameObject().GetComponent<platform::Button>()) {
             const platform::Ref<WeaponItemButton> self(this);
@@ -60,11 +60,11 @@ void WeaponItemButton::OnEnable() {
         }
     }
     if (auto* label = PriceLabel(gameObject()))
-        label->SetText(std::to_string(WeaponsManager::Instance()->GetWeaponCost(weaponID)));
+        label->SetText(std::to_string(WeaponsManager::In(world())->GetWeaponCost(weaponID)));
 }
 
 void WeaponItemButton::UpdateIconStatus() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     const auto owned = store->AvailableGunIDs();
     const bool equipped = store->GunID() == weaponID;
     const bool forSale = !equipped && std::find(owned.begin(), owned.end(), weaponID) == owned.end();
@@ -76,7 +76,7 @@ void WeaponItemButton::UpdateIconStatus() {
 
 void WeaponItemButton::ClickWeaponIcon() {
     SelectAmongSiblings();
-    WeaponsManager::Instance()->ShowMenuModel(weaponID);
+    WeaponsManager::In(world())->ShowMenuModel(weaponID);
 }
 
 void WeaponItemButton::SelectAmongSiblings() {

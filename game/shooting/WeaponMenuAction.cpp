@@ -9,14 +9,14 @@
 namespace game {
 
 void WeaponMenuAction::Use(int weaponID) {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     store->UpdateGunID(weaponID);
-    GameManager::Instance()->WeaponChanged();
+    GameManager::In(world())->WeaponChanged();
     store->SaveData();
 }
 
 bool WeaponMenuAction::Buy(int weaponID, int cost) {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     if (!store->UpdateMoney(-cost)) {
         ShowRefusal(weaponID);
         return false;
@@ -26,7 +26,7 @@ bool WeaponMenuAction::Buy(int weaponID, int cost) {
     // The bought weapon's tile reads "Owned" at once, not its price with a gem until the next equip.
     if (platform::GameObject* shop = gameObject().parent())
         for (auto* tile : shop->GetComponentsInChildren<WeaponItemButton>(false)) tile->UpdateIconStatus();
-    GameManager::Instance()->GemSpent({ItemKind::Weapon, weaponID, cost});
+    GameManager::In(world())->GemSpent({ItemKind::Weapon, weaponID, cost});
     return true;
 }
 

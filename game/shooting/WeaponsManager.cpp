@@ -22,8 +22,8 @@ platform::TweenAnimation* TweenOf(const WeaponConfig& w) {
     return w.menuModel ? w.menuModel->GetComponent<platform::TweenAnimation>() : nullptr;
 }
 
-bool Owns(int weaponID) {
-    const auto owned = UserDataManager::Instance()->AvailableGunIDs();
+bool Owns(const UserDataManager& store, int weaponID) {
+    const auto owned = store.AvailableGunIDs();
     return std::find(owned.begin(), owned.end(), weaponID) != owned.end();
 }
 
@@ -64,7 +64,7 @@ void WeaponsManager::Awake() {
 }
 
 int WeaponsManager::Resolve(int weaponID) const {
-    const int id = weaponID >= 1 ? weaponID : UserDataManager::Instance()->GunID();
+    const int id = weaponID >= 1 ? weaponID : UserDataManager::In(world())->GunID();
     if (id >= 1 && static_cast<std::size_t>(id) < weaponConfig.size()) return id;
     if (!warnedUnknownId_) {
         spdlog::warn("weapons: no weapon {} in the catalogue (1 to {}); playing with weapon 1", id,
@@ -116,7 +116,7 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
     const int id = Resolve(weaponID);
     if (!actionButton) return;
     platform::GameObject& object = actionButton->gameObject();
-    if (id == UserDataManager::Instance()->GunID()) {
+    if (id == UserDataManager::In(world())->GunID()) {
         object.SetActive(false);
         return;
     }
@@ -126,7 +126,7 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
     if (actionListener_ != 0) button->RemoveListener(actionListener_);
     actionListener_ = 0;
 
-    const bool owned = Owns(id);
+    const bool owned = Owns(*UserDataManager::In(world()), id);
     if (platform::GameObject* text = object.Find("Text"))
         if (auto* label = text->GetComponent<platform::LocalizedText>())
             label->SetTerm(owned ? "Use" : "Buy");

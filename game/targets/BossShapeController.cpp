@@ -54,13 +54,13 @@ void BossShapeController::Destroy() {
         explosionFX->transform().SetPosition(transform().position());
         explosionFX->SetActive(true);
     }
-    if (ExplodeManager* explode = ExplodeManager::Instance()) explode->BossExplode(transform(), bossType);
+    if (ExplodeManager* explode = ExplodeManager::In(world())) explode->BossExplode(transform(), bossType);
     ShakeCamera();
     gameObject().SetActive(false);
 }
 
 void BossShapeController::ShakeCamera() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     if (store && !store->Vibrate()) return;
     platform::Camera* camera = platform::Camera::main(world());
     auto* tweens = platform::TweenManager::Of(world());

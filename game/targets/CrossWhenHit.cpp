@@ -13,7 +13,7 @@ void CrossWhenHit::Awake() {
 }
 
 void CrossWhenHit::Connect(platform::Connections& links) {
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::In(world()))
         Subscribe<&CrossWhenHit::StartAnimation>(links, hub->OnHitTarget, this);
 }
 

@@ -51,7 +51,7 @@ void ExplodeManager::Awake() {
 // Subscribed from the level scene, so within the loading-done dispatch this runs after the start
 // scene's level start has set the level's skin.
 void ExplodeManager::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&ExplodeManager::ResetID>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&ExplodeManager::ResetID>(links, hub->OnTargetChange, this);
@@ -65,7 +65,7 @@ ExplodeManager::SetList& ExplodeManager::ListForSkin(int skinID) {
 }
 
 void ExplodeManager::ResetID() {
-    const GameManager* hub = GameManager::Instance();
+    const GameManager* hub = GameManager::In(world());
     curID = 0;
     FragmentRoot = ListForSkin(hub ? hub->TargetIDForTheLevel : 1);
 }

@@ -32,12 +32,12 @@ void Target::Awake() {
     if (!obstacles) spdlog::warn("targets: station '{}' has no \"Obstacles\" child", gameObject().Path());
     PlaceOnTrack();
     if (isFinal)
-        if (GameManager* hub = GameManager::Instance()) hub->FinalStationPlaced(targetID);
+        if (GameManager* hub = GameManager::In(world())) hub->FinalStationPlaced(targetID);
     TakeShape();
 }
 
 void Target::PlaceOnTrack() {
-    const GameManager* hub = GameManager::Instance();
+    const GameManager* hub = GameManager::In(world());
     const float spacing = hub ? hub->targetDistance : 9.0f;
     transform().SetPosition({0.0f, 0.0f, spacing * static_cast<float>(targetID)});
 }
@@ -51,7 +51,7 @@ void Target::TakeShape() {
                          gameObject().Path());
         return;
     }
-    const LevelManager* level = LevelManager::Instance();
+    const LevelManager* level = LevelManager::In(world());
     platform::GameObject* tmpl = level ? level->TargetTemplate.Get() : nullptr;
     if (!tmpl) {
         spdlog::warn("targets: station '{}' finds no TargetTemplate on the level manager",
@@ -69,7 +69,7 @@ void Target::TakeShape() {
 }
 
 void Target::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&Target::showTarget>(links, hub->OnShowTarget, this);
     Subscribe<&Target::targetChanged>(links, hub->OnTargetChangeDone, this);
@@ -91,14 +91,14 @@ void Target::showObstacles(int ID) {
         RestartAll(ActiveTweensUnder(*obstacles));
     }
     if (isFinal)
-        if (GameManager* hub = GameManager::Instance()) hub->ReachFinalTarget();
+        if (GameManager* hub = GameManager::In(world())) hub->ReachFinalTarget();
 }
 
 void Target::showTarget(int ID) {
     if (ID != targetID) return;
     if (IShotable* shape = shotableController()) shape->ShowUpWithMotion();
     if (lifeValue > 0.0f)
-        if (GameManager* hub = GameManager::Instance()) hub->TargetLifeShown({targetID, 1.0f});
+        if (GameManager* hub = GameManager::In(world())) hub->TargetLifeShown({targetID, 1.0f});
 }
 
 void Target::targetChanged() {
@@ -119,7 +119,7 @@ void Target::Hit(float firePower) {
     if (IShotable* shape = shotableController()) shape->Hit();
     // A positive life left after a hit implies a positive full life, so the division is safe.
     if (lifeValue > 0.0f)
-        if (GameManager* hub = GameManager::Instance())
+        if (GameManager* hub = GameManager::In(world()))
             hub->TargetLifeLost({targetID, curLifeValue / lifeValue});
 }
 
@@ -127,7 +127,7 @@ void Target::Hit(float firePower) {
 void Target::Break() {
     if (IShotable* shape = shotableController()) shape->Destroy();
     StopMotion();
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     hub->TargetLifeLost({targetID, 0.0f});
     hub->DestroyTarget();

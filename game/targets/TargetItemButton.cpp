@@ -21,8 +21,8 @@ void Show(platform::GameObject* child, bool on) {
     if (child) child->SetActive(on);
 }
 
-bool Owns(int skinID) {
-    const auto owned = UserDataManager::Instance()->AvailableTargetIDs();
+bool Owns(const UserDataManager& store, int skinID) {
+    const auto owned = store.AvailableTargetIDs();
     return std::find(owned.begin(), owned.end(), skinID) != owned.end();
 }
 
@@ -47,7 +47,7 @@ void TargetItemButton::Validate(platform::ContentErrors& out) const {
 }
 
 void TargetItemButton::Connect(platform::Connections& links) {
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::In(world()))
         Subscribe<&TargetItemButton::UpdateStatus>(links, hub->OnTargetChange, this);
 }
 
@@ -65,7 +65,7 @@ void TargetItemButton::OnEnable() {
 
 void TargetItemButton::UpdateStatus() {
     platform::GameObject& self = gameObject();
-    if (UserDataManager::Instance()->TargetID() == targetID) {
+    if (UserDataManager::In(world())->TargetID() == targetID) {
         Show(self.Find("Using"), true);
         Show(self.Find("Diamond"), false);
         Show(self.Find("Price"), false);
@@ -73,7 +73,7 @@ void TargetItemButton::UpdateStatus() {
         return;
     }
     Show(self.Find("Using"), false);
-    if (Owns(targetID)) {
+    if (Owns(*UserDataManager::In(world()), targetID)) {
         Show(self.Find("Diamond"), false);
         Show(self.Find("Price"), false);
         isLocking = false;
@@ -88,11 +88,11 @@ void TargetItemButton::UpdateStatus() {
 }
 
 void TargetItemButton::ClickTarget() {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     if (isLocking) {
         if (!store->UpdateMoney(-cost)) return;
         store->AddAvailableTargetID(targetID);
-        GameManager::Instance()->GemSpent({ItemKind::Target, targetID, cost});
+        GameManager::In(world())->GemSpent({ItemKind::Target, targetID, cost});
     } else if (targetID == store->TargetID()) {
         return;
     }
@@ -102,8 +102,8 @@ void TargetItemButton::ClickTarget() {
 // The order matters: the skin-change handlers read TargetIDForTheLevel, which SetUsingTarget fills from
 // the TargetID set just before; only the final SaveData puts money, owned list and skin on disk.
 void TargetItemButton::Equip() {
-    UserDataManager* store = UserDataManager::Instance();
-    GameManager* hub = GameManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
+    GameManager* hub = GameManager::In(world());
     store->UpdateTargetID(targetID);
     hub->SetUsingTarget(0);
     hub->TargetChanged();

@@ -17,7 +17,7 @@ void TargetShapeController::Fields(platform::FieldVisitor& v) {
 }
 
 void TargetShapeController::Connect(platform::Connections& links) {
-    if (GameManager* hub = GameManager::Instance())
+    if (GameManager* hub = GameManager::In(world()))
         Subscribe<&TargetShapeController::SetActiveTargetShape>(links, hub->OnTargetChange, this);
 }
 
@@ -32,7 +32,7 @@ platform::GameObject* TargetShapeController::SkinFor(int skinID) {
 }
 
 void TargetShapeController::SetActiveTargetShape() {
-    const GameManager* hub = GameManager::Instance();
+    const GameManager* hub = GameManager::In(world());
     shapeReference = SkinFor(hub ? hub->TargetIDForTheLevel : 1);
     for (auto& skin : targetSkins)
         if (skin) skin->SetActive(false);
@@ -49,7 +49,7 @@ void TargetShapeController::Hit() {
 }
 
 void TargetShapeController::Destroy() {
-    if (ExplodeManager* explode = ExplodeManager::Instance()) explode->Explode(transform());
+    if (ExplodeManager* explode = ExplodeManager::In(world())) explode->Explode(transform());
     if (shapeReference) shapeReference->SetActive(false);
 }
 

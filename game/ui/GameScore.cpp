@@ -16,7 +16,7 @@ void GameScore::Awake() {
 }
 
 void GameScore::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&GameScore::ShowHighScore>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&GameScore::UpdateScoreText>(links, hub->OnPlayerFireBegan, this);
@@ -24,11 +24,11 @@ void GameScore::Connect(platform::Connections& links) {
 }
 
 void GameScore::ShowHighScore() {
-    if (text) text->SetText(std::to_string(UserDataManager::Instance()->HighScore()));
+    if (text) text->SetText(std::to_string(UserDataManager::In(world())->HighScore()));
 }
 
 void GameScore::UpdateScoreText() {
-    ShowScore(GameManager::Instance()->gameScore);
+    ShowScore(GameManager::In(world())->gameScore);
 }
 
 void GameScore::ShowScore(int score) {

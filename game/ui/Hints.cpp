@@ -34,7 +34,7 @@ void Hints::Awake() {
 }
 
 void Hints::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&Hints::ShowTapToShoot>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&Hints::HideTapToShoot>(links, hub->OnPlayerFireBegan, this);
@@ -65,8 +65,8 @@ void Hints::ShowTapToShoot() {
 
 void Hints::HideTapToShoot() {
     Show(tapToShoot.Get(), false);
-    const GameManager* hub = GameManager::Instance();
-    if (UserDataManager::Instance()->PlayerLevel() != 1) return;
+    const GameManager* hub = GameManager::In(world());
+    if (UserDataManager::In(world())->PlayerLevel() != 1) return;
     Show(gameObject().Find("Avoid"), hub->currentTargetID == 1);
 }
 

@@ -34,7 +34,7 @@ void LevelComplete::OnEnable() {
 
 void LevelComplete::ChooseContent() {
     // Without a level scene there is no last level to speak of: the normal content shows.
-    const LevelManager* levels = LevelManager::Instance();
+    const LevelManager* levels = LevelManager::In(world());
     const bool last = levels && (levels->LastLevel() || levels->ReplayMaxLevel());
     platform::GameObject& panel = gameObject();
     Show(panel.Find("LastLevel"), last);
@@ -48,14 +48,14 @@ void LevelComplete::BindRateButton() {
     platform::GameObject* rate = gameObject().Find("LastLevel/RateButton");
     auto* button = rate ? rate->GetComponent<platform::Button>() : nullptr;
     if (!button) return;
-    button->AddListener([] {
-        if (UIManager* ui = UIManager::Instance()) ui->OnClickRateUs();
+    button->AddListener([w = &world()] {
+        if (UIManager* ui = UIManager::In(*w)) ui->OnClickRateUs();
     });
     rateBound_ = true;
 }
 
 void LevelComplete::ShowResults() {
-    const GameManager* hub = GameManager::Instance();
+    const GameManager* hub = GameManager::In(world());
     if (!hub) return;
     // Appended, not "+" + string: GCC 12's optimiser warns falsely (-Wrestrict) on that form.
     std::string gems = "+";
@@ -63,14 +63,14 @@ void LevelComplete::ShowResults() {
     SetText(gameObject().Find("Results/Gems/Value"), gems);
     SetText(gameObject().Find("Results/Score/Value"), std::to_string(hub->gameScore));
     // The best score as stored now, marked when this level raised it.
-    if (const UserDataManager* store = UserDataManager::Instance())
+    if (const UserDataManager* store = UserDataManager::In(world()))
         SetText(gameObject().Find("Results/Best/Value"), std::to_string(store->HighScore()));
     Show(gameObject().Find("Results/Best/Caption"), !hub->bestBeaten);
     Show(gameObject().Find("Results/Best/NewMark"), hub->bestBeaten);
 }
 
 void LevelComplete::LightEffects() {
-    const UIManager* ui = UIManager::Instance();
+    const UIManager* ui = UIManager::In(world());
     if (!ui) return;
     // The loading screen's DisableFX puts them out again.
     for (platform::GameObject* fx : {ui->starFX.Get(), ui->bgFX.Get()})

@@ -20,7 +20,7 @@ void MainPanel::Awake() {
 }
 
 void MainPanel::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&MainPanel::ShowUIButtons>(links, hub->OnLevelAboutToStart, this);
     Subscribe<&MainPanel::HideUIButtons>(links, hub->OnShotFirstTarget, this);
@@ -29,7 +29,7 @@ void MainPanel::Connect(platform::Connections& links) {
 void MainPanel::ShowUIButtons() {
     // The scene's tweens start from absolute places, so a restart always brings the buttons to rest.
     RestartAll(ActiveTweensUnder(gameObject()));
-    const int level = UserDataManager::Instance()->PlayerLevel();
+    const int level = UserDataManager::In(world())->PlayerLevel();
     if (rateBox && (level == 3 || level == 10)) rateBox->SetActive(true);
 }
 

@@ -28,7 +28,7 @@ void Money::Awake() {
 }
 
 void Money::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&Money::ShowInGameMoney>(links, hub->OnShotFirstTarget, this);
@@ -40,19 +40,19 @@ void Money::Connect(platform::Connections& links) {
 void Money::UpdateTotalMoneyText() {
     Show(total, true);
     Show(inGame, false);
-    if (total) total->SetText(std::to_string(UserDataManager::Instance()->Money()));
+    if (total) total->SetText(std::to_string(UserDataManager::In(world())->Money()));
 }
 
 void Money::ShowInGameMoney() {
     Show(total, false);
     Show(inGame, true);
     // Gems are paid only when the level completes: this is the total the level started from.
-    if (held) held->SetText(std::to_string(UserDataManager::Instance()->Money()));
+    if (held) held->SetText(std::to_string(UserDataManager::In(world())->Money()));
     UpdateInGameMoney();
 }
 
 void Money::UpdateInGameMoney() {
-    ShowGems(GameManager::Instance()->gemCollected);
+    ShowGems(GameManager::In(world())->gemCollected);
 }
 
 void Money::ShowGems(int collected) {

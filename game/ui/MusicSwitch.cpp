@@ -9,7 +9,7 @@
 namespace game {
 
 void MusicSwitch::Awake() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     // A disabled source ignores the hub's first-frame Play, whichever of the two starts first.
     if (store && !store->Music())
         if (auto* music = gameObject().GetComponent<platform::AudioSource>()) music->SetEnabled(false);

@@ -34,13 +34,13 @@ std::string SaveNotice::TermFor(SaveProblem problem) {
 
 void SaveNotice::Start() {
     if (panel) panel->SetActive(false);
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     if (store && !store->SetAsidePath().empty()) setAsideUntil_ = world().time().time + setAsideSeconds;
 }
 
 // A problem with saving outranks the set-aside notice: it is what the player can act on.
 void SaveNotice::Update() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     std::string term = store ? TermFor(store->SaveTrouble()) : std::string();
     if (term.empty() && world().time().time < setAsideUntil_) term = kSetAsideTerm;
     if (term != showing_) Show(term);

@@ -45,7 +45,7 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::OnEnable() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     if (!store) return;
     platform::GameObject& panel = gameObject();
     if (platform::Toggle* t = ToggleAt(panel, "Music/Toggle")) t->SetIsOnWithoutNotify(store->Music());
@@ -54,14 +54,14 @@ void SettingsPanel::OnEnable() {
 }
 
 void SettingsPanel::SetMusic(bool on) {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     store->SetMusic(on);
     store->SaveData();
     SwitchAll(world(), on, &MusicSwitch::MusicOn, &MusicSwitch::MusicOff);
 }
 
 void SettingsPanel::SetSound(bool on) {
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     store->SetSfx(on);
     store->SaveData();
     // Switches not yet created read the new flag when they are.
@@ -70,7 +70,7 @@ void SettingsPanel::SetSound(bool on) {
 
 void SettingsPanel::SetVibrate(bool on) {
     // No device vibrates here: the flag is kept for the platforms that have one.
-    UserDataManager* store = UserDataManager::Instance();
+    UserDataManager* store = UserDataManager::In(world());
     store->SetVibrate(on);
     store->SaveData();
 }

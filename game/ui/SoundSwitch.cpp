@@ -9,7 +9,7 @@
 namespace game {
 
 void SoundSwitch::Awake() {
-    const UserDataManager* store = UserDataManager::Instance();
+    const UserDataManager* store = UserDataManager::In(world());
     if (!store) return;
     if (store->Sfx())
         SoundOn();

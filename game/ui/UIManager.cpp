@@ -41,7 +41,7 @@ void UIManager::Start() {
 }
 
 void UIManager::Connect(platform::Connections& links) {
-    GameManager* hub = GameManager::Instance();
+    GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&UIManager::DisableFX>(links, hub->OnLoadingScreenBegan, this);
     Subscribe<&UIManager::ReloadScene>(links, hub->OnLoadingScreenDone, this);
@@ -69,9 +69,9 @@ static void SetLabel(platform::GameObject* holder, int value) {
 
 void UIManager::ReloadScene() {
     // No level manager when the level scene failed to build: nothing to play, but nothing to crash on.
-    LevelManager* levels = LevelManager::Instance();
+    LevelManager* levels = LevelManager::In(world());
     const bool replay = levels && levels->InitLevelGP();
-    const int playerLevel = UserDataManager::Instance()->PlayerLevel();
+    const int playerLevel = UserDataManager::In(world())->PlayerLevel();
     const int shown = replay ? playerLevel - 1 : playerLevel;
     if (progressBar) {
         SetLabel(progressBar->Find("CurLevel"), shown);
