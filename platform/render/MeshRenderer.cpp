@@ -25,23 +25,25 @@ void MeshRenderer::SetAlpha(float alpha) {
     alpha_ = std::clamp(alpha, 0.0f, 1.0f);
 }
 
-// The fields are public and may change at any time, so every call compares them with the description
-// last keyed; only a change writes a new key.
-const std::string& MeshRenderer::ModelKey() {
-    if (keyed_ && mesh == keyedMesh_ && parts == keyedParts_) return key_;
-    key_ = platform::ModelKey(mesh, parts);
-    keyedMesh_ = mesh;
-    keyedParts_ = parts;
-    keyed_ = true;
-    MeshShape coarseMesh = Coarser(mesh);
-    std::vector<MeshPart> coarseParts = Coarser(parts);
-    coarseKey_ = platform::ModelKey(coarseMesh, coarseParts);
-    return key_;
+MeshData MeshRenderer::BuildMesh(Detail detail) const {
+    const int times = static_cast<int>(detail);
+    return times == 0 ? BuildModel(mesh, parts) : BuildModel(Coarser(mesh, times), Coarser(parts, times));
 }
 
-const std::string& MeshRenderer::CoarseModelKey() {
-    ModelKey();
-    return coarseKey_;
+// The fields are public and may change at any time, so every call compares them with the description
+// last keyed; only a change writes new keys.
+const std::string& MeshRenderer::ModelKey(Detail detail) {
+    if (!keyed_ || mesh != keyedMesh_ || parts != keyedParts_) {
+        keyedMesh_ = mesh;
+        keyedParts_ = parts;
+        keyed_ = true;
+        for (int times = 0; times < 3; ++times) {
+            MeshShape m = Coarser(mesh, times);
+            std::vector<MeshPart> p = Coarser(parts, times);
+            keys_[times] = platform::ModelKey(m, p);
+        }
+    }
+    return keys_[static_cast<int>(detail)];
 }
 
 }  // namespace platform

@@ -39,17 +39,17 @@ public:
 
     // Colour as drawn: `color` with the fade applied.
     glm::vec4 DrawColor() const { return {color.r, color.g, color.b, color.a * alpha_}; }
-    // Names the current model description; equal descriptions share one uploaded mesh.
-    const std::string& ModelKey();
-    MeshData BuildMesh() const { return BuildModel(mesh, parts); }
-    // The same for the coarser model drawn when the renderer covers only a few pixels.
-    const std::string& CoarseModelKey();
-    MeshData BuildCoarseMesh() const { return BuildModel(Coarser(mesh), Coarser(parts)); }
+    // How finely the model is built: Full as described, Coarse (Coarser once) for draws that cover few
+    // pixels, Far (twice) for fewer still.
+    enum class Detail { Full = 0, Coarse = 1, Far = 2 };
+    // Names the current model description at `detail`; equal descriptions share one uploaded mesh.
+    const std::string& ModelKey(Detail detail = Detail::Full);
+    MeshData BuildMesh(Detail detail = Detail::Full) const;
 
 private:
     float alpha_ = 1.0f;
-    std::string key_, coarseKey_;
-    // The description `key_` was made from: comparing with it costs far less than writing a key.
+    std::string keys_[3];
+    // The description the keys were made from: comparing with it costs far less than writing a key.
     MeshShape keyedMesh_;
     std::vector<MeshPart> keyedParts_;
     bool keyed_ = false;

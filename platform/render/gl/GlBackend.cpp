@@ -214,7 +214,9 @@ GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) 
         if (glm::dot(glm::vec3(p), center) + p.w < -radius) return Placed::Hidden;
     const float distance = glm::length(center - eye_);
     if (fogEnd_ > 0.0f && distance - radius > fogEnd_) return Placed::Hidden;
-    return radius * pixelsPerUnit_ < kCoarsePixels * distance ? Placed::Small : Placed::Near;
+    const float pixels = radius * pixelsPerUnit_;
+    if (pixels < kFarPixels * distance) return Placed::Far;
+    return pixels < kCoarsePixels * distance ? Placed::Small : Placed::Near;
 }
 
 bool GlBackend::IsMatte(const MeshRenderer& r) {
@@ -252,8 +254,11 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass) {
             ++stats_.culled;
             continue;
         }
-        if (placed == Placed::Small) {
-            const GpuMesh& coarse = cache_.Get(r.CoarseModelKey(), [&r] { return r.BuildCoarseMesh(); });
+        if (placed != Placed::Near) {
+            const auto detail =
+                placed == Placed::Far ? MeshRenderer::Detail::Far : MeshRenderer::Detail::Coarse;
+            const GpuMesh& coarse =
+                cache_.Get(r.ModelKey(detail), [&r, detail] { return r.BuildMesh(detail); });
             if (coarse.indexCount > 0) mesh = &coarse;
         }
         LitProgram& lit = matte ? matte_ : shiny_;

@@ -69,9 +69,11 @@ private:
     void DrawItems(const std::vector<DrawItem>& items, Pass pass);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
     // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's
-    // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well.
-    enum class Placed { Hidden, Small, Near };
-    static constexpr float kCoarsePixels = 32.0f;
+    // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well (24
+    // steps around a circle of 64 pixels stray under a pixel from it), Far under kFarPixels.
+    enum class Placed { Hidden, Far, Small, Near };
+    static constexpr float kCoarsePixels = 64.0f;
+    static constexpr float kFarPixels = 16.0f;
     Placed Place(const GpuMesh& mesh, const glm::mat4& model) const;
     void DrawParticles(const RenderList& list);
 

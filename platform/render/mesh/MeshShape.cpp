@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMaxSegments = 256;
 constexpr int kMaxStacks = 128;
+constexpr int kMaxBevelSteps = 16;
 
 // Writes every visited value as raw bytes; names are left out since the field order is fixed by code.
 class KeyWriter final : public FieldVisitor {
@@ -71,6 +72,9 @@ int BuiltSegments(const MeshShape& s) {
 int BuiltStacks(const MeshShape& s) {
     return std::clamp(s.stacks, 2, kMaxStacks);
 }
+int BuiltBevelSteps(const MeshShape& s) {
+    return std::clamp(s.bevelSteps, 1, kMaxBevelSteps);
+}
 
 MeshData BuildKind(const MeshShape& s) {
     const int seg = BuiltSegments(s);
@@ -79,7 +83,7 @@ MeshData BuildKind(const MeshShape& s) {
         case ShapeKind::None:
             return {};
         case ShapeKind::Box:
-            return MakeBox(s.size, s.bevel);
+            return MakeBox(s.size, s.bevel, BuiltBevelSteps(s));
         case ShapeKind::Sphere:
             return MakeSphere(s.radius, seg, stacks);
         case ShapeKind::Cylinder:
@@ -112,6 +116,7 @@ void MeshShape::Fields(FieldVisitor& v) {
     v.Enum("facing", facing, {"Up", "Front", "Side"});
     v("size", size);
     v("bevel", bevel);
+    v("bevelSteps", bevelSteps);
     v("radius", radius);
     v("innerRadius", innerRadius);
     v("topRadius", topRadius);
@@ -168,28 +173,49 @@ MeshData BuildModel(const MeshShape& main, const std::vector<MeshPart>& parts) {
     return model;
 }
 
-MeshShape Coarser(const MeshShape& shape) {
+namespace {
+
+// Two thirds of `count` steps, within [floor, cap], never more than it had.
+int FewerSteps(int count, int floor, int cap) {
+    return std::min(count, std::max(floor, std::min(count * 2 / 3, cap)));
+}
+
+MeshShape CoarserOnce(const MeshShape& shape) {
     MeshShape out = shape;
     switch (shape.shape) {
         case ShapeKind::Sphere:
         case ShapeKind::Torus:
         case ShapeKind::Capsule:
-            out.stacks = std::min(BuiltStacks(shape), std::max(4, BuiltStacks(shape) * 2 / 3));
+            out.stacks = FewerSteps(BuiltStacks(shape), 4, 12);
             [[fallthrough]];
         case ShapeKind::Cylinder:
         case ShapeKind::Cone:
         case ShapeKind::Lathe:
-            out.segments = std::min(BuiltSegments(shape), std::max(6, BuiltSegments(shape) * 2 / 3));
+        case ShapeKind::Disc:
+        case ShapeKind::Ring:
+        case ShapeKind::Wedge:
+            out.segments = FewerSteps(BuiltSegments(shape), 6, 24);
             break;
-        default:  // boxes, flat shapes and extrusions keep their outline
+        case ShapeKind::Box:
+            if (shape.bevel > 0.0f) out.bevelSteps = std::max(1, BuiltBevelSteps(shape) / 2);
+            break;
+        default:  // extrusions keep their outline
             break;
     }
     return out;
 }
 
-std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts) {
+}  // namespace
+
+MeshShape Coarser(const MeshShape& shape, int times) {
+    MeshShape out = shape;
+    for (int i = 0; i < times; ++i) out = CoarserOnce(out);
+    return out;
+}
+
+std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts, int times) {
     std::vector<MeshPart> out = parts;
-    for (MeshPart& p : out) p.shape = Coarser(p.shape);
+    for (MeshPart& p : out) p.shape = Coarser(p.shape, times);
     return out;
 }
 

@@ -40,6 +40,7 @@ struct MeshShape {
     ShapeFacing facing = ShapeFacing::Up;
     glm::vec3 size{1.0f};      // box
     float bevel = 0.0f;        // box: radius of the rounded edges
+    int bevelSteps = 4;        // box: steps around a quarter turn of the rounded edges
     float radius = 0.5f;       // sphere, cylinder, cone (base), torus (ring), disc, ring, wedge, capsule
     float innerRadius = 0.0f;  // ring, wedge: radius of the hole
     float topRadius = 0.0f;    // cone: 0 = pointed, more = frustum
@@ -78,10 +79,12 @@ struct MeshPart {
 // The whole model: `main` in white (so the renderer's colour shows as is) plus every part in its colour.
 MeshData BuildModel(const MeshShape& main, const std::vector<MeshPart>& parts);
 
-// The same description with about two thirds of the steps around and along its curved shapes (never
-// below six around, four along, never more than it had), for draws too small on screen to show them.
-MeshShape Coarser(const MeshShape& shape);
-std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts);
+// The same description with about two thirds of the steps around and along its curved shapes, at most
+// 24 around a full turn and 12 along (never below six around, four along, never more than it had), and
+// half the steps of a box's rounded edges, for draws too small on screen to show them; `times` over for
+// smaller draws still.
+MeshShape Coarser(const MeshShape& shape, int times = 1);
+std::vector<MeshPart> Coarser(const std::vector<MeshPart>& parts, int times = 1);
 
 // A compact byte string equal for equal descriptions, different otherwise.
 std::string ModelKey(MeshShape& main, std::vector<MeshPart>& parts);

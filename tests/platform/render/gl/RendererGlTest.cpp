@@ -212,20 +212,27 @@ TEST_P(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
 
 TEST_P(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
     AddCamera();
-    auto* ball = world().CreateObject("Ball");
+    auto* ball = world().CreateObject("Disc");
     auto* r = ball->AddComponent<MeshRenderer>();
-    r->mesh.shape = ShapeKind::Sphere;
-    r->mesh.radius = 1.0f;
+    r->mesh.shape = ShapeKind::Disc;
+    r->mesh.facing = platform::ShapeFacing::Front;
+    r->mesh.radius = 2.0f;
+    r->mesh.segments = 96;
     r->color = {1, 0, 0, 1};
     r->emission = 1.0f;
-    long triangles[2] = {};
-    const float distances[2] = {1.5f, 40.0f};  // about 37 pixels across its radius, and 1
-    for (int i = 0; i < 2; ++i) {
+    // About 74 pixels across its radius (full), 37 (coarse) and 3 (far) on this 64-pixel view.
+    const float distances[3] = {1.5f, 3.0f, 40.0f};
+    long triangles[3] = {};
+    for (int i = 0; i < 3; ++i) {
         ball->transform().SetLocalPosition({0, 0, distances[i]});
-        ExpectNear(Frame().At(32, 32), {255, 0, 0}, 2, "the ball at its centre");
+        ExpectNear(Frame().At(32, 32), {255, 0, 0}, 2, "the disc at its centre");
         triangles[i] = engine->renderer().lastStats().triangles;
     }
-    EXPECT_GT(triangles[1], 0);
+    EXPECT_EQ(triangles[0], static_cast<long>(r->BuildMesh().triangleCount()));
+    EXPECT_EQ(triangles[1], static_cast<long>(r->BuildMesh(MeshRenderer::Detail::Coarse).triangleCount()));
+    EXPECT_EQ(triangles[2], static_cast<long>(r->BuildMesh(MeshRenderer::Detail::Far).triangleCount()));
+    EXPECT_GT(triangles[2], 0);
+    EXPECT_LT(triangles[2], triangles[1]);
     EXPECT_LT(triangles[1], triangles[0]);
 }
 

@@ -1,6 +1,7 @@
-// The coarser model drawn for renderers that cover few pixels: curved shapes lose about a third of their
-// steps but stay closed, outward and within the bounding sphere of the full model (which culling uses);
-// shapes without steps, and counts already at the floor, stay as they are.
+// The coarser models drawn for renderers that cover few pixels: curved shapes (flat discs too) lose about
+// a third of their steps, at most 24 around and 12 along, and rounded box edges half their steps, but
+// stay closed, outward and within the bounding sphere of the full model (which culling uses); shapes
+// without steps, and counts already at the floor, stay as they are.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -38,10 +39,11 @@ TEST(CoarserShape, CurvedShapesLoseStepsAndStaySolidInsideTheFullBounds) {
         {"lathe", Shape(ShapeKind::Lathe, 24, 16), 16, 16},
         {"crystal cone at the floor", Shape(ShapeKind::Cone, 6, 16), 6, 16},
         {"few steps are never added to", Shape(ShapeKind::Sphere, 4, 3), 4, 3},
-        {"a box has no steps", Shape(ShapeKind::Box, 32, 16), 32, 16},
-        {"a disc keeps its outline", Shape(ShapeKind::Disc, 32, 16), 32, 16},
-        // a scene file's count past the builder's limits: a third off the steps it is built with
-        {"counts past the limits", Shape(ShapeKind::Sphere, INT_MAX, INT_MAX), 170, 85},
+        {"a sharp box has no steps", Shape(ShapeKind::Box, 32, 16), 32, 16},
+        {"a disc's outline loses steps", Shape(ShapeKind::Disc, 32, 16), 21, 16},
+        {"a fine wedge is held to 24 around", Shape(ShapeKind::Wedge, 144, 16), 24, 16},
+        // a scene file's count past the builder's limits: held to the most a coarse model has
+        {"counts past the limits", Shape(ShapeKind::Sphere, INT_MAX, INT_MAX), 24, 12},
     };
     for (const auto& c : cases) {
         const MeshShape coarse = Coarser(c.shape);
@@ -58,6 +60,29 @@ TEST(CoarserShape, CurvedShapesLoseStepsAndStaySolidInsideTheFullBounds) {
         for (const MeshVertex& v : rough.vertices)
             EXPECT_LE(glm::length(v.position - center), radius * 1.0001f) << c.what;
     }
+}
+
+TEST(CoarserShape, RoundedBoxEdgesHalveTheirStepsAndSharpBoxesStay) {
+    MeshShape rounded;
+    rounded.size = {0.3f, 0.4f, 0.3f};
+    rounded.bevel = 0.03f;
+    const MeshShape coarse = Coarser(rounded), far = Coarser(rounded, 2);
+    EXPECT_EQ(coarse.bevelSteps, 2);
+    EXPECT_EQ(far.bevelSteps, 1);
+    EXPECT_LT(far.Build().triangleCount(), coarse.Build().triangleCount());
+    EXPECT_LT(coarse.Build().triangleCount(), rounded.Build().triangleCount());
+    EXPECT_EQ(render_test::OpenEdges(far.Build()), 0);
+    MeshShape sharp;
+    EXPECT_EQ(Coarser(sharp, 2), sharp) << "nothing to take from a sharp box";
+}
+
+// The far model is the coarse one made coarser again, down to the floors.
+TEST(CoarserShape, TwiceCoarserGoesOnDownToTheFloors) {
+    const MeshShape crown = Shape(ShapeKind::Sphere, 16, 10);
+    EXPECT_EQ(Coarser(crown, 2), Coarser(Coarser(crown)));
+    EXPECT_EQ(Coarser(crown, 2).segments, 6);
+    EXPECT_EQ(Coarser(crown, 2).stacks, 4);
+    EXPECT_EQ(Coarser(crown, 0), crown);
 }
 
 TEST(CoarserShape, PartsOfAModelAreCoarsenedEachAndKeepTheirPlaceAndColour) {
