@@ -177,6 +177,27 @@ const StationWindows* LevelFigures::Tightest() const {
 
 namespace {
 
+// The level whose shop visit bought the last of `kind` ("weapon", "skin"), or null.
+LevelFigures* LastBought(std::vector<LevelFigures>& levels, const std::string& kind) {
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        for (const std::string& b : it->bought)
+            if (b.rfind(kind + " ", 0) == 0) return &*it;
+    return nullptr;
+}
+
+void FlagLastItems(std::vector<LevelFigures>& levels) {
+    LevelFigures& end = levels.back();
+    LevelFigures* weapon = LastBought(levels, "weapon");
+    if (end.nextWeapon == 0 && weapon && (weapon->level < kLastWeaponFrom || weapon->level > kLastWeaponTo))
+        weapon->flags.push_back("the last weapon comes at level " + std::to_string(weapon->level) +
+                                ", not within " + std::to_string(kLastWeaponFrom) + " to " +
+                                std::to_string(kLastWeaponTo));
+    LevelFigures* skin = LastBought(levels, "skin");
+    if (end.nextSkin == 0 && skin && skin->level <= end.level - kLastSkinWithin)
+        skin->flags.push_back("the last skin comes at level " + std::to_string(skin->level) +
+                              ", long before the end");
+}
+
 void FlagLevels(std::vector<LevelFigures>& levels) {
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
         const LevelFigures& next = levels[i + 1];
@@ -195,11 +216,14 @@ void FlagLevels(std::vector<LevelFigures>& levels) {
                              (levels[i].nextWeapon != 0 || levels[i].nextSkin != 0);
         if (waiting) continue;
         const auto length = static_cast<int>(i - from);
-        if (length > kLevelsWithoutPurchase)
+        int early = 0;
+        for (std::size_t k = from; k < i; ++k) early += levels[k].level <= kShopRampLevels ? 1 : 0;
+        if (early > kLevelsWithoutPurchase || length > kLaterLevelsWithoutPurchase)
             for (std::size_t k = from; k < i; ++k)
                 levels[k].flags.push_back("nothing new affordable for " + std::to_string(length) + " levels");
         from = i + 1;
     }
+    if (static_cast<int>(levels.size()) >= kWholeGameLevels) FlagLastItems(levels);
     for (LevelFigures& l : levels)
         if (l.level == kFirstSkinBy && l.skinsOwned == 0)
             l.flags.push_back("no skin affordable by level " + std::to_string(kFirstSkinBy));

@@ -75,14 +75,23 @@ struct BalanceReport {
 // Levels whose completion rate falls below the next level's by more than this are flagged, unless
 // they end on a boss; a boss level completed more often than the level before it is flagged too.
 inline constexpr double kCompletionSlack = 0.05;
-// With something left to buy, more than this many levels in a row without a purchase are flagged.
+// With something left to buy, more than this many levels in a row without a purchase are flagged
+// over the first kShopRampLevels levels, and more than kLaterLevelsWithoutPurchase anywhere: the shop
+// is quick to begin with and spreads its last items over the rest of the game.
 inline constexpr int kLevelsWithoutPurchase = 2;
+inline constexpr int kShopRampLevels = 20;
+inline constexpr int kLaterLevelsWithoutPurchase = 12;
+// A report of the whole game (this many levels or more) wants the last weapon bought between these
+// levels and the last skin within the last kLastSkinWithin levels.
+inline constexpr int kWholeGameLevels = 80;
+inline constexpr int kLastWeaponFrom = 60, kLastWeaponTo = 80;
+inline constexpr int kLastSkinWithin = 15;
 // The first skin is to be bought by this level's start.
 inline constexpr int kFirstSkinBy = 4;
 
 // Adds the flags to each profile's levels: completion below the next level's (a boss excepted), a boss
 // easier than the level before, long waits for a new item, no skin by kFirstSkinBy, skins still on
-// sale at the last level.
+// sale at the last level, and over the whole game a last weapon or a last skin out of its place.
 void FlagOutliers(BalanceReport& report);
 
 struct LevelSummary;

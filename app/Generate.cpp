@@ -33,6 +33,8 @@ constexpr const char* kLevelScene = "Scenes/LevelDesign_v2.scene.json";
 constexpr int kTuningRounds = 3;
 // Movements quicker than this are a blur: tuning stops there and tells the miss.
 constexpr double kQuickestMovement = 0.3;
+// A layout whose tightest window is narrower than this is no fair level: the next layout is tried.
+constexpr double kNarrowestFair = 0.1;
 
 struct Measured {
     bool complete = false;
@@ -127,11 +129,12 @@ Made MakeLevel(const LevelCurve& curve, const LevelTarget& target, std::uint32_t
         for (int round = 0; round < kTuningRounds; ++round) {
             if (!WriteJson(LevelFile(work, target.level), LevelJson(plan), 2)) return made;
             const Measured m = Measure(work, target.level);
-            if (!m.complete) break;
+            // A station the bot found no window at (it hit on a frame after watching) is no fair level.
+            if (!m.complete || m.tightest < kNarrowestFair) break;
             const bool better =
                 !made.plan || std::abs(Miss(m, target)) < std::abs(Miss(made.measured, target));
             if (better) made.plan = plan, made.measured = m;
-            if (std::abs(Miss(m, target)) <= curve.tolerance / 2 || m.tightest <= 0) break;
+            if (std::abs(Miss(m, target)) <= curve.tolerance / 2) break;
             // Windows scale with the movements' durations; never quicker than a blur, nor past double.
             double factor = std::clamp(target.window / m.tightest, 0.5, 2.0);
             const double quickest = QuickestObstacle(plan);
@@ -139,7 +142,7 @@ Made MakeLevel(const LevelCurve& curve, const LevelTarget& target, std::uint32_t
             if (std::abs(factor - 1.0) < 0.01) break;
             StretchObstacles(plan, factor);
         }
-        if (made.plan) break;
+        if (made.plan && std::abs(Miss(made.measured, target)) <= curve.tolerance) break;
     }
     // The file left in the copy is the kept plan, for the levels measured after it and the final check.
     if (made.plan) WriteJson(LevelFile(work, target.level), LevelJson(*made.plan), 2);

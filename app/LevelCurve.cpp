@@ -332,7 +332,9 @@ std::optional<LevelTarget> TargetFor(const LevelCurve& curve, int level) {
     const int inWave = (level - 1) % wave;
     const double waveAlong = wave > 1 ? double(inWave) / (wave - 1) : 1.0;
     t.difficulty = 0.5 * along + 0.5 * waveAlong;
-    t.stations = static_cast<int>(std::lround(Lerp(band->stationsFrom, band->stationsTo, t.difficulty)));
+    // The band counts normal stations; a boss level ends on one more, the boss's.
+    t.stations = static_cast<int>(std::lround(Lerp(band->stationsFrom, band->stationsTo, t.difficulty))) +
+                 (t.boss ? 1 : 0);
     t.window = Lerp(band->windowFrom, band->windowTo, t.difficulty);
     t.life = static_cast<int>(std::lround(Lerp(band->lifeFrom, band->lifeTo, along)));
     t.obstacles = static_cast<int>(std::lround(Lerp(band->obstaclesFrom, band->obstaclesTo, t.difficulty)));

@@ -13,8 +13,8 @@
 namespace app {
 
 struct CurveBand {
-    int from = 0, to = 0;  // levels, both included
-    int stationsFrom = 0, stationsTo = 0;
+    int from = 0, to = 0;                    // levels, both included
+    int stationsFrom = 0, stationsTo = 0;    // normal stations; a boss level adds its boss
     double windowFrom = 0, windowTo = 0;     // seconds: the tightest station's widest clear window
     int lifeFrom = 0, lifeTo = 0;            // a normal station's lives
     int obstaclesFrom = 1, obstaclesTo = 1;  // on each guarded station

@@ -19,10 +19,11 @@ using testing_support::TempDir;
 const std::string kContent = RL_CONTENT_DIR;
 const char* kScene = "/Scenes/LevelDesign_v2.scene.json";
 
-// Two stations a level (the first unguarded), so that the perfect bot's survey is short.
+// Two stations a level (the first unguarded), so that the perfect bot's survey is short; the levels
+// after the shipped hundred.
 std::string ShortCurve(const std::string& obstacle) {
     return R"({"waveLength": 5, "bossEvery": 0, "tolerance": 1,
-      "bands": [{"levels": [21, 30], "stations": [2, 2], "tightestWindow": [0.8, 0.8], "lives": [1, 1]}],
+      "bands": [{"levels": [101, 110], "stations": [2, 2], "tightestWindow": [0.8, 0.8], "lives": [1, 1]}],
       "obstacles": [)" +
            obstacle + "]}";
 }
@@ -39,8 +40,8 @@ struct Generated : ::testing::Test {
     TempDir dir;
     app::RunFolder out = app::RunFolder::CopyOf(kContent, "rangeline-generate-test");
     app::GenerateOptions Options(const std::string& curve) {
-        return {.from = 21,
-                .to = 21,
+        return {.from = 101,
+                .to = 101,
                 .seed = 5,
                 .out = out.path(),
                 .contentDir = kContent,
@@ -53,17 +54,17 @@ TEST_F(Generated, ALevelIsWrittenAsContentThatChecksAndTheSameSeedWritesTheSameB
     ASSERT_TRUE(out.ok());
     const app::GenerateOptions o = Options(ShortCurve(kSlidingBar));
     ASSERT_EQ(app::Generate(o), 0);
-    const std::string level = Read(out.path() + "/Levels/Level21.template.json");
+    const std::string level = Read(out.path() + "/Levels/Level101.template.json");
     ASSERT_FALSE(level.empty());
     EXPECT_NE(level.find("\"template\": \"Templates/Obstacles/SlidingBar\""), std::string::npos);
     const std::string scene = Read(out.path() + kScene);
-    EXPECT_NE(scene.find("\"Levels/Level21\""), std::string::npos);
-    EXPECT_NE(scene.find("\"template\": \"Levels/Level21\""), std::string::npos);
+    EXPECT_NE(scene.find("\"Levels/Level101\""), std::string::npos);
+    EXPECT_NE(scene.find("\"template\": \"Levels/Level101\""), std::string::npos);
     const auto problems = app::CheckSceneFile(out.path() + kScene, out.path());
     EXPECT_TRUE(problems.empty()) << problems[0].ToString();
 
     ASSERT_EQ(app::Generate(o), 0);
-    EXPECT_EQ(Read(out.path() + "/Levels/Level21.template.json"), level);
+    EXPECT_EQ(Read(out.path() + "/Levels/Level101.template.json"), level);
     EXPECT_EQ(Read(out.path() + kScene), scene);
 }
 
@@ -82,7 +83,7 @@ TEST_F(Generated, ALevelThePerfectBotCannotCompleteIsToldAndNotWritten) {
     o.contentDir = content.str();
     const std::string sceneBefore = Read(out.path() + kScene);
     EXPECT_EQ(app::Generate(o), 1);
-    EXPECT_FALSE(std::filesystem::exists(out.path() + "/Levels/Level21.template.json"));
+    EXPECT_FALSE(std::filesystem::exists(out.path() + "/Levels/Level101.template.json"));
     EXPECT_EQ(Read(out.path() + kScene), sceneBefore);
 }
 
@@ -94,16 +95,16 @@ TEST_F(Generated, BadInputWritesNothing) {
         app::GenerateOptions options;
     };
     app::GenerateOptions gap = Options(ShortCurve(kSlidingBar));
-    gap.from = gap.to = 25;  // the scene ends at root 20
+    gap.from = gap.to = 105;  // the scene ends at root 100
     app::GenerateOptions outside = Options(ShortCurve(kSlidingBar));
-    outside.to = 31;  // no band holds level 31
+    outside.to = 111;  // no band holds level 111
     app::GenerateOptions badCurve = Options(
         ShortCurve(R"({"template": "Templates/Obstacles/Nothing", "moving": "Bar", "duration": [1, 1]})"));
     for (const Case& c :
          {Case{"a gap", gap}, Case{"no band", outside}, Case{"an unknown template", badCurve}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(app::Generate(c.options), 1);
-        EXPECT_FALSE(std::filesystem::exists(out.path() + "/Levels/Level21.template.json"));
+        EXPECT_FALSE(std::filesystem::exists(out.path() + "/Levels/Level101.template.json"));
         EXPECT_EQ(Read(out.path() + kScene), sceneBefore);
     }
 }

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+// The shipped level scene's last root.
+constexpr int kLastLevel = 100;
 const platform::DateTime kToday = platform::DateTime::Local(2024, 5, 1, 12);
 
 struct BotRun {
@@ -28,7 +30,7 @@ struct BotRun {
 BotRun PlayLastLevelTwice(double levelTimeLimit) {
     testing_support::TempDir dir;
     game::UserData record = game::UserData::Fresh(kToday);
-    record.level = 20;
+    record.level = kLastLevel;
     EXPECT_TRUE(game::SaveLoad::Save(record, dir.str()));
     platform::Engine engine(platform::EngineConfig{.headless = true, .dataDir = dir.str()});
     engine.clock().Override([] { return kToday; });
@@ -51,7 +53,7 @@ TEST(Autoplay, ReplayingTheLastLevelStartsANewTimeBudget) {
     const BotRun measured = PlayLastLevelTwice(1000);
     ASSERT_EQ(measured.summaries.size(), 2u);
     for (const auto& s : measured.summaries) {
-        EXPECT_EQ(s.level, 20);
+        EXPECT_EQ(s.level, kLastLevel);
         EXPECT_EQ(s.result, "complete");
     }
     // Room for either play alone, not for both with the loading between them.

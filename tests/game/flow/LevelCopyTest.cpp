@@ -75,7 +75,7 @@ TEST(LevelCopy, ScenesBuiltFromPrototypesEqualScenesReadFromJson) {
                 levels = static_cast<int>(list->childCount());
         }
     }
-    EXPECT_EQ(levels, 21) << "every shipped level, Level00 to Level20, was compared";
+    EXPECT_EQ(levels, 101) << "every shipped level, Level00 to Level100, was compared";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using menu_test::StartWorld;
 const char* const kPanel = "/Canvas/LevelComplete";
 
 struct ContentCase {
-    int level;  // the stored level when the run starts: 20 is the last, 21 on replays it
+    int level;  // the stored level when the run starts: 100 is the last, 101 on replays it
     bool last;
 };
 
@@ -40,9 +40,9 @@ TEST_P(CompleteContent, LastLevelGroupOrTextAndContinue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CompleteContent,
-                         ::testing::Values(ContentCase{1, false}, ContentCase{19, false},
-                                           ContentCase{20, true}, ContentCase{21, true},
-                                           ContentCase{30, true}));
+                         ::testing::Values(ContentCase{1, false}, ContentCase{20, false},
+                                           ContentCase{99, false}, ContentCase{100, true},
+                                           ContentCase{101, true}, ContentCase{110, true}));
 
 // The best score shows under the level's score, marked "New best!" only when the level raised it: not
 // when the level added nothing, and never on a replay of the last level, which keeps the old best.
@@ -56,7 +56,7 @@ TEST(LevelCompletePanel, ShowsTheBestScoreMarkedWhenBeaten) {
     };
     const Case cases[] = {{"beaten", 3, 55, "55", true},
                           {"level added nothing", 3, 40, "40", false},
-                          {"replay of the last level", 21, 60, "40", false}};
+                          {"replay of the last level", 101, 60, "40", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartWorld w(Player(c.level, 5, 40));
@@ -73,7 +73,7 @@ TEST(LevelCompletePanel, ShowsTheBestScoreMarkedWhenBeaten) {
 
 TEST(LevelCompletePanel, EveryReplayOfTheLastLevelShowsTheGroupAndOneClickOpensTheStoreOnce) {
     RL_SKIP_UNLESS(DesktopOpener);
-    StartWorld w(Player(20));
+    StartWorld w(Player(100));
     w.RunLoading();
     for (int showing = 1; showing <= 3; ++showing) {
         w.hub().LevelComplete();
@@ -82,7 +82,7 @@ TEST(LevelCompletePanel, EveryReplayOfTheLastLevelShowsTheGroupAndOneClickOpensT
         EXPECT_FALSE(w.Shown("/Canvas/LevelComplete/ContinueBtn")) << "showing " << showing;
         if (showing < 3) w.NextLevel("/Canvas/LevelComplete/LastLevel/PlayAgainBtn");
     }
-    EXPECT_EQ(w.store().PlayerLevel(), 21) << "replays of the last level do not level up";
+    EXPECT_EQ(w.store().PlayerLevel(), 101) << "replays of the last level do not level up";
     const int before = w.StoreOpenings();
     ASSERT_TRUE(w.TapOn("/Canvas/LevelComplete/LastLevel/RateButton"));
     EXPECT_EQ(w.StoreOpenings(), before + 1);
