@@ -205,8 +205,10 @@ void Autoplay::PlayLikeHuman(game::PlayerController& player) {
         stationLooked_ = false;
         if (!inPosition) return;
     }
-    const game::PlayerController::ShotPreview shot = player.PreviewShot();
-    human_->See(Now(), shot.target, ObstaclesOnRay(player), MovingObstacles());
+    // One look down the line of fire a frame tells both the target and every obstacle on it.
+    bool target = false;
+    const std::vector<const void*> inTheWay = ObstaclesOnRay(player, target);
+    human_->See(Now(), target, inTheWay, MovingObstacles());
     if (humanTapAt_ >= 0 && Now() <= humanTapAt_) return;
     humanTapAt_ = -1;
     if (tapFrame_ == engine_.world().time().frameCount - 1) return;
@@ -219,14 +221,19 @@ void Autoplay::PlayLikeHuman(game::PlayerController& player) {
     }
 }
 
-// Every obstacle across the line of fire, each one apart (the shot itself reports only the first).
-std::vector<const void*> Autoplay::ObstaclesOnRay(const game::PlayerController& player) {
+// Every obstacle across the line of fire, each one apart (the shot itself reports only the first), and
+// whether a target is on it: the ray a shot casts.
+std::vector<const void*> Autoplay::ObstaclesOnRay(const game::PlayerController& player, bool& target) {
     std::vector<const void*> out;
+    target = false;
     auto* physics = platform::PhysicsWorld::Of(engine_.world());
     if (!physics) return out;
     physics->RaycastAll(player.RayOrigin(), {0.0f, 0.0f, 1.0f}, player.RayLength(), hits_);
-    for (const platform::RaycastHit& hit : hits_)
-        if (hit.gameObject && hit.gameObject->GetComponent<game::Obstacle>()) out.push_back(hit.gameObject);
+    for (const platform::RaycastHit& hit : hits_) {
+        if (!hit.gameObject) continue;
+        if (hit.gameObject->GetComponent<game::Obstacle>()) out.push_back(hit.gameObject);
+        if (hit.gameObject->GetComponent<game::Target>()) target = true;
+    }
     return out;
 }
 

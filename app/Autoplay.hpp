@@ -105,7 +105,7 @@ private:
     std::optional<glm::vec2> WorldTapPoint() const;
     platform::Button* PanelButton() const;
     void PlayLikeHuman(game::PlayerController& player);
-    std::vector<const void*> ObstaclesOnRay(const game::PlayerController& player);
+    std::vector<const void*> ObstaclesOnRay(const game::PlayerController& player, bool& target);
     const std::vector<const void*>& MovingObstacles();
     void Tap(glm::vec2 windowPoint, double atTime = -1);
     void EndAttempt(const char* result);

@@ -25,6 +25,7 @@
 #include "platform/Engine.hpp"
 #include "platform/ads/InterstitialService.hpp"
 #include "platform/codec/DateTime.hpp"
+#include "platform/content/SceneLoader.hpp"
 #include "platform/core/SceneComponents.hpp"
 #include "platform/run/Clock.hpp"
 
@@ -33,6 +34,7 @@ namespace app {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+using Parses = std::shared_ptr<platform::SharedParses>;
 // Every run opens on the same day, so daily rewards cannot tilt the figures.
 const platform::DateTime kReportDay = platform::DateTime::Local(2024, 5, 1, 12);
 
@@ -43,10 +45,11 @@ struct Catalogue {
 };
 
 // The level count, the weapon and skin prices and the goals, as the start scene holds them.
-bool ReadCatalogue(const ReportOptions& o, Catalogue& c) {
+bool ReadCatalogue(const ReportOptions& o, const Parses& parses, Catalogue& c) {
     const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return false;
     platform::Engine engine({.headless = true, .dataDir = dir.path(), .contentDir = o.contentDir});
+    platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) return false;
     // The level scene joins a few frames after the start scene.
     const game::LevelManager* levels = nullptr;
@@ -94,8 +97,8 @@ constexpr double kSurveySeconds = 15;
 
 // One run of one level: from a save at `level` holding `weapon`, until the level is completed or the
 // time limit passes. Without a human style the perfect bot plays, watching each station first.
-std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon, std::uint32_t seed,
-                                   std::optional<HumanStyle> human) {
+std::vector<LevelSummary> PlayOnce(const ReportOptions& o, const Parses& parses, int level, int weapon,
+                                   std::uint32_t seed, std::optional<HumanStyle> human) {
     const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return {};
     game::UserData record = game::UserData::Fresh(kReportDay);
@@ -107,6 +110,7 @@ std::vector<LevelSummary> PlayOnce(const ReportOptions& o, int level, int weapon
     platform::Engine engine(
         {.headless = true, .dataDir = dir.path(), .contentDir = o.contentDir, .seed = seed});
     PinClock(engine, kReportDay.ticks);
+    platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) return {};
     std::FILE* out = std::tmpfile();
     std::vector<LevelSummary> attempts;
@@ -232,14 +236,14 @@ void FlagLevels(std::vector<LevelFigures>& levels) {
 }
 
 // The runs of one level, `jobs` at a time, each on its own thread with its own engine.
-std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, int level, int weapon,
-                                                const PlayerProfile& profile) {
+std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, const Parses& parses, int level,
+                                                int weapon, const PlayerProfile& profile) {
     std::vector<std::vector<LevelSummary>> runs(static_cast<std::size_t>(o.runs));
     const auto play = [&](int run) {
         const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run);
         HumanStyle style = profile.style;
         style.seed = seed;
-        runs[static_cast<std::size_t>(run)] = PlayOnce(o, level, weapon, seed, style);
+        runs[static_cast<std::size_t>(run)] = PlayOnce(o, parses, level, weapon, seed, style);
     };
     const int jobs = std::clamp(o.jobs > 0 ? o.jobs : CoreCount(), 1, o.runs);
     std::vector<std::thread> threads;
@@ -255,7 +259,8 @@ std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, int leve
 }  // namespace
 
 std::vector<LevelSummary> PlayPerfectly(const ReportOptions& o, int level, int weapon) {
-    return PlayOnce(o, level, weapon, o.seed, std::nullopt);
+    // The generator changes the content between plays: nothing parsed is kept for the next.
+    return PlayOnce(o, nullptr, level, weapon, o.seed, std::nullopt);
 }
 
 void FlagOutliers(BalanceReport& r) {
@@ -263,8 +268,10 @@ void FlagOutliers(BalanceReport& r) {
 }
 
 bool PlayReport(const ReportOptions& o, BalanceReport& report) {
+    // Every play builds its scenes from the same files: they are parsed once for the whole report.
+    const Parses parses = platform::MakeSharedParses();
     Catalogue catalogue;
-    if (!ReadCatalogue(o, catalogue)) return false;
+    if (!ReadCatalogue(o, parses, catalogue)) return false;
     report = {.runs = o.runs,
               .seed = o.seed,
               .weaponPrices = catalogue.shop.weapons,
@@ -282,9 +289,9 @@ bool PlayReport(const ReportOptions& o, BalanceReport& report) {
             ProfileFigures& profile = report.profiles[k];
             MoneyCurve& curve = curves[k];
             const ShopVisit visit = curve.Visit(level);
-            LevelFigures f = Measure(level, PlayRuns(o, level, visit.weapon, profile.profile));
+            LevelFigures f = Measure(level, PlayRuns(o, parses, level, visit.weapon, profile.profile));
             if (k == 0)
-                for (const LevelSummary& a : PlayOnce(o, level, visit.weapon, o.seed, std::nullopt))
+                for (const LevelSummary& a : PlayOnce(o, parses, level, visit.weapon, o.seed, std::nullopt))
                     survey.insert(survey.end(), a.windows.begin(), a.windows.end());
             // A stop signal ends the runs at their next frame; figures cut short are not a report.
             if (StopSignal()) return false;

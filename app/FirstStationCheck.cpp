@@ -16,6 +16,7 @@
 #include "game/targets/Target.hpp"
 #include "platform/Engine.hpp"
 #include "platform/codec/DateTime.hpp"
+#include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -58,7 +59,8 @@ struct Watched {
 };
 
 // Plays root `level` from a save at that level; the first obstacle met on the line of fire.
-std::optional<Crossing> WatchLevel(const std::string& contentDir, int level, Watched& w) {
+std::optional<Crossing> WatchLevel(const std::string& contentDir, int level,
+                                   const std::shared_ptr<platform::SharedParses>& parses, Watched& w) {
     std::string& problem = w.problem;
     const RunFolder dir = RunFolder::Temporary("rangeline-validate");
     game::UserData record = game::UserData::Fresh(platform::DateTime::Local(2024, 5, 1, 12));
@@ -68,6 +70,7 @@ std::optional<Crossing> WatchLevel(const std::string& contentDir, int level, Wat
         return std::nullopt;
     }
     platform::Engine engine({.headless = true, .dataDir = dir.path(), .contentDir = contentDir});
+    platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) {
         problem = "the start scene does not load";
         return std::nullopt;
@@ -124,9 +127,10 @@ platform::ContentErrors CheckFirstStations(const std::string& contentDir, const 
     // Normal play reaches roots 1 and up (root 0 only when it is the only one); the first watch tells
     // how many there are.
     Watched w;
+    const auto parses = platform::MakeSharedParses();  // every level plays from the same files
     for (int level = 1; (level == 1 || level < w.roots) && (levels <= 0 || level <= levels); ++level) {
         w = {};
-        const auto crossing = WatchLevel(contentDir, level, w);
+        const auto crossing = WatchLevel(contentDir, level, parses, w);
         if (level == 1 && w.roots == 1) continue;  // played as root 0 in replay: not a first tap
         if (!crossing && w.problem.empty()) continue;
         platform::ContentError e;

@@ -15,6 +15,7 @@
 #include "platform/Engine.hpp"
 #include "platform/ads/InterstitialService.hpp"
 #include "platform/content/ContentPaths.hpp"
+#include "platform/content/SceneLoader.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/run/DataDir.hpp"
 #include "platform/services/SettingsFile.hpp"
@@ -23,7 +24,8 @@ namespace app {
 
 namespace {
 
-bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules) {
+bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules,
+                const std::shared_ptr<platform::SharedParses>& parses) {
     const auto file = platform::SceneFilePath(contentDir, scene);
     if (!file) {
         spdlog::error("scene name '{}' is not a plain relative name", scene);
@@ -34,7 +36,7 @@ bool CheckScene(const std::string& scene, const std::string& contentDir, bool le
         spdlog::error("no scene '{}' (looked for {})", scene, *file);
         return false;
     }
-    const auto errors = CheckSceneFile(*file, contentDir, levelRules);
+    const auto errors = CheckSceneFile(*file, contentDir, levelRules, parses);
     for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
     return errors.empty();
 }
@@ -56,7 +58,8 @@ std::optional<Recording> LoadReplay(const std::string& path, const std::string& 
 
 }  // namespace
 
-bool CheckScenes(const std::string& scene, const std::string& contentDir) {
+bool CheckScenes(const std::string& scene, const std::string& contentDir,
+                 const std::shared_ptr<platform::SharedParses>& parses) {
     const std::string level = game::LoadingPanel::kLevelScene;
     if (scene == level) {
         spdlog::error(
@@ -65,8 +68,8 @@ bool CheckScenes(const std::string& scene, const std::string& contentDir) {
             scene);
         return false;
     }
-    const bool startOk = CheckScene(scene, contentDir, false);
-    return CheckScene(level, contentDir, true) && startOk;
+    const bool startOk = CheckScene(scene, contentDir, false, parses);
+    return CheckScene(level, contentDir, true, parses) && startOk;
 }
 
 namespace {
@@ -100,7 +103,9 @@ GameRun::~GameRun() = default;
 int GameRun::Setup() {
     const RunOptions& o = options_;
     platform::EngineConfig config = ConfigFor(o);
-    if (!CheckScenes(o.scene, config.contentDir)) return 1;
+    // The files the check parses are the ones the game then builds from (until one changes).
+    const auto parses = platform::MakeSharedParses();
+    if (!CheckScenes(o.scene, config.contentDir, parses)) return 1;
     // With --watch the engine reads a copy that only validated changes reach.
     watched_ = config.contentDir;
     if (o.watch) {
@@ -127,6 +132,7 @@ int GameRun::Setup() {
 
     engine_ = std::make_unique<platform::Engine>(config);
     platform::Engine& engine = *engine_;
+    platform::ShareParsedFiles(engine.world(), parses);
     if (engine.dataDir().empty()) return 1;
     if (!o.headless && !engine.window()) {
         spdlog::error("no window could be opened; use --headless to run without one");

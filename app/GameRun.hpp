@@ -15,6 +15,7 @@
 
 namespace platform {
 class Engine;
+class SharedParses;
 }  // namespace platform
 
 namespace app {
@@ -25,7 +26,9 @@ class ContentWatch;
 // Bad content stops the program before any frame runs: the scene it starts with and the level scene
 // that the loading screen builds later, whose fault would otherwise show only mid-game. False (after
 // logging every problem) when either has one.
-bool CheckScenes(const std::string& scene, const std::string& contentDir);
+// With `parses`, the files are parsed once for the check and the game that shares them.
+bool CheckScenes(const std::string& scene, const std::string& contentDir,
+                 const std::shared_ptr<platform::SharedParses>& parses = nullptr);
 
 class GameRun {
 public:

@@ -20,10 +20,37 @@ constexpr double kComfortable = 0.2;
 constexpr double kMemory = 10.0;
 }  // namespace
 
+void HumanTiming::Track::Push(bool value) {
+    const std::size_t i = samples_.size();
+    samples_.push_back(value);
+    changesBefore_.push_back(changesBefore_.back() + (i > 0 && value != samples_[i - 1] ? 1 : 0));
+    const std::size_t lags = std::min(differ_.size() - 1, i);
+    for (std::size_t lag = 1; lag <= lags; ++lag) differ_[lag] += value != samples_[i - lag] ? 1 : 0;
+}
+
+void HumanTiming::Track::DropFront(std::size_t count) {
+    samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(count));
+    Rebuild();
+}
+
+void HumanTiming::Track::CountLags(int lags) {
+    if (static_cast<int>(differ_.size()) - 1 == lags) return;
+    differ_.assign(static_cast<std::size_t>(std::max(lags, 0)) + 1, 0);
+    Rebuild();
+}
+
+void HumanTiming::Track::Rebuild() {
+    std::vector<bool> samples;
+    samples.swap(samples_);
+    changesBefore_.assign(1, 0);
+    std::fill(differ_.begin(), differ_.end(), 0);
+    for (const bool b : samples) Push(b);
+}
+
 void HumanTiming::Forget() {
     samples_ = 0;
     watchedFor_ = 0;
-    noTarget_.clear();
+    noTarget_ = Track();
     obstacles_.clear();
     moving_.clear();
     openedAt_.reset();
@@ -36,14 +63,20 @@ void HumanTiming::See(double now, bool target, const std::vector<const void*>& i
     if (samples_ == 1) step_ = now - firstAt_;
     ++samples_;
     ++watchedFor_;
-    noTarget_.push_back(!target);
+    // Rhythms are read at lags up to the longest a person follows, in samples, once a frame's length is
+    // known.
+    const int lags = step_ > 0 ? static_cast<int>(std::lround(kLongestPeriod / step_)) : 0;
+    noTarget_.CountLags(lags);
+    noTarget_.Push(!target);
     for (const void* id : inTheWay) obstacles_.try_emplace(id, Track(samples_ - 1, false));
     for (const void* id : moving) {
         obstacles_.try_emplace(id, Track(samples_ - 1, false));
         moving_.insert(id);
     }
-    for (auto& [id, track] : obstacles_)
-        track.push_back(std::find(inTheWay.begin(), inTheWay.end(), id) != inTheWay.end());
+    for (auto& [id, track] : obstacles_) {
+        track.CountLags(lags);
+        track.Push(std::find(inTheWay.begin(), inTheWay.end(), id) != inTheWay.end());
+    }
     Trim();
     const bool clear = target && inTheWay.empty();
     if (clear && !openedAt_) openedAt_ = now;
@@ -54,8 +87,8 @@ void HumanTiming::See(double now, bool target, const std::vector<const void*>& i
 void HumanTiming::Trim() {
     if (step_ <= 0 || static_cast<double>(samples_) * step_ <= kMemory) return;
     const auto drop = static_cast<std::ptrdiff_t>(samples_ / 4);
-    noTarget_.erase(noTarget_.begin(), noTarget_.begin() + drop);
-    for (auto& [id, track] : obstacles_) track.erase(track.begin(), track.begin() + drop);
+    noTarget_.DropFront(static_cast<std::size_t>(drop));
+    for (auto& [id, track] : obstacles_) track.DropFront(static_cast<std::size_t>(drop));
     samples_ -= static_cast<std::size_t>(drop);
     firstAt_ += static_cast<double>(drop) * step_;
 }
@@ -63,23 +96,17 @@ void HumanTiming::Trim() {
 // The shortest repeat of `track` in samples (longer ones are its multiples), to a fraction of a
 // sample; 0 for a thing that never changes (it keeps doing what it did), -1 while no rhythm is clear.
 double HumanTiming::PeriodOf(const Track& track, int watch, int shortest, int longest, int maxTurns) {
-    if (std::all_of(track.begin(), track.end(), [&](bool b) { return b == track.front(); })) return 0;
     const int n = static_cast<int>(track.size());
+    if (track.ChangesBefore(n) == 0) return 0;
     longest = std::min(longest, n - watch);
-    // changesBefore[i]: changes of state among the first i samples.
-    std::vector<int> changesBefore(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i)
-        changesBefore[i + 1] = changesBefore[i] + (i > 0 && track[i] != track[i - 1] ? 1 : 0);
     // Mismatches of the track against itself `lag` samples on, per change of state compared. A repeat
     // that is no whole number of samples shifts each change by less than a sample, so at the repeat
     // this stays under one; a lag a sample or more off, or no repeat at all, gives a sample or more a
     // change. At least one whole turn must be in sight.
     const auto unlike = [&](int lag) {
-        const int changes = changesBefore[n] - changesBefore[lag];
+        const int changes = track.ChangesBefore(n) - track.ChangesBefore(lag);
         if (changes < 2) return 2.0;
-        int differ = 0;
-        for (int i = lag; i < n && differ <= 2 * changes; ++i) differ += track[i] != track[i - lag] ? 1 : 0;
-        return static_cast<double>(differ) / changes;
+        return static_cast<double>(track.Differ(lag)) / changes;
     };
     int lag = shortest;
     while (lag <= longest && unlike(lag) > kUnlike) ++lag;

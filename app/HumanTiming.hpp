@@ -43,8 +43,32 @@ public:
     std::optional<double> Decide(double now);
 
 private:
-    // One moving thing: whether it stood in the way, one sample a frame.
-    using Track = std::vector<bool>;
+    // One moving thing: whether it stood in the way, one sample a frame, with what its rhythm is read
+    // from kept up to date as samples come (a frame's look costs one pass over the lags, not one over the
+    // whole memory for each lag).
+    class Track {
+    public:
+        Track() = default;
+        Track(std::size_t samples, bool value) : samples_(samples, value) { Rebuild(); }
+        void Push(bool value);
+        void DropFront(std::size_t count);
+        // Mismatches at every lag from 1 to `lags` are counted from now on.
+        void CountLags(int lags);
+        std::size_t size() const { return samples_.size(); }
+        bool operator[](std::size_t i) const { return samples_[i]; }
+        bool front() const { return samples_.front(); }
+        bool back() const { return samples_.back(); }
+        // Changes of state among the first i samples.
+        int ChangesBefore(int i) const { return changesBefore_[static_cast<std::size_t>(i)]; }
+        // Samples unlike the one `lag` before them (lag counted, see CountLags).
+        int Differ(int lag) const { return differ_[static_cast<std::size_t>(lag)]; }
+
+    private:
+        void Rebuild();
+        std::vector<bool> samples_;
+        std::vector<int> changesBefore_{0};
+        std::vector<int> differ_{0};  // by lag; [0] unused
+    };
     static double PeriodOf(const Track& track, int watch, int shortest, int longest, int maxTurns);
     static double Refined(const Track& track, int lag, int maxTurns);
     double Reaction();

@@ -46,8 +46,10 @@ platform::ContentErrors Build(platform::Scene& staging, const std::string& file,
 
 }  // namespace
 
-platform::ContentErrors CheckSceneFile(const std::string& file, const std::string& contentDir, bool rules) {
+platform::ContentErrors CheckSceneFile(const std::string& file, const std::string& contentDir, bool rules,
+                                       const std::shared_ptr<platform::SharedParses>& parses) {
     platform::World world;
+    if (parses) platform::ShareParsedFiles(world, parses);
     auto staging = platform::Scene::MakeStaging(world);
     platform::ContentErrors errors = Build(*staging, file, contentDir);
     if (!errors.empty() || !rules) return errors;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <unordered_set>
@@ -96,9 +97,32 @@ struct ParsedEntry {
     std::string text;
     std::shared_ptr<const json> doc;
 };
-// The files a world has parsed, kept with the world (and gone with it) rather than for the process.
+}  // namespace
+
+class SharedParses {
+public:
+    std::shared_ptr<const json> Find(const std::string& file, const std::string& text) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = files_.find(file);
+        return it != files_.end() && it->second.text == text ? it->second.doc : nullptr;
+    }
+    void Keep(const std::string& file, std::string text, std::shared_ptr<const json> doc) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        files_[file] = {std::move(text), std::move(doc)};
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, ParsedEntry> files_;
+};
+
+namespace {
+
+// The files a world has parsed, kept with the world (and gone with it) rather than for the process,
+// unless the world shares them with others.
 struct ParsedCache {
     std::map<std::string, ParsedEntry> files;
+    std::shared_ptr<SharedParses> shared;
 };
 
 // A template file and the parse it was read from: a prototype stays good while every file it was built
@@ -162,8 +186,13 @@ public:
             return nullptr;
         }
         std::string text = std::move(read.bytes);
-        auto& cache = scene_->world().systems().Own<ParsedCache>().files;
-        if (auto it = cache.find(file); it != cache.end() && it->second.text == text) return it->second.doc;
+        ParsedCache& parsed = scene_->world().systems().Own<ParsedCache>();
+        auto& cache = parsed.files;
+        if (parsed.shared) {
+            if (auto doc = parsed.shared->Find(file, text)) return doc;
+        } else if (auto it = cache.find(file); it != cache.end() && it->second.text == text) {
+            return it->second.doc;
+        }
         if (const auto deep = TooDeep(text, kMaxJsonNesting)) {
             Fail(file, "lists and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " at " +
                            Location(text, *deep));
@@ -183,7 +212,10 @@ public:
             Fail(file, std::string("bad JSON: ") + e.what());
             return nullptr;
         }
-        cache[file] = {std::move(text), doc};
+        if (parsed.shared)
+            parsed.shared->Keep(file, std::move(text), doc);
+        else
+            cache[file] = {std::move(text), doc};
         return doc;
     }
 
@@ -820,6 +852,14 @@ bool BuildSceneFromContent(Scene& scene, const std::string& contentDir) {
         BuildSceneFile(scene, *file, contentDir, TemplateBuild::FromPrototypes, MarkedChildren::WhenActive);
     LogErrors(errors);
     return errors.empty();
+}
+
+std::shared_ptr<SharedParses> MakeSharedParses() {
+    return std::make_shared<SharedParses>();
+}
+
+void ShareParsedFiles(World& world, std::shared_ptr<SharedParses> parses) {
+    world.systems().Own<ParsedCache>().shared = std::move(parses);
 }
 
 ContentErrors BuildTemplateFile(Scene& scene, const std::string& templateName,

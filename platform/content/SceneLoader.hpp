@@ -7,6 +7,7 @@
 // "/Root/Child" from the scene's roots.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/content/ContentError.hpp"
@@ -23,6 +24,14 @@ class World;
 // template's file anew, which is what a build from prototypes must equal; a build from prototypes that
 // meets any problem is done this way, so that messages name the place of the fault.
 enum class TemplateBuild { FromPrototypes, FromJson };
+
+// Parsed content files that several worlds read alike (the start-up check and the game it starts, every
+// play of a report), by path; a file whose text has changed since is parsed again. Any thread.
+class SharedParses;
+std::shared_ptr<SharedParses> MakeSharedParses();
+// From now on `world`'s builds take parsed files from `parses` (and add theirs to it) instead of keeping
+// their own.
+void ShareParsedFiles(World& world, std::shared_ptr<SharedParses> parses);
 
 // Placed templates marked "buildWhenActive": built whole now (checks and tools, which look at every
 // subtree), or as their root alone, the rest made the first time the root is active (the game's loads:

@@ -307,6 +307,28 @@ const BadFile kBadFiles[] = {
      "object 'A': scale: expected a number from -1000000 to 1000000"},
 };
 
+// Worlds that share their parses (the start-up check and the game, a report's plays) build what the
+// files say now: an edit between two builds is read, not the parse the other world kept.
+TEST_F(SceneFiles, WorldsSharingParsesEachBuildTheFilesAsTheyAreNow) {
+    dir.Write("Templates/Inner.template.json",
+              R"({"name": "Inner", "components": [{"type": "Recorder", "fields": {"tag": "inner-1"}}]})");
+    dir.Write("Templates/Outer.template.json",
+              R"({"name": "Outer", "components": [{"type": "Recorder", "fields": {"tag": "outer"}}],
+                  "children": [{"template": "Templates/Inner"}]})");
+    const std::string file =
+        dir.Write("Scenes/Shared.scene.json", R"({"objects": [{"template": "Templates/Outer"}]})");
+    const auto parses = platform::MakeSharedParses();
+    using Tags = std::vector<std::string>;
+    World first, second, third;
+    for (World* w : {&first, &second, &third}) platform::ShareParsedFiles(*w, parses);
+    EXPECT_EQ(OuterAndInnerTags(first, file, dir.str()), (Tags{"outer", "inner-1"}));
+    EXPECT_EQ(OuterAndInnerTags(second, file, dir.str()), (Tags{"outer", "inner-1"}));
+    dir.Write("Templates/Inner.template.json",
+              R"({"name": "Inner", "components": [{"type": "Recorder", "fields": {"tag": "inner-2"}}]})");
+    EXPECT_EQ(OuterAndInnerTags(third, file, dir.str()), (Tags{"outer", "inner-2"}));
+    EXPECT_EQ(OuterAndInnerTags(first, file, dir.str()), (Tags{"outer", "inner-2"}));
+}
+
 TEST_F(SceneFiles, BrokenFilesAreReportedWithTheirPlace) {
     for (const auto& bad : kBadFiles) ExpectRefused(*this, bad);
 }
