@@ -4,51 +4,22 @@
 // gems it earned; the sound switch survives a reload; a landscape window keeps the play area centred;
 // the loading bar counts up; a missing WebGL 2 and unknown URL arguments are told on screen.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  centreOf, hoverClick, launchBrowser, openPage, pictureFacts, startSite, ui, waitFireable, waitLabel, waitPlaying, waitUi,
+  freshGame, gameReady, launchBrowser, openPage, openSettings, pictureFacts, playAreaCentre, reload, siteForTests,
+  switchSound, ui, waitLabel, waitPlaying, waitUi,
 } from './harness.mjs';
 
 const level = '/Canvas/Hud/ProgressBar/CurLevel/Label';
 const score = '/Canvas/Hud/Score/Value';
 const money = '/Canvas/Hud/Money/Total';
-const loadingPanel = '/Canvas/LoadingPanel';
 const portrait = { width: 540, height: 960 };
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-// A fresh profile (empty IndexedDB), the page loaded and the menu up.
-async function freshGame(options = {}, query = '') {
-  const context = await browser.newContext({ viewport: portrait, ...options });
-  const opened = await openPage(context, site.url);
-  await opened.page.goto(site.url + query);
-  await waitPlaying(opened.page);
-  await waitUi(opened.page, loadingPanel, (o) => o.found && !o.active, 'hidden');
-  return { context, ...opened };
-}
-
-async function reload(page) {
-  await page.reload();
-  await waitPlaying(page);
-  await waitUi(page, loadingPanel, (o) => o.found && !o.active, 'hidden');
-}
-
-function playAreaCentre(o) {
-  return { x: o.playArea[0] + o.playArea[2] / 2, y: o.playArea[1] + o.playArea[3] / 2 };
-}
+const env = siteForTests();
 
 describe('the game page', () => {
   test('loads cleanly and its first frame shows the menu at level 1', async () => {
-    const { context, page, problems } = await freshGame();
+    const { context, page, problems } = await freshGame(env);
     assert.match(await page.title(), /^rangeline \d+\.\d+\.\d+$/);
     assert.equal((await ui(page, level)).text, '1');
     assert.equal((await ui(page, score)).text, '0');
@@ -61,9 +32,8 @@ describe('the game page', () => {
 
   test('a click at the target breaks it, and so does a touch tap', async () => {
     for (const touch of [false, true]) {
-      const { context, page, problems } = await freshGame(touch ? { hasTouch: true, isMobile: true } : {});
-      await waitFireable(page);
-      const at = playAreaCentre(await ui(page, level));
+      const { context, page, problems } = await freshGame(env, { options: touch ? { hasTouch: true, isMobile: true } : {} });
+      const at = await playAreaCentre(page);
       if (touch) await page.touchscreen.tap(at.x, at.y);
       else await page.mouse.click(at.x, at.y);
       await waitLabel(page, score, '1');
@@ -73,18 +43,17 @@ describe('the game page', () => {
   });
 
   test('autoplay completes level 1 and a reload continues at level 2 with the gems earned', async () => {
-    const { context, page, problems, lines } = await freshGame();
+    const { context, page, problems, lines } = await freshGame(env);
     const moneyBefore = Number((await ui(page, money)).text);
-    await page.goto(site.url + '?args=--autoplay');
+    await page.goto(env.site.url + '?args=--autoplay');
     await waitPlaying(page);
     // The complete panel says "+N" for the level's gems; the bot leaves it after a second.
     const gems = await waitUi(page, '/Canvas/LevelComplete/Results/Gems/Value', (o) => o.active, 'shown', 120000);
     assert.match(gems.text, /^\+\d+$/);
     const line = await waitFor(() => lines.find((l) => l.startsWith('level 1:')), "the bot's level 1 line");
     assert.match(line, /^level 1: shots \d+, time [\d.]+ s, complete, hash=/);
-    await page.goto(site.url);
-    await waitPlaying(page);
-    await waitUi(page, loadingPanel, (o) => o.found && !o.active, 'hidden');
+    await page.goto(env.site.url);
+    await gameReady(page);
     assert.equal((await ui(page, level)).text, '2');
     assert.equal(Number((await ui(page, money)).text), moneyBefore + Number(gems.text));
     assert.deepEqual(problems, []);
@@ -92,23 +61,16 @@ describe('the game page', () => {
   });
 
   test('the sound switch keeps its state across a reload', async () => {
-    const { context, page, problems } = await freshGame();
-    const sound = '/Canvas/Settings/Sound/Toggle';
-    const openSettings = async () => {
-      await hoverClick(page, await centreOf(page, '/Canvas/MainPanel/SettingButton'));
-      return waitUi(page, sound, (o) => o.active, 'shown');
-    };
-    const before = (await openSettings()).on;
-    await hoverClick(page, await centreOf(page, sound));
-    await waitUi(page, sound, (o) => o.on === !before, 'switched');
+    const { context, page, problems } = await freshGame(env);
+    const now = await switchSound(page, await openSettings(page));
     await reload(page);
-    assert.equal((await openSettings()).on, !before);
+    assert.equal(await openSettings(page), now);
     assert.deepEqual(problems, []);
     await context.close();
   });
 
   test('a landscape window keeps the play area centred', async () => {
-    const { context, page, problems } = await freshGame();
+    const { context, page, problems } = await freshGame(env);
     await page.setViewportSize({ width: 1280, height: 720 });
     const o = await waitUi(page, level, (x) => x.window[0] > x.window[1], 'in a landscape window');
     const [x, y, w, h] = o.playArea;
@@ -128,8 +90,8 @@ describe('the game page', () => {
 
 describe('the page around the game', () => {
   test('the loading bar counts up while the files download', async () => {
-    const context = await browser.newContext({ viewport: portrait });
-    const { page } = await openPage(context, site.url);
+    const context = await env.browser.newContext({ viewport: portrait });
+    const { page } = await openPage(context, env.site.url);
     await page.addInitScript(() => {
       window.seenPercents = [];
       new MutationObserver(() => {
@@ -141,7 +103,7 @@ describe('the page around the game', () => {
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
       { offline: false, latency: 20, downloadThroughput: 1.5e6, uploadThroughput: -1 });
-    await page.goto(site.url);
+    await page.goto(env.site.url);
     await waitPlaying(page, 120000);
     const seen = await page.evaluate(() => window.seenPercents);
     const middle = seen.map((t) => parseInt(t, 10)).filter((p) => p > 0 && p < 100);
@@ -151,14 +113,14 @@ describe('the page around the game', () => {
   });
 
   test('unknown URL arguments are told in the console and on screen', async () => {
-    const context = await browser.newContext({ viewport: portrait });
-    const { page, problems } = await openPage(context, site.url);
-    await page.goto(site.url + '?level=3');
+    const context = await env.browser.newContext({ viewport: portrait });
+    const { page, problems } = await openPage(context, env.site.url);
+    await page.goto(env.site.url + '?level=3');
     await waitPlaying(page);
     assert.match(await page.locator('#notice').textContent(), /Unknown URL argument "level"/);
     assert.ok(problems.some((p) => p.includes('Unknown URL argument "level"')), problems.join('\n'));
     // The program's own flags: a bad one stops it with its usage, shown on the page.
-    await page.goto(site.url + '?args=--no-such-flag');
+    await page.goto(env.site.url + '?args=--no-such-flag');
     await page.waitForFunction(() => document.body.dataset.state === 'stopped', null, { timeout: 60000 });
     const notice = await page.locator('#notice').textContent();
     assert.match(notice, /exit code 2/);
@@ -170,8 +132,8 @@ describe('the page around the game', () => {
     const plain = await launchBrowser(['--disable-webgl']);
     try {
       const context = await plain.newContext({ viewport: portrait });
-      const { page } = await openPage(context, site.url);
-      await page.goto(site.url);
+      const { page } = await openPage(context, env.site.url);
+      await page.goto(env.site.url);
       await page.waitForFunction(() => document.body.dataset.state === 'no-webgl2', null, { timeout: 30000 });
       assert.match(await page.locator('#notice').textContent(), /needs WebGL 2/);
       assert.equal(await page.locator('#notice').isVisible(), true);

@@ -1,9 +1,11 @@
 // What the browser tests and benches share: the site served on 127.0.0.1, Debian's chromium found on
-// PATH (or RL_CHROMIUM) driven headless by playwright-core on software WebGL, and a page that records
-// every console error and failed request.
+// PATH (or RL_CHROMIUM) driven headless by playwright-core on software WebGL, a page that records
+// every console error and failed request, a fresh game opened there, and the game's UI read and
+// clicked.
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { addressOf, serve } from '../serve.mjs';
@@ -36,6 +38,21 @@ export async function startSite() {
   if (!existsSync(path.join(siteDir, 'index.html'))) throw new Error(`no site in ${siteDir}: run scripts/web-site`);
   const server = await serve(siteDir, 0);
   return { server, url: addressOf(server), close: () => new Promise((r) => server.close(r)) };
+}
+
+// One site and one browser for the tests of a file, started before them and closed after them; the
+// fields fill in once the tests begin.
+export function siteForTests() {
+  const env = { site: null, browser: null };
+  before(async () => {
+    env.site = await startSite();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.site?.close();
+  });
+  return env;
 }
 
 // A page whose console errors, uncaught exceptions and failed or non-local requests are kept in
@@ -74,6 +91,29 @@ export async function waitPlaying(page, timeout = 60000) {
 // A tap at the track fires only once the weapon's entrance has lifted its block over the play area.
 export async function waitFireable(page) {
   await waitUi(page, '/Canvas/GunFireBlock', (o) => o.found && !o.active, 'lifted');
+}
+
+// The menu is up (the loading panel gone) and a tap at the track would fire.
+export async function gameReady(page) {
+  await waitPlaying(page);
+  await waitUi(page, '/Canvas/LoadingPanel', (o) => o.found && !o.active, 'hidden');
+  await waitFireable(page);
+}
+
+// A fresh profile (empty storage) in a portrait window, the page opened at `query` (after
+// `initScript`, if any, which runs before the page's own scripts on every load) and the game ready.
+export async function freshGame({ site, browser }, { options = {}, query = '', initScript = null } = {}) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...options });
+  const opened = await openPage(context, site.url);
+  if (initScript) await opened.page.addInitScript(initScript);
+  await opened.page.goto(site.url + query);
+  await gameReady(opened.page);
+  return { context, ...opened };
+}
+
+export async function reload(page) {
+  await page.reload();
+  await gameReady(page);
 }
 
 // What the UI object at `objectPath` shows, rectangles in page pixels (app/UiProbe.hpp).
@@ -121,6 +161,27 @@ export async function centreOf(page, objectPath, timeout = 30000) {
     last = o.rect;
     await Promise.all([page.waitForTimeout(250), nextFrame(page)]);
   }
+}
+
+// The middle of the play area (the track), where a tap fires.
+export async function playAreaCentre(page) {
+  const o = await ui(page, '/Canvas/Hud/ProgressBar/CurLevel/Label');
+  return { x: o.playArea[0] + o.playArea[2] / 2, y: o.playArea[1] + o.playArea[3] / 2 };
+}
+
+export const soundToggle = '/Canvas/Settings/Sound/Toggle';
+
+// Opens the settings panel from the menu and tells whether the sound is on.
+export async function openSettings(page) {
+  await hoverClick(page, await centreOf(page, '/Canvas/MainPanel/SettingButton'));
+  return (await waitUi(page, soundToggle, (o) => o.active, 'shown')).on;
+}
+
+// Turns the sound switch of the open settings panel over; tells how it stands now.
+export async function switchSound(page, wasOn) {
+  await hoverClick(page, await centreOf(page, soundToggle));
+  await waitUi(page, soundToggle, (o) => o.on === !wasOn, 'switched');
+  return !wasOn;
 }
 
 // A desktop click as a hand makes it: the pointer rests on the spot a moment before the press. (A

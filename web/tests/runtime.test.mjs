@@ -7,9 +7,10 @@
 // browser refuses shows the disk-full notice while play goes on; the rate link opens the store's page
 // in a new tab.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  centreOf, hoverClick, launchBrowser, openPage, startSite, ui, waitLabel, waitFireable, waitPlaying, waitUi,
+  centreOf, freshGame, gameReady, openSettings, playAreaCentre, reload, siteForTests, switchSound, ui, waitLabel,
+  waitUi,
 } from './harness.mjs';
 
 const score = '/Canvas/Hud/Score/Value';
@@ -20,44 +21,8 @@ const noticeLabel = '/Canvas/SaveNotice/Box/Label';
 // and the localStorage key of the changes a page left before they reached the store.
 const dataDir = '/libsdl/rangeline/rangeline';
 const noteKey = `rangeline-store:${dataDir}`;
-const soundToggle = '/Canvas/Settings/Sound/Toggle';
 
-let site;
-let browser;
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-async function newGame(options = {}, initScript = null) {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, ...options });
-  const opened = await openPage(context, site.url);
-  if (initScript) await opened.page.addInitScript(initScript);
-  await opened.page.goto(site.url);
-  await ready(opened.page);
-  return { context, ...opened };
-}
-
-// The menu is up and a tap at the track would fire: the weapon's entrance block is gone.
-async function ready(page) {
-  await waitPlaying(page);
-  await waitUi(page, '/Canvas/LoadingPanel', (o) => o.found && !o.active, 'hidden');
-  await waitFireable(page);
-}
-
-async function reload(page) {
-  await page.reload();
-  await ready(page);
-}
-
-const centre = async (page) => {
-  const o = await ui(page, level);
-  return { x: o.playArea[0] + o.playArea[2] / 2, y: o.playArea[1] + o.playArea[3] / 2 };
-};
+const env = siteForTests();
 
 // Touch points through the browser's own input pipeline (touchstart / touchend on the canvas), each
 // event a list of the points touching.
@@ -67,19 +32,13 @@ async function touches(page, events) {
   await cdp.detach();
 }
 
-// Opens the settings panel and tells whether the sound is on.
-async function soundSwitch(page) {
-  await hoverClick(page, await centreOf(page, '/Canvas/MainPanel/SettingButton'));
-  return (await waitUi(page, soundToggle, (o) => o.active, 'shown')).on;
-}
-
 // Until the store has copied what the page wrote (the program's copies run after each save).
 const persisted = (page) => page.waitForFunction(() => Module.rlStore && !Module.rlStore.busy && !Module.rlStore.again);
 
 describe('the platform layer in a browser page', () => {
   test('two fingers landing together fire one shot, and the audio runs after the tap', async () => {
-    const { context, page, problems } = await newGame({ hasTouch: true, isMobile: true });
-    const at = await centre(page);
+    const { context, page, problems } = await freshGame(env, { options: { hasTouch: true, isMobile: true } });
+    const at = await playAreaCentre(page);
     await touches(page, [['touchStart', [{ x: at.x, y: at.y, id: 1 }, { x: at.x + 40, y: at.y, id: 2 }]],
       ['touchEnd', []]]);
     await waitLabel(page, score, '1');
@@ -92,8 +51,8 @@ describe('the platform layer in a browser page', () => {
   });
 
   test('a tab out of sight pauses the game: the next tap resumes it, the one after fires', async () => {
-    const { context, page, problems } = await newGame();
-    const at = await centre(page);
+    const { context, page, problems } = await freshGame(env);
+    const at = await playAreaCentre(page);
     await page.evaluate(() => {
       const hidden = (h) => {
         Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -114,7 +73,7 @@ describe('the platform layer in a browser page', () => {
   });
 
   test('a damaged data.dat in IndexedDB is set aside and a fresh game starts with the notice', async () => {
-    const { context, page, problems } = await newGame();
+    const { context, page, problems } = await freshGame(env);
     await page.evaluate((dir) => {
       FS.writeFile(dir + '/data.dat', new Uint8Array([0, 1, 0, 0, 0, 255, 255, 255, 255, 7, 7]));
       Module.rlPersist();
@@ -135,7 +94,7 @@ describe('the platform layer in a browser page', () => {
   });
 
   test('a broken settings.json is told and the game starts with its defaults', async () => {
-    const { context, page, problems, lines } = await newGame();
+    const { context, page, problems, lines } = await freshGame(env);
     await page.evaluate((dir) => {
       FS.writeFile(dir + '/settings.json', '{"music": fal');
       Module.rlPersist();
@@ -151,18 +110,16 @@ describe('the platform layer in a browser page', () => {
   });
 
   test('a reload before the store has copied a change keeps it, and the note of it goes once copied', async () => {
-    const { context, page, problems, lines } = await newGame();
+    const { context, page, problems, lines } = await freshGame(env);
     // A store slow to copy: the page is left while its copy still runs.
     await page.evaluate(() => {
       const copy = FS.syncfs;
       FS.syncfs = (populate, done) => (populate ? copy(populate, done) : setTimeout(() => copy(populate, done), 600000));
     });
-    const before = await soundSwitch(page);
-    await hoverClick(page, await centreOf(page, soundToggle));
-    await waitUi(page, soundToggle, (o) => o.on === !before, 'switched');
+    const now = await switchSound(page, await openSettings(page));
     await reload(page);
     assert.ok(lines.some((l) => l.includes('storage: put back')), lines.join('\n'));
-    assert.equal(await soundSwitch(page), !before);
+    assert.equal(await openSettings(page), now);
     // Once copied, the note holds none of the saves (at most analytics lines appended since).
     await persisted(page);
     const note = await page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? '{"files":{}}'), noteKey);
@@ -172,7 +129,7 @@ describe('the platform layer in a browser page', () => {
   });
 
   test('a damaged note of changes is set aside with an error and the stored game plays', async () => {
-    const { context, page, problems } = await newGame();
+    const { context, page, problems } = await freshGame(env);
     const damaged = [
       '{"version":1,"files":{',
       JSON.stringify({ version: 1, files: { [`${dataDir}/../../etc/data.dat`]: { mtime: 1, data: 'AA==' } }, removed: [] }),
@@ -182,13 +139,13 @@ describe('the platform layer in a browser page', () => {
     for (const note of damaged) {
       problems.length = 0;
       // Written from a page of the site without the game, since a game page leaving writes its own.
-      await page.goto(site.url + 'page.css');
+      await page.goto(env.site.url + 'page.css');
       await page.evaluate(([key, text]) => {
         localStorage.removeItem(key + '.damaged');
         localStorage.setItem(key, text);
       }, [noteKey, note]);
-      await page.goto(site.url);
-      await ready(page);
+      await page.goto(env.site.url);
+      await gameReady(page);
       assert.ok(problems.some((p) => p.includes('storage: the changes kept at the last reload are damaged')), note);
       assert.equal(await page.evaluate((key) => localStorage.getItem(key + '.damaged'), noteKey), note);
       assert.equal(await page.evaluate((key) => localStorage.getItem(key), noteKey), null);
@@ -203,27 +160,23 @@ describe('the platform layer in a browser page', () => {
         throw new DOMException('the quota is used up', 'QuotaExceededError');
       };
     };
-    const { context, page, problems } = await newGame({}, refuse);
+    const { context, page, problems } = await freshGame(env, { initScript: refuse });
     // The sound switch writes settings.json through the save path at once.
-    const settings = await centreOf(page, '/Canvas/MainPanel/SettingButton');
-    await page.mouse.click(settings.x, settings.y);
-    const sound = await centreOf(page, '/Canvas/Settings/Sound/Toggle');
-    await page.mouse.click(sound.x, sound.y);
+    await switchSound(page, await openSettings(page));
     await waitUi(page, notice, (o) => o.active, 'shown');
     assert.ok(problems.some((p) => p.includes('refused to keep the saved game')), problems.join('\n'));
     await page.keyboard.press('Escape');
     await waitUi(page, '/Canvas/Settings', (o) => !o.active, 'closed');
-    const at = await centre(page);
+    const at = await playAreaCentre(page);
     await page.mouse.click(at.x, at.y);
     await waitLabel(page, score, '1');
     await context.close();
   });
 
   test('the rate link opens the store page in a new tab', async () => {
-    const { context, page } = await newGame();
+    const { context, page } = await freshGame(env);
     await context.route('https://play.google.com/**', (route) => route.fulfill({ body: 'store' }));
-    const at = await centreOf(page, '/Canvas/MainPanel/SettingButton');
-    await page.mouse.click(at.x, at.y);
+    await openSettings(page);
     const rate = await centreOf(page, '/Canvas/Settings/RateUs');
     const [tab] = await Promise.all([context.waitForEvent('page'), page.mouse.click(rate.x, rate.y)]);
     await tab.waitForLoadState();
