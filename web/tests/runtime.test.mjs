@@ -74,10 +74,11 @@ describe('the platform layer in a browser page', () => {
 
   test('a damaged data.dat in IndexedDB is set aside and a fresh game starts with the notice', async () => {
     const { context, page, problems } = await freshGame(env);
-    await page.evaluate((dir) => {
-      FS.writeFile(dir + '/data.dat', new Uint8Array([0, 1, 0, 0, 0, 255, 255, 255, 255, 7, 7]));
+    const damaged = [0, 1, 0, 0, 0, 255, 255, 255, 255, 7, 7];
+    await page.evaluate(([dir, bytes]) => {
+      FS.writeFile(dir + '/data.dat', new Uint8Array(bytes));
       Module.rlPersist();
-    }, dataDir);
+    }, [dataDir, damaged]);
     await persisted(page);
     await reload(page);
     await waitUi(page, notice, (o) => o.active, 'shown');
@@ -85,10 +86,11 @@ describe('the platform layer in a browser page', () => {
     assert.equal((await ui(page, level)).text, '1');
     const files = await page.evaluate((dir) => FS.readdir(dir), dataDir);
     assert.ok(files.includes('data.dat.unreadable'), files.join(' '));
-    // The set-aside copy is in the store too: it is there after another reload.
+    // The set-aside copy is in the store too, byte for byte: it is there after another reload.
     await persisted(page);
     await reload(page);
-    assert.ok((await page.evaluate((dir) => FS.readdir(dir), dataDir)).includes('data.dat.unreadable'));
+    const kept = await page.evaluate((dir) => Array.from(FS.readFile(dir + '/data.dat.unreadable')), dataDir);
+    assert.deepEqual(kept, damaged);
     assert.deepEqual(problems.filter((p) => !p.includes('save:')), []);
     await context.close();
   });
@@ -103,8 +105,11 @@ describe('the platform layer in a browser page', () => {
     await reload(page);
     assert.equal((await ui(page, level)).text, '1');
     // The desktop's rule: the broken file stays until the settings are next written, then it is kept
-    // aside as settings.json.broken; meanwhile the defaults hold and the start says so.
+    // aside as settings.json.broken; meanwhile the defaults hold and the start says so. (The browser
+    // build keeps no window size, so it writes no settings: the file stays, read and told each start.)
     assert.ok(lines.some((l) => l.includes('settings.json is not a JSON object')), lines.join('\n'));
+    assert.equal(await page.evaluate((dir) => FS.readFile(dir + '/settings.json', { encoding: 'utf8' }), dataDir),
+      '{"music": fal');
     assert.deepEqual(problems.filter((p) => !p.includes('settings')), []);
     await context.close();
   });
