@@ -98,10 +98,10 @@ void GameManager::DestroyTarget() {
     OnDestroyTarget.Raise(currentTargetID);
 }
 
-void GameManager::GemHit() {
+void GameManager::GemHit(glm::vec3 where) {
     SaturatingIncrement(gemCollected);
     UserDataManager::In(world())->IncreaseGemHit();
-    OnGemHit.Raise(gemCollected);
+    OnGemHit.Raise({gemCollected, where});
 }
 
 void GameManager::LevelFailed() {

@@ -49,7 +49,7 @@ public:
     GameEvent<int> OnGameScoreUpdated;
     GameEvent<int> OnShotFirstTarget;
     GameEvent<> OnReachFinalTarget;
-    GameEvent<int> OnGemHit;
+    GameEvent<GemPickup> OnGemHit;
     GameEvent<const Reward&> OnGemRewarded;
     GameEvent<Purchase> OnGemSpent;
     GameEvent<int> OnWeaponChange;
@@ -91,7 +91,8 @@ public:
     void PlayerFire();
     void UpdateGameScore(int scoreToAdd);
     void DestroyTarget();
-    void GemHit();
+    // `where`: the gem's place in the world, which the coins fly from.
+    void GemHit(glm::vec3 where = glm::vec3(0.0f));
     void LevelFailed();
     void LevelComplete();
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 namespace game {
 
 // A station's target life after a change: `left` is the share of its full life still there, 0 once the
@@ -27,6 +29,13 @@ struct LevelResult {
     int gems = 0;
     bool paid = false;
     bool bestBeaten = false;
+};
+
+// A gem collected in play: the level's count of gems with it, and where the gem stood in the world when
+// the shot met it.
+struct GemPickup {
+    int collected = 0;
+    glm::vec3 where{0.0f};
 };
 
 // What the player bought with gems, and for how many.

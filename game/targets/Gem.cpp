@@ -9,7 +9,7 @@
 namespace game {
 
 void Gem::Hit() {
-    if (GameManager* hub = GameManager::In(world())) hub->GemHit();
+    if (GameManager* hub = GameManager::In(world())) hub->GemHit(transform().position());
     if (auto* sound = gameObject().GetComponent<platform::TransitionSet>()) sound->Begin();
     if (auto* idle = gameObject().GetComponentInChildren<platform::IdleAnimation>(true))
         idle->SetEnabled(false);

@@ -52,12 +52,12 @@ void Money::ShowInGameMoney() {
 }
 
 void Money::UpdateInGameMoney() {
-    ShowGems(GameManager::In(world())->gemCollected);
+    ShowGems({.collected = GameManager::In(world())->gemCollected});
 }
 
-void Money::ShowGems(int collected) {
+void Money::ShowGems(GemPickup pickup) {
     // A count on top of the total shown beside it, not a balance of its own.
-    if (inGame) inGame->SetText("+" + std::to_string(collected));
+    if (inGame) inGame->SetText("+" + std::to_string(pickup.collected));
 }
 
 }  // namespace game

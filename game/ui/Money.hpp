@@ -3,6 +3,7 @@
 // keeps showing the total the level started from, so neither number seems taken away.
 #pragma once
 
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -27,7 +28,7 @@ private:
     void ShowInGameMoney();
     void UpdateInGameMoney();
     // The gems of the level so far, as the hub raised them.
-    void ShowGems(int collected);
+    void ShowGems(GemPickup pickup);
 };
 
 }  // namespace game

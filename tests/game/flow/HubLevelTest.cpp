@@ -39,7 +39,7 @@ struct Carried : platform::Component {
     void Put(std::string line) { lines.push_back(std::move(line)); }
     void Score(int score) { Put("score " + std::to_string(score)); }
     void Destroyed(int station) { Put("destroyed " + std::to_string(station)); }
-    void Gems(int gems) { Put("gems " + std::to_string(gems)); }
+    void Gems(game::GemPickup gem) { Put("gems " + std::to_string(gem.collected)); }
     void FirstShot(int level) { Put("first shot at level " + std::to_string(level)); }
     void Ended(game::LevelResult r) {
         Put("level " + std::to_string(r.level) + " score " + std::to_string(r.score) + " gems " +

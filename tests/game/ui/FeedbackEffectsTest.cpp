@@ -1,6 +1,7 @@
 // What play shows around the moments that matter, through the shipped scenes on the frame loop: the
 // obstacle that failed the level flashes and lands back on its colours before the failed panel pops
-// in; a boss's break shakes the camera briefly and puts it back exactly, unless vibration is off.
+// in; a boss's break shakes the camera briefly and puts it back exactly, unless vibration is off; coins
+// fly from a collected gem to the money pill and are gone when they land.
 #include <map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/targets/BossShapeController.hpp"
 #include "game/targets/Obstacle.hpp"
+#include "game/ui/CoinFlight.hpp"
 #include "game/ui/UIManager.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -129,6 +131,45 @@ TEST_P(BossShake, TheBreakShakesTheCameraOnlyWithVibrationOn) {
         EXPECT_EQ(swing, 0.0f) << "vibration off: the camera stays still";
     }
     EXPECT_EQ(camera->transform().localPosition(), rest) << "back on its place exactly";
+}
+
+std::vector<platform::GameObject*> Coins(StartWorld& w) {
+    std::vector<platform::GameObject*> out;
+    platform::GameObject* mark = w.Find("/Canvas/Hud/Money/Diamond");
+    for (std::size_t i = 0; i < mark->childCount(); ++i)
+        if (mark->GetChild(i)->name() == "Coin") out.push_back(mark->GetChild(i));
+    return out;
+}
+glm::vec2 Centre(platform::GameObject* o) {
+    return o->GetComponent<platform::RectTransform>()->ScreenRect().center();
+}
+
+TEST(CoinFlight, CoinsFlyFromTheGemToThePillAndAreGoneWhenTheyLand) {
+    // Level 2: the shot at station 1 meets a gem.
+    StartWorld w(Player(2));
+    w.RunLoading();
+    ASSERT_TRUE(w.Shoot());
+    ASSERT_EQ(w.Count("OnGemHit"), 1);
+    platform::GameObject* mark = w.Find("/Canvas/Hud/Money/Diamond");
+    const glm::vec2 pill = Centre(mark);
+    std::vector<platform::GameObject*> coins = Coins(w);
+    ASSERT_EQ(coins.size(), static_cast<std::size_t>(game::CoinFlight::kCoins));
+    std::vector<float> start;
+    for (auto* coin : coins) {
+        start.push_back(glm::distance(Centre(coin), pill));
+        EXPECT_LT(Centre(coin).y, pill.y - 150.0f) << "a coin starts down where the gem was, not at the pill";
+    }
+    w.Advance(0.5f * game::CoinFlight::kFlightSeconds);
+    coins = Coins(w);
+    ASSERT_EQ(coins.size(), start.size()) << "still on their way";
+    for (std::size_t i = 0; i < coins.size(); ++i)
+        EXPECT_LT(glm::distance(Centre(coins[i]), pill), start[i]) << "coin " << i << " comes closer";
+    w.Advance(game::CoinFlight::kFlightSeconds + game::CoinFlight::kCoins * game::CoinFlight::kStagger);
+    w.Step();
+    EXPECT_TRUE(Coins(w).empty()) << "landed coins are gone";
+    w.Advance(0.5f);
+    EXPECT_EQ(mark->transform().localScale(), glm::vec3(1.0f)) << "the mark's punch lands on its size";
+    EXPECT_EQ(w.Text("/Canvas/Hud/Money/InGame"), "+1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Vibration, BossShake, ::testing::Bool(),
