@@ -25,11 +25,13 @@ bot_seconds() {
   start=$(date +%s.%N)
   "$@" --headless --autoplay --all-levels --log-level warn >"$out/bot.txt"
   end=$(date +%s.%N)
-  grep -q "20 of 20 completed" "$out/bot.txt" || { echo "bench_web: the bot did not complete: $*" >&2; exit 1; }
+  grep -Eq "^all levels: ([0-9]+) of \1 completed" "$out/bot.txt" ||
+    { echo "bench_web: the bot did not complete every level: $*" >&2; exit 1; }
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }'
 }
 for _ in $(seq "$runs"); do
-  bot_seconds build/release/app/rangeline >>"$out/bot-native.txt"
+  # One level at a time, as under node, which has no threads.
+  bot_seconds build/release/app/rangeline --jobs 1 >>"$out/bot-native.txt"
   bot_seconds node build/web/app/rangeline-node.js >>"$out/bot-web.txt"
 done
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
