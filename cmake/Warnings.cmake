@@ -1,5 +1,8 @@
-# Project-wide warning and sanitizer flags.
+# Project-wide warning, floating-point and sanitizer flags.
 add_compile_options(-Wall -Wextra -Wpedantic)
+# The same float operations in every build: no multiply-add fused where one compiler or target would and
+# another would not (GCC fuses by default wherever the target has the instruction).
+add_compile_options(-ffp-contract=off)
 if(RL_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -1,5 +1,5 @@
 # The web build's libraries: what scripts/deps --web built into build/web-deps/ (SDL2, SDL2_mixer,
-# Bullet, fmt, GoogleTest) and its folder of header-only libraries, under the native build's target names.
+# fmt, GoogleTest; Bullet is compiled here, as in every build) and its folder of header-only libraries, under the native build's target names.
 set(RL_WEB_PREFIX "${RL_WEB_DEPS}/prefix")
 set(RL_WEB_INCLUDE "${RL_WEB_DEPS}/include")
 # pkg-config sees only the libraries built for the web, never the host's.
@@ -8,7 +8,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+include(${CMAKE_CURRENT_LIST_DIR}/Bullet.cmake)
 find_package(fmt REQUIRED PATHS "${RL_WEB_PREFIX}" NO_DEFAULT_PATH)
 if(RL_TESTS)
   find_package(GTest REQUIRED CONFIG PATHS "${RL_WEB_PREFIX}" NO_DEFAULT_PATH)

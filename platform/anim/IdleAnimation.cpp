@@ -1,4 +1,5 @@
 #include "platform/anim/IdleAnimation.hpp"
+#include "platform/core/PortableMath.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +13,7 @@ namespace platform {
 
 namespace {
 float Wave(float seconds, float period) {
-    return period > 0.0f ? std::sin(2.0f * std::numbers::pi_v<float> * seconds / period) : 0.0f;
+    return period > 0.0f ? pm::Sin(2.0f * std::numbers::pi_v<float> * seconds / period) : 0.0f;
 }
 }  // namespace
 

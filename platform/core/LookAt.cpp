@@ -1,4 +1,5 @@
 #include "platform/core/LookAt.hpp"
+#include "platform/core/PortableMath.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -45,13 +46,13 @@ glm::vec3 RotateTowards(const glm::vec3& current, const glm::vec3& target, float
     const glm::vec3 to = glm::normalize(target);
     if (!HasLength(current)) return to;
     const glm::vec3 from = glm::normalize(current);
-    const float angle = std::acos(glm::clamp(glm::dot(from, to), -1.0f, 1.0f));
+    const float angle = pm::Acos(glm::clamp(glm::dot(from, to), -1.0f, 1.0f));
     if (angle <= maxRadians || angle < 1e-6f) return to;
     glm::vec3 axis = glm::cross(from, to);
     // Opposite directions: any axis across them will do.
     if (!HasLength(axis))
         axis = glm::cross(from, std::abs(from.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
-    return glm::normalize(glm::angleAxis(std::max(maxRadians, 0.0f), glm::normalize(axis)) * from);
+    return glm::normalize(pm::AngleAxis(std::max(maxRadians, 0.0f), glm::normalize(axis)) * from);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/core/Transform.hpp"
+#include "platform/core/PortableMath.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -10,9 +11,9 @@ namespace platform {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = pm::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = pm::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = pm::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -23,16 +24,16 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     const float sx = -m[2][1];
     if (sx >= 0.99999f) {
         x = glm::half_pi<float>();
-        y = std::atan2(m[1][0], m[0][0]);
+        y = pm::Atan2(m[1][0], m[0][0]);
         z = 0.0f;
     } else if (sx <= -0.99999f) {
         x = -glm::half_pi<float>();
-        y = std::atan2(-m[1][0], m[0][0]);
+        y = pm::Atan2(-m[1][0], m[0][0]);
         z = 0.0f;
     } else {
-        x = std::asin(sx);
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = pm::Asin(sx);
+        y = pm::Atan2(m[2][0], m[2][2]);
+        z = pm::Atan2(m[0][1], m[1][1]);
     }
     glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
     for (int i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
 #include "platform/fx/ParticleEmitter.hpp"
+#include "platform/core/PortableMath.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -143,14 +144,14 @@ glm::vec3 ParticleEmitter::EmitAxis() const {
 }
 
 glm::vec3 ParticleEmitter::RandomInCone(const glm::vec3& axis, float halfAngle) {
-    const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
+    const float cosMax = pm::Cos(glm::radians(std::clamp(halfAngle, 0.0f, 180.0f)));
     const float cosT = Lerp(1.0f, cosMax, rng_.Unit());
     const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
     const float phi = 2.0f * std::numbers::pi_v<float> * rng_.Unit();
     const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 b1 = glm::normalize(glm::cross(axis, helper));
     const glm::vec3 b2 = glm::cross(axis, b1);
-    return axis * cosT + (b1 * std::cos(phi) + b2 * std::sin(phi)) * sinT;
+    return axis * cosT + (b1 * pm::Cos(phi) + b2 * pm::Sin(phi)) * sinT;
 }
 
 Particle ParticleEmitter::Spawn() {
@@ -160,7 +161,7 @@ Particle ParticleEmitter::Spawn() {
     // the compiler, and the same seed must give the same particles whichever compiler built the game.
     // Uniform in the ball: a random way out, at a cube-root distance.
     if (radius > 0.0f) {
-        const float root = std::cbrt(rng_.Unit());
+        const float root = pm::Cbrt(rng_.Unit());
         p.position += RandomInCone(glm::vec3(0, 1, 0), 180.0f) * radius * root;
     }
     const float pace = rng_.Range(speed.x, speed.y);

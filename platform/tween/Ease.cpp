@@ -1,6 +1,7 @@
 // Ease curves (hand-written): the standard polynomial, trigonometric, exponential, back, elastic and
 // bounce families, each In / Out / InOut, written from their textbook formulas.
 #include "platform/tween/Ease.hpp"
+#include "platform/core/PortableMath.hpp"
 
 #include <array>
 #include <cmath>
@@ -38,13 +39,13 @@ float Linear(float t) {
 }
 
 float InSine(float t) {
-    return 1.0f - std::cos(t * kPi * 0.5f);
+    return 1.0f - pm::Cos(t * kPi * 0.5f);
 }
 float OutSine(float t) {
-    return std::sin(t * kPi * 0.5f);
+    return pm::Sin(t * kPi * 0.5f);
 }
 float InOutSine(float t) {
-    return 0.5f * (1.0f - std::cos(kPi * t));
+    return 0.5f * (1.0f - pm::Cos(kPi * t));
 }
 
 float InQuad(float t) {
@@ -89,7 +90,7 @@ float InOutQuint(float t) {
 
 // 2^(10(t-1)) is not exactly 0 at t = 0, so the end points are pinned.
 float InExpo(float t) {
-    return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : std::exp2(10.0f * (t - 1.0f)));
+    return t <= 0.0f ? 0.0f : (t >= 1.0f ? 1.0f : pm::Exp2(10.0f * (t - 1.0f)));
 }
 float OutExpo(float t) {
     return OutOf<InExpo>(t);
@@ -124,7 +125,7 @@ float InOutBack(float t) {
 float InElastic(float t) {
     if (t <= 0.0f) return 0.0f;
     if (t >= 1.0f) return 1.0f;
-    return -std::exp2(10.0f * (t - 1.0f)) * std::sin((t - 1.075f) * (2.0f * kPi) / 0.3f);
+    return -pm::Exp2(10.0f * (t - 1.0f)) * pm::Sin((t - 1.075f) * (2.0f * kPi) / 0.3f);
 }
 float OutElastic(float t) {
     return OutOf<InElastic>(t);

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/PortableMath.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/tween/TweenManager.hpp"
 
@@ -51,7 +52,7 @@ glm::quat FromDegrees(const glm::vec3& euler) {
 // by the elasticity.
 glm::vec3 PunchOffset(const PunchSettings& p, float t) {
     if (t <= 0.0f || t >= 1.0f) return glm::vec3(0.0f);
-    float w = std::sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(p.vibrato) * t);
+    float w = pm::Sin(2.0f * std::numbers::pi_v<float> * static_cast<float>(p.vibrato) * t);
     if (w < 0.0f) w *= p.elasticity;
     return p.punch * (w * (1.0f - t));
 }
@@ -279,7 +280,7 @@ void TweenManager::ApplyAt(TweenRecord& t, std::int64_t loop, double local) {
                 } else if (k == 0.0f || k == 1.0f) {
                     tr.set(k == 0.0f ? tr.start : tr.end);
                 } else {
-                    tr.set(glm::slerp(tr.start, tr.end, k));
+                    tr.set(pm::Slerp(tr.start, tr.end, k));
                 }
             } else if constexpr (std::is_same_v<K, detail::PunchTrack>) {
                 tr.set(tr.start + PunchOffset(tr.punch, f));
