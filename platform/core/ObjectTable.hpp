@@ -21,7 +21,8 @@ struct ObjectSlot {
 };
 }  // namespace detail
 
-class ObjectTable {
+// A cache line each, so worlds stepped on threads side by side never write into one line.
+class alignas(64) ObjectTable {
 public:
     static constexpr std::uint32_t kSlotBits = 24;
     static constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
