@@ -23,10 +23,10 @@ load_before=$(uptime)
 bot_seconds() {
   local start end
   start=$(date +%s.%N)
-  "$@" --headless --autoplay --all-levels --log-level warn >"$out/bot.txt"
+  "$@" --headless --autoplay --all-levels --log-level warn >"$out/bot.txt" 2>"$out/bot-progress.txt"
   end=$(date +%s.%N)
   grep -Eq "^all levels: ([0-9]+) of \1 completed" "$out/bot.txt" ||
-    { echo "bench_web: the bot did not complete every level: $*" >&2; exit 1; }
+    { echo "bench_web: the bot did not complete every level: $*" >&2; tail "$out/bot.txt" "$out/bot-progress.txt" >&2; exit 1; }
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }'
 }
 for _ in $(seq "$runs"); do
