@@ -47,7 +47,7 @@ Autoplay::~Autoplay() {
 }
 
 void Autoplay::Attach() {
-    game::GameManager* hub = game::GameManager::Instance();
+    game::GameManager* hub = game::GameManager::In(engine_.world());
     if (!hub) return;
     hub->OnLevelStarted.Subscribe<&Autoplay::LevelStarted>(this);
     hub->OnPlayerFireBegan.Subscribe<&Autoplay::ShotFired>(this);
@@ -58,7 +58,7 @@ void Autoplay::Attach() {
 }
 
 void Autoplay::Detach() {
-    game::GameManager* hub = game::GameManager::Instance();
+    game::GameManager* hub = game::GameManager::In(engine_.world());
     if (!attached_ || !hub) return;
     hub->OnLevelStarted.Unsubscribe<&Autoplay::LevelStarted>(this);
     hub->OnPlayerFireBegan.Unsubscribe<&Autoplay::ShotFired>(this);
@@ -72,7 +72,7 @@ double Autoplay::Now() const {
 }
 
 void Autoplay::LevelStarted() {
-    const game::LevelManager* levels = game::LevelManager::Instance();
+    const game::LevelManager* levels = game::LevelManager::In(engine_.world());
     level_ = levels ? levels->levelToPlay : 0;
     levelCount_ = levels ? static_cast<int>(levels->levelRoots.size()) - 1 : 0;
     if (timedLevel_ != level_) {
@@ -106,7 +106,7 @@ void Autoplay::LevelComplete() {
     timedLevel_ = -1;
     phase_ = Phase::Waiting;
     waitingSince_ = Now();
-    const game::UserDataManager* store = game::UserDataManager::Instance();
+    const game::UserDataManager* store = game::UserDataManager::In(engine_.world());
     if (options_.stopAfterLevel) Finish(0, {});
     // Root N-1 completed: the player's level is now past the last root.
     if (options_.allLevels && store && levelCount_ > 0 && store->PlayerLevel() > levelCount_)
@@ -115,7 +115,7 @@ void Autoplay::LevelComplete() {
 }
 
 void Autoplay::EndAttempt(const char* result) {
-    const game::GameManager* hub = game::GameManager::Instance();
+    const game::GameManager* hub = game::GameManager::In(engine_.world());
     summaries_.push_back({.level = level_,
                           .shots = levelShots_,
                           .seconds = Now() - attemptStart_,
@@ -194,7 +194,7 @@ void Autoplay::Play() {
 // Watches every frame, as a person does; decides only while the weapon can fire and no tap of its
 // own is still to come.
 void Autoplay::PlayLikeHuman(game::PlayerController& player) {
-    const game::GameManager* hub = game::GameManager::Instance();
+    const game::GameManager* hub = game::GameManager::In(engine_.world());
     if (!human_) human_.emplace(*options_.human);
     // On the way to a station the track says nothing about the shots to be made there.
     const bool inPosition = !(player.gunFireBlock && player.gunFireBlock->activeInHierarchy());
@@ -260,7 +260,7 @@ bool Autoplay::ShouldFire(game::PlayerController& player) {
     if (tapFrame_ == engine_.world().time().frameCount - 1) return false;  // the last tap is still due
     if (!player.readyToFire) return false;
     if (player.gunFireBlock && player.gunFireBlock->activeInHierarchy()) return false;
-    const game::GameManager* hub = game::GameManager::Instance();
+    const game::GameManager* hub = game::GameManager::In(engine_.world());
     if (station_ != hub->currentTargetID) {
         station_ = hub->currentTargetID;
         clearShotSince_ = -1;
@@ -287,8 +287,8 @@ bool Autoplay::Surveying(bool clear) {
 }
 
 game::Target* Autoplay::CurrentStation() const {
-    const game::LevelManager* levels = game::LevelManager::Instance();
-    const game::GameManager* hub = game::GameManager::Instance();
+    const game::LevelManager* levels = game::LevelManager::In(engine_.world());
+    const game::GameManager* hub = game::GameManager::In(engine_.world());
     if (!levels || !hub || level_ < 0 || level_ >= static_cast<int>(levels->levelRoots.size()))
         return nullptr;
     const auto& root = levels->levelRoots[static_cast<std::size_t>(level_)];
@@ -323,7 +323,7 @@ void Autoplay::Tap(glm::vec2 windowPoint, double atTime) {
 
 // The button that moves on from the failed or complete panel (never the store link).
 platform::Button* Autoplay::PanelButton() const {
-    const game::UIManager* ui = game::UIManager::Instance();
+    const game::UIManager* ui = game::UIManager::In(engine_.world());
     if (!ui) return nullptr;
     for (platform::GameObject* panel : {ui->levelFailedPanel.Get(), ui->levelCompletePanel.Get()}) {
         if (!panel || !panel->activeInHierarchy()) continue;

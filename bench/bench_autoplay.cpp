@@ -35,8 +35,8 @@ struct Played {
     std::vector<double> frameSeconds;
 };
 
-bool LevelRunning() {
-    const game::GameManager* hub = game::GameManager::Instance();
+bool LevelRunning(const platform::Engine& engine) {
+    const game::GameManager* hub = game::GameManager::In(engine.world());
     return hub && hub->currentTargetID > 0;
 }
 
@@ -61,7 +61,7 @@ Played PlayOneLevel(benchmark::State& state, bool headless, std::FILE* out) {
         bot.AfterStep();
         engine.Render();
     };
-    while (!LevelRunning() && engine.world().time().time < 30) frame();
+    while (!LevelRunning(engine) && engine.world().time().time < 30) frame();
     p.loadingRealSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
     const double gameStart = engine.world().time().time;
     state.ResumeTiming();
