@@ -4,9 +4,9 @@
 // it holds, which the run waits for before anything reads there; every folder sync (SyncDirectory, after
 // each atomic write) queues a copy of the changes, as does the page going out of sight. The browser
 // answers later: StoreError tells how the last copy went. What a page left before its copy ended (a
-// reload right after a save) is kept aside by the page and put back by the next OpenStore. A store that could not be loaded is never
-// written back, so a fresh game played meanwhile cannot replace the progress it holds. Includes no other
-// room; main thread only.
+// reload right after a save) is kept aside by the page and put back by the next OpenStore. A store that could
+// not be loaded is never written back, so a fresh game played meanwhile cannot replace the progress it holds.
+// Includes no other room; main thread only.
 #pragma once
 
 #include <string>
