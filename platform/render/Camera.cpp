@@ -8,6 +8,7 @@
 #include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/PortableMath.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/SceneWalk.hpp"
 
@@ -33,7 +34,16 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     const float nearZ = std::max(nearClip, 1e-4f);
     const float farZ = std::max(farClip, nearZ * 1.001f);
     const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
-    return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-4f), nearZ, farZ);
+    // glm::perspectiveLH_NO's matrix, with our own tangent: what the camera sees places things in the
+    // world (a coin flies from where a gem stood on screen), so no C library's rounding may enter it.
+    const float tanHalf = pm::Tan(fov * 0.5f);
+    glm::mat4 m(0.0f);
+    m[0][0] = 1.0f / (std::max(aspect, 1e-4f) * tanHalf);
+    m[1][1] = 1.0f / tanHalf;
+    m[2][2] = (farZ + nearZ) / (farZ - nearZ);
+    m[2][3] = 1.0f;
+    m[3][2] = -(2.0f * farZ * nearZ) / (farZ - nearZ);
+    return m;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
