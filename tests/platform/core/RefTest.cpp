@@ -12,6 +12,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"
+#include "tests/support/PlatformNeeds.hpp"
 
 namespace {
 
@@ -110,6 +111,7 @@ TEST(ObjectIdentity, EveryDeletedObjectGivesItsSlotBack) {
 // Each world's objects live in a table of its own, and a handle names its world: it resolves with no
 // world running, on another thread, and never as another world's object.
 TEST(ObjectIdentity, EachWorldKeepsItsObjectsInATableOfItsOwn) {
+    RL_SKIP_UNLESS(Thread);  // it reads a handle from another thread
     platform::World a;
     platform::World b;
     GameObject* inA = a.CreateScene("A")->CreateRoot("O");
