@@ -14,6 +14,8 @@ runs=${1:-5}
 jobs=${RL_BENCH_JOBS:-$(nproc)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# Bullet's source, emscripten, the web libraries and the page driver come from the project's own installer, as for ./play.
+scripts/deps --test --web
 cmake --preset release >/dev/null
 cmake --build --preset release --target bench_start bench_render rangeline -- -j"$jobs" >/dev/null
 RL_WEB_BUILD_JOBS=$jobs scripts/web-build rangeline rangeline-node >/dev/null
