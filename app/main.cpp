@@ -2,9 +2,11 @@
 // balance report or the level generator.
 #include "app/BalanceReport.hpp"
 #include "app/CommandLine.hpp"
+#include "app/RegisterTypes.hpp"
 #include "app/RunOptions.hpp"
 
 int main(int argc, char** argv) {
+    app::RegisterTypes();
     const app::Command c = app::ParseCommandLine(argc, argv);
     switch (c.kind) {
         case app::Command::Kind::Exit:

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRun.hpp"
+#include "app/RegisterTypes.hpp"
 #include "app/RunOptions.hpp"
 #include "app/UiProbe.hpp"
 #include "platform/files/FileStore.hpp"
@@ -68,6 +69,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rl_ui_object(const char* path) {
 }
 
 int main(int argc, char** argv) {
+    app::RegisterTypes();
     app::Command c = app::ParseCommandLine(argc, argv);
     switch (c.kind) {
         case app::Command::Kind::Exit:

@@ -114,5 +114,3 @@ void BM_UpdateList(benchmark::State& state) {
 BENCHMARK(BM_UpdateList)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -140,5 +140,3 @@ void BM_AutoplayOneLevelWindow(benchmark::State& state) {
 BENCHMARK(BM_AutoplayOneLevelWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

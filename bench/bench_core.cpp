@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/content/Registry.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
@@ -121,6 +121,7 @@ BENCHMARK(BM_FrameLoopSameComponentsPlainVector);
 
 // A 2,000-object scene file (200 roots of 9 children, one component each); returns its path.
 std::string WriteBigScene(const std::filesystem::path& dir) {
+    platform::Registry().Component<Empty>("Empty");
     std::filesystem::create_directories(dir / "Scenes");
     nlohmann::json objects = nlohmann::json::array();
     for (int r = 0; r < 200; ++r) {
@@ -164,7 +165,3 @@ void BM_BuildSceneOf2000ObjectsInANewWorld(benchmark::State& state) {
 BENCHMARK(BM_BuildSceneOf2000ObjectsInANewWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-RL_COMPONENT(Empty);
-
-BENCHMARK_MAIN();

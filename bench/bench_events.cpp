@@ -31,5 +31,3 @@ void BM_Call10StdFunctions(benchmark::State& state) {
 BENCHMARK(BM_Call10StdFunctions);
 
 }  // namespace
-
-BENCHMARK_MAIN();

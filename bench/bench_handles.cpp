@@ -92,5 +92,3 @@ void BM_Deref1000000HandlesHalfStale(benchmark::State& state) {
 BENCHMARK(BM_Deref1000000HandlesHalfStale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

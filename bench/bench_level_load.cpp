@@ -204,5 +204,3 @@ void BM_FiftyLoadingsResidentSize(benchmark::State& state) {
 BENCHMARK(BM_FiftyLoadingsResidentSize)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -175,5 +175,3 @@ void BM_StepFragmentsAtRest(benchmark::State& state) {
 BENCHMARK(BM_StepFragmentsAtRest)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

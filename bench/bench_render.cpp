@@ -111,5 +111,3 @@ void BM_CollectGalleryDrawList(benchmark::State& state) {
 BENCHMARK(BM_CollectGalleryDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

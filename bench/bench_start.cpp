@@ -112,5 +112,3 @@ void BM_RetryBackInPlay(benchmark::State& state) {
 BENCHMARK(BM_RetryBackInPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

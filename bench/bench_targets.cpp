@@ -196,5 +196,3 @@ void BM_SameMomentBossStanding(benchmark::State& state) {
 BENCHMARK(BM_SameMomentBossStanding)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -102,5 +102,3 @@ void BM_CreateAndFinish(benchmark::State& state) {
 BENCHMARK(BM_CreateAndFinish);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -94,5 +94,3 @@ void BM_MeasureLabel(benchmark::State& state) {
 BENCHMARK(BM_MeasureLabel);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -49,5 +49,3 @@ BENCHMARK(BM_FrameWithWatch)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

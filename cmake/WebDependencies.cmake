@@ -37,9 +37,6 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1
   # SDL 2.26's audio needs two JavaScript helpers that this emscripten does not pull in itself; they are
   # named in a file because their "$" does not survive the build tool's and the shell's quoting.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/WebLibraryFuncs.txt")
-# wasm-ld takes whole archives like the host linker; CMake's Emscripten platform does not say so.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # A program that runs under node: the shell's environment, and its exit status is node's. It sees the
 # host's files (the unit suite, the fuzz loop), or with FILES_BY_FLAGS only what these scripts mount

@@ -20,6 +20,7 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "app/RegisterTypes.hpp"
 #include "app/RunOptions.hpp"
 #include "app/SceneCheck.hpp"
 #include "platform/Engine.hpp"
@@ -91,6 +92,7 @@ void Play(const std::string& dir) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     spdlog::set_level(spdlog::level::off);
+    app::RegisterTypes();
     ContentDir();
     return 0;
 }

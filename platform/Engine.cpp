@@ -6,18 +6,27 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/anim/Register.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/audio/Register.hpp"
+#include "platform/content/Register.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/WorldHash.hpp"
 #include "platform/fx/ParticleEmitter.hpp"
+#include "platform/fx/Register.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Register.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Register.hpp"
 #include "platform/render/NullBackend.hpp"
+#include "platform/render/Register.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/gl/GlBackend.hpp"
 #include "platform/run/DataDir.hpp"
 #include "platform/services/SettingsFile.hpp"
+#include "platform/tween/Register.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/Register.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/window/Window.hpp"
 
@@ -224,6 +233,18 @@ bool Engine::PollEvents() {
     if (!window_) return true;
     World::Stepping guard(*world_);
     return window_->PollEvents(*input_);
+}
+
+void RegisterEngineTypes(Registry& r) {
+    content::Register(r);
+    tween::Register(r);
+    audio::Register(r);
+    input::Register(r);
+    physics::Register(r);
+    ui::Register(r);
+    anim::Register(r);
+    fx::Register(r);
+    render::Register(r);
 }
 
 }  // namespace platform

@@ -22,6 +22,7 @@ namespace platform {
 
 class Audio;
 class Hasher;
+class Registry;
 class Input;
 class PhysicsWorld;
 class Renderer;
@@ -56,6 +57,10 @@ struct EngineConfig {
 // objects (those carrying a particle emitter) left out: their particles follow EngineConfig::seed, and
 // they switch themselves off when the last one dies, which is looks rather than play. Full: all of that
 // plus the effect objects and every live particle, so it changes with the seed.
+// Hands every engine room's component types and operations to `r`, bottom up; the program calls it once,
+// before its first world.
+void RegisterEngineTypes(Registry& r);
+
 enum class HashScope : std::uint8_t { Game, Full };
 // The parts of the engine's state, hashed apart so two runs that drift apart say where first: physics
 // (every body's pose and motion in the solver), tweens (their clocks), objects (the world: clock,

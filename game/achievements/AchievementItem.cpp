@@ -10,7 +10,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/shared/NumberFormat.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/ui/BoxShape.hpp"
@@ -157,6 +156,3 @@ void AchievementItem::ClaimReward() {
 }
 
 }  // namespace game
-
-using game::AchievementItem;
-RL_COMPONENT(AchievementItem);

@@ -8,8 +8,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -124,7 +122,3 @@ void AchievementManager::ShowNotify() {
 }
 
 }  // namespace game
-
-using game::AchievementManager;
-RL_COMPONENT(AchievementManager);
-RL_OPERATION(AchievementManager, UpdateList);

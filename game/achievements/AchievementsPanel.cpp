@@ -1,7 +1,6 @@
 #include "game/achievements/AchievementsPanel.hpp"
 
 #include "game/achievements/AchievementManager.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/ScrollList.hpp"
 
@@ -16,6 +15,3 @@ void AchievementsPanel::OnEnable() {
 }
 
 }  // namespace game
-
-using game::AchievementsPanel;
-RL_COMPONENT(AchievementsPanel);

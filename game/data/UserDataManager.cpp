@@ -9,8 +9,6 @@
 #include "game/data/Saturating.hpp"
 #include "game/data/SaveLoad.hpp"
 #include "game/data/UserDataCodec.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/files/FileStore.hpp"
 #include "platform/run/RunContext.hpp"
@@ -18,8 +16,6 @@
 namespace game {
 
 using platform::DateTime;
-
-RL_COMPONENT(UserDataManager);
 
 UserDataManager::UserDataManager() = default;
 UserDataManager::~UserDataManager() = default;
@@ -192,7 +188,3 @@ void UserDataManager::CheckRetention() {
 }
 
 }  // namespace game
-
-// Settings controls in scenes change the sound flag and refill the keys.
-RL_OPERATION(game::UserDataManager, SetSfx);
-RL_OPERATION(game::UserDataManager, RecoverKeys);

@@ -2,7 +2,6 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -28,6 +27,3 @@ void Env::SetEnv(EnvironmentKey levelEnv) {
 }
 
 }  // namespace game
-
-using game::Env;
-RL_COMPONENT(Env);

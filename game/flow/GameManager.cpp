@@ -6,7 +6,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -127,6 +126,3 @@ void GameManager::LevelComplete() {
 }
 
 }  // namespace game
-
-using game::GameManager;
-RL_COMPONENT(GameManager);

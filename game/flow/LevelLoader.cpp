@@ -1,6 +1,5 @@
 #include "game/flow/LevelLoader.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace game {
@@ -11,6 +10,3 @@ void LevelLoader::Fields(platform::FieldVisitor& v) {
 }
 
 }  // namespace game
-
-using game::LevelLoader;
-RL_COMPONENT(LevelLoader);

@@ -2,7 +2,6 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 #include <spdlog/spdlog.h>
@@ -50,6 +49,3 @@ bool LevelManager::InitLevelGP() {
 }
 
 }  // namespace game
-
-using game::LevelManager;
-RL_COMPONENT(LevelManager);

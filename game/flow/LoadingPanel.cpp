@@ -7,7 +7,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/NumberFormat.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -71,6 +70,3 @@ void LoadingPanel::OnDisable() {
 }
 
 }  // namespace game
-
-using game::LoadingPanel;
-RL_COMPONENT(LoadingPanel);

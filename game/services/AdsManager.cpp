@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -74,8 +72,3 @@ platform::AdRequest AdsManager::CreateAdRequest() const {
 }
 
 }  // namespace game
-
-using game::AdsManager;
-RL_COMPONENT(AdsManager);
-RL_OPERATION(AdsManager, ShowFullscreen);
-RL_OPERATION(AdsManager, UpdateFrequence);

@@ -5,7 +5,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/run/RunContext.hpp"
 #include "platform/services/ServiceTestSwitches.hpp"
@@ -94,6 +93,3 @@ void AnalyticsManager::RewardClaimed(const std::string& rewardName) {
 }
 
 }  // namespace game
-
-using game::AnalyticsManager;
-RL_COMPONENT(AnalyticsManager);

@@ -7,8 +7,6 @@
 #include "game/targets/Obstacle.hpp"
 #include "game/targets/Target.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
@@ -197,7 +195,3 @@ void PlayerController::SetFirePower() {
 }
 
 }  // namespace game
-
-using game::PlayerController;
-RL_COMPONENT(PlayerController);
-RL_OPERATION(PlayerController, Fire);

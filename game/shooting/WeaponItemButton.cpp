@@ -7,7 +7,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
 #include "game/shooting/WeaponsManager.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/tween/TransformTweens.hpp"
@@ -111,6 +110,3 @@ void WeaponItemButton::FlashPrice() {
 }
 
 }  // namespace game
-
-using game::WeaponItemButton;
-RL_COMPONENT(WeaponItemButton);

@@ -3,7 +3,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shooting/WeaponItemButton.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -46,6 +45,3 @@ void WeaponMenuAction::ShowRefusal(int weaponID) {
 }
 
 }  // namespace game
-
-using game::WeaponMenuAction;
-RL_COMPONENT(WeaponMenuAction);

@@ -8,7 +8,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/shared/NumberFormat.hpp"
 #include "game/shooting/WeaponMenuAction.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TweenAnimation.hpp"
 #include "platform/ui/Button.hpp"
@@ -149,8 +148,3 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
 }
 
 }  // namespace game
-
-using game::WeaponsManager;
-RL_COMPONENT(WeaponsManager);
-RL_OPERATION(WeaponsManager, ShowMenuModel);
-RL_OPERATION(WeaponsManager, RefreshActionButton);

@@ -6,7 +6,6 @@
 #include "game/shared/DesignerTweens.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/tween/TweenAnimation.hpp"
@@ -77,6 +76,3 @@ void BossShapeController::ShakeCamera() {
 }
 
 }  // namespace game
-
-using game::BossShapeController;
-RL_COMPONENT(BossShapeController);

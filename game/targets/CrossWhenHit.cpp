@@ -3,7 +3,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -22,6 +21,3 @@ void CrossWhenHit::StartAnimation() {
 }
 
 }  // namespace game
-
-using game::CrossWhenHit;
-RL_COMPONENT(CrossWhenHit);

@@ -4,7 +4,6 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/Demolition.hpp"
 
@@ -107,6 +106,3 @@ void ExplodeManager::BossExplode(platform::Transform& targetTransform, int bossT
 }
 
 }  // namespace game
-
-using game::ExplodeManager;
-RL_COMPONENT(ExplodeManager);

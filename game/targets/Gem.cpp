@@ -3,7 +3,6 @@
 #include "game/flow/GameManager.hpp"
 #include "platform/anim/IdleAnimation.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -17,6 +16,3 @@ void Gem::Hit() {
 }
 
 }  // namespace game
-
-using game::Gem;
-RL_COMPONENT(Gem);

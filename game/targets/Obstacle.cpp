@@ -1,6 +1,5 @@
 #include "game/targets/Obstacle.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -32,6 +31,3 @@ void Obstacle::Flash() {
 }
 
 }  // namespace game
-
-using game::Obstacle;
-RL_COMPONENT(Obstacle);

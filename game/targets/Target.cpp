@@ -9,7 +9,6 @@
 #include "game/targets/BossShapeController.hpp"
 #include "game/targets/IShotable.hpp"
 #include "game/targets/TargetShapeController.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
 
@@ -138,6 +137,3 @@ void Target::Break() {
 }
 
 }  // namespace game
-
-using game::Target;
-RL_COMPONENT(Target);

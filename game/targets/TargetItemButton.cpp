@@ -6,7 +6,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Ref.hpp"
@@ -112,6 +111,3 @@ void TargetItemButton::Equip() {
 }
 
 }  // namespace game
-
-using game::TargetItemButton;
-RL_COMPONENT(TargetItemButton);

@@ -1,6 +1,5 @@
 #include "game/targets/TargetShape.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -25,6 +24,3 @@ void TargetShape::HitToScale(float scaleFactor) {
 }
 
 }  // namespace game
-
-using game::TargetShape;
-RL_COMPONENT(TargetShape);

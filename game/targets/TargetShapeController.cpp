@@ -7,7 +7,6 @@
 #include "game/shared/Subscribe.hpp"
 #include "game/targets/ExplodeManager.hpp"
 #include "game/targets/TargetShape.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace game {
@@ -54,6 +53,3 @@ void TargetShapeController::Destroy() {
 }
 
 }  // namespace game
-
-using game::TargetShapeController;
-RL_COMPONENT(TargetShapeController);

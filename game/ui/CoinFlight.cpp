@@ -2,7 +2,6 @@
 
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
@@ -72,6 +71,3 @@ void CoinFlight::Landed() {
 }
 
 }  // namespace game
-
-using game::CoinFlight;
-RL_COMPONENT(CoinFlight);

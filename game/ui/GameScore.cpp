@@ -5,7 +5,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/TextLabel.hpp"
 
@@ -36,6 +35,3 @@ void GameScore::ShowScore(int score) {
 }
 
 }  // namespace game
-
-using game::GameScore;
-RL_COMPONENT(GameScore);

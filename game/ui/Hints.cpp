@@ -5,7 +5,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -91,6 +90,3 @@ void Hints::ShowBossHint() {
 }
 
 }  // namespace game
-
-using game::Hints;
-RL_COMPONENT(Hints);

@@ -7,7 +7,6 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/shared/DesignerTweens.hpp"
 #include "game/ui/UIManager.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/tween/TweenAnimation.hpp"
 #include "platform/ui/Button.hpp"
@@ -83,6 +82,3 @@ void LevelComplete::PlayOwnTween() {
 }
 
 }  // namespace game
-
-using game::LevelComplete;
-RL_COMPONENT(LevelComplete);

@@ -4,7 +4,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/shared/DesignerTweens.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/tween/TransformTweens.hpp"
 #include "platform/tween/TweenManager.hpp"
@@ -50,6 +49,3 @@ void MainPanel::SlideAside(const char* button, float offset, float delay) {
 }
 
 }  // namespace game
-
-using game::MainPanel;
-RL_COMPONENT(MainPanel);

@@ -5,7 +5,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/TextLabel.hpp"
 
@@ -61,6 +60,3 @@ void Money::ShowGems(GemPickup pickup) {
 }
 
 }  // namespace game
-
-using game::Money;
-RL_COMPONENT(Money);

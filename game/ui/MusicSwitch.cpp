@@ -2,8 +2,6 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -31,8 +29,3 @@ void MusicSwitch::MusicOff() {
 }
 
 }  // namespace game
-
-using game::MusicSwitch;
-RL_COMPONENT(MusicSwitch);
-RL_OPERATION(MusicSwitch, MusicOn);
-RL_OPERATION(MusicSwitch, MusicOff);

@@ -1,7 +1,6 @@
 #include "game/ui/SaveNotice.hpp"
 
 #include "game/data/UserDataManager.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/LocalizedText.hpp"
@@ -54,6 +53,3 @@ void SaveNotice::Show(const std::string& term) {
 }
 
 }  // namespace game
-
-using game::SaveNotice;
-RL_COMPONENT(SaveNotice);

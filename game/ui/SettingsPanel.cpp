@@ -3,7 +3,6 @@
 #include "game/data/UserDataManager.hpp"
 #include "game/ui/MusicSwitch.hpp"
 #include "game/ui/SoundSwitch.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneComponents.hpp"
 #include "platform/ui/TextLabel.hpp"
@@ -76,6 +75,3 @@ void SettingsPanel::SetVibrate(bool on) {
 }
 
 }  // namespace game
-
-using game::SettingsPanel;
-RL_COMPONENT(SettingsPanel);

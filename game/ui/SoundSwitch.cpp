@@ -2,8 +2,6 @@
 
 #include "game/data/UserDataManager.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -25,8 +23,3 @@ void SoundSwitch::SetVolume(float volume) {
 }
 
 }  // namespace game
-
-using game::SoundSwitch;
-RL_COMPONENT(SoundSwitch);
-RL_OPERATION(SoundSwitch, SoundOn);
-RL_OPERATION(SoundSwitch, SoundOff);

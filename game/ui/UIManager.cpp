@@ -8,8 +8,6 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/shared/Subscribe.hpp"
-#include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/services/OpenUrl.hpp"
 #include "platform/tween/TransformTweens.hpp"
@@ -166,7 +164,3 @@ void UIManager::OnClickRateUs() {
 }
 
 }  // namespace game
-
-using game::UIManager;
-RL_COMPONENT(UIManager);
-RL_OPERATION(UIManager, OnClickRateUs);

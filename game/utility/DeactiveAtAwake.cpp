@@ -1,6 +1,5 @@
 #include "game/utility/DeactiveAtAwake.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 
 namespace game {
@@ -10,6 +9,3 @@ void DeactiveAtAwake::Awake() {
 }
 
 }  // namespace game
-
-using game::DeactiveAtAwake;
-RL_COMPONENT(DeactiveAtAwake);

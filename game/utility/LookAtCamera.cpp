@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/LookAt.hpp"
 #include "platform/render/Camera.hpp"
@@ -24,6 +23,3 @@ void LookAtCamera::Update() {
 }
 
 }  // namespace game
-
-using game::LookAtCamera;
-RL_COMPONENT(LookAtCamera);

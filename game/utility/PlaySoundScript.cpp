@@ -2,7 +2,6 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -21,6 +20,3 @@ void PlaySoundScript::OnStateEnter(platform::Animator& animator) {
 }
 
 }  // namespace game
-
-using game::PlaySoundScript;
-RL_COMPONENT(PlaySoundScript);

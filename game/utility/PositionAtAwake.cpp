@@ -1,6 +1,5 @@
 #include "game/utility/PositionAtAwake.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -15,6 +14,3 @@ void PositionAtAwake::Awake() {
 }
 
 }  // namespace game
-
-using game::PositionAtAwake;
-RL_COMPONENT(PositionAtAwake);

@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
 #include "platform/content/Tag.hpp"
@@ -130,6 +129,3 @@ void Projectile::Explosion() {
 }
 
 }  // namespace game
-
-using game::Projectile;
-RL_COMPONENT(Projectile);

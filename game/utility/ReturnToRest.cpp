@@ -1,6 +1,5 @@
 #include "game/utility/ReturnToRest.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -25,6 +24,3 @@ void ReturnToRest::Update() {
 }
 
 }  // namespace game
-
-using game::ReturnToRest;
-RL_COMPONENT(ReturnToRest);

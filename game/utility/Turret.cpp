@@ -1,6 +1,5 @@
 #include "game/utility/Turret.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
@@ -87,6 +86,3 @@ int Turret::Fire(platform::GameObject& target) {
 }
 
 }  // namespace game
-
-using game::Turret;
-RL_COMPONENT(Turret);

@@ -1,6 +1,5 @@
 #include "game/utility/WASDMovement.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -25,6 +24,3 @@ void WASDMovement::Update() {
 }
 
 }  // namespace game
-
-using game::WASDMovement;
-RL_COMPONENT(WASDMovement);

@@ -5,7 +5,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -213,6 +212,3 @@ void Animator::OnDisable() {
 }
 
 }  // namespace platform
-
-using platform::Animator;
-RL_COMPONENT(Animator);

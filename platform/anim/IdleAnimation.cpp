@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
@@ -58,6 +57,3 @@ void IdleAnimation::ApplyAt(float seconds) {
 }
 
 }  // namespace platform
-
-using platform::IdleAnimation;
-RL_COMPONENT(IdleAnimation);

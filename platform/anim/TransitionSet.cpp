@@ -4,7 +4,6 @@
 
 #include "platform/anim/ColorTargets.hpp"
 #include "platform/audio/Audio.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -147,6 +146,3 @@ void TransitionSet::PlaySound(const Transition& t) {
 }
 
 }  // namespace platform
-
-using platform::TransitionSet;
-RL_COMPONENT(TransitionSet);

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSource.hpp"
 
 #include "platform/audio/Audio.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
 
@@ -54,6 +53,3 @@ void AudioSource::OnDisable() {
 }
 
 }  // namespace platform
-
-using platform::AudioSource;
-RL_COMPONENT(AudioSource);

@@ -130,6 +130,12 @@ OperationRegistry& OperationRegistry::Get() {
     return registry;
 }
 
+void OperationRegistry::Add(Entry entry) {
+    for (const auto& e : entries_)
+        if (e.name == entry.name && e.type == entry.type) return;
+    entries_.push_back(std::move(entry));
+}
+
 const OperationRegistry::Entry* OperationRegistry::Find(Component& c, std::string_view name) const {
     for (const auto& e : entries_)
         if (e.name == name && e.cast(c)) return &e;

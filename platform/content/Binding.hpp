@@ -1,13 +1,15 @@
-// Operations that scene files may bind to controls (button clicks, world taps), by name: a component
-// type lists its callable operations beside its registration, RL_OPERATION(PlayerController, Fire);
+// Operations that scene files may bind to controls (button clicks, world taps), by name: a room lists its
+// types' callable operations in its Register, r.Operation("Fire", &PlayerController::Fire) (Registry.hpp);
 // every GameObject offers "SetActive(true|false)". A Binding is one {target object, call text} pair.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -39,20 +41,23 @@ public:
     using Invoker = std::function<void(Component&, const OperationValue&)>;
     struct Entry {
         std::string name;
+        std::type_index type = typeid(void);  // the component type that registered it
         OperationArg arg;
         std::function<Component*(Component&)> cast;  // non-null when the component has the operation
         Invoker invoke;
     };
 
     static OperationRegistry& Get();
-    void Add(Entry entry) { entries_.push_back(std::move(entry)); }
+    // An operation its type already registered under that name stays as it was.
+    void Add(Entry entry);
     // The operation `name` of `c`'s type (or of a base type that registered it); nullptr when none.
     const Entry* Find(Component& c, std::string_view name) const;
     // Names of every operation that `c` offers, for error messages.
     std::vector<std::string> NamesFor(Component& c) const;
 
 private:
-    std::vector<Entry> entries_;
+    // A deque: bound calls hold pointers to their entries while more types register.
+    std::deque<Entry> entries_;
 };
 
 // A ready call: the target is held by handle, so a call after the target is gone does nothing.
@@ -96,6 +101,7 @@ template <class T>
 OperationRegistry::Entry OperationBase(const char* name, OperationArg arg) {
     OperationRegistry::Entry e;
     e.name = name;
+    e.type = typeid(T);
     e.arg = arg;
     e.cast = [](Component& c) -> Component* { return ComponentCast<T>(&c); };
     return e;
@@ -137,18 +143,6 @@ OperationRegistry::Entry OperationOf(const char* name, R (T::*member)(A) const) 
     return UnaryOperation<T, A>(name, member);
 }
 
-struct OperationRegistrar {
-    explicit OperationRegistrar(OperationRegistry::Entry e) { OperationRegistry::Get().Add(std::move(e)); }
-};
-
 }  // namespace detail
 
 }  // namespace platform
-
-#define RL_OPERATION_CONCAT2(a, b) a##b
-#define RL_OPERATION_CONCAT(a, b) RL_OPERATION_CONCAT2(a, b)
-// Makes T's public member function Op callable from scene bindings under the name "Op". Use at namespace
-// scope in T's source file.
-#define RL_OPERATION(T, Op)                                                  \
-    static const ::platform::detail::OperationRegistrar RL_OPERATION_CONCAT( \
-        rlOperation_, __LINE__)(::platform::detail::OperationOf(#Op, &T::Op))

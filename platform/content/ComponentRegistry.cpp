@@ -13,7 +13,10 @@ ComponentRegistry& ComponentRegistry::Get() {
 }
 
 void ComponentRegistry::Register(std::string name, std::type_index type, Factory factory) {
-    assert(Find(name) == nullptr && "component type registered twice");
+    if (const Type* known = Find(name)) {
+        assert(known->type == type && "two component types registered under one name");
+        return;
+    }
     const Type& t = types_.emplace_back(Type{std::move(name), type, std::move(factory)});
     byName_.emplace(t.name, &t);
     byType_.emplace(type, &t);

@@ -1,5 +1,4 @@
-// The component types scene files may name. Each type registers once, in its own source file:
-//   RL_COMPONENT(LoadingPanel);
+// The component types scene files may name, filled by each room's Register (platform/content/Registry.hpp).
 // Process-wide because types are; everything that holds state lives in a World.
 #pragma once
 
@@ -32,6 +31,8 @@ public:
 
     static ComponentRegistry& Get();
 
+    // A name already registered for the same type stays as it was; for another type it is a programming
+    // error (two rooms claiming one scene name).
     void Register(std::string name, std::type_index type, Factory factory);
     // A new component of the named type, drawn from `world`'s pool; nullptr for an unknown name.
     std::unique_ptr<Component> Create(std::string_view name, World& world) const;
@@ -62,23 +63,4 @@ inline std::string_view TypeNameOf(const Component& c) {
     return ComponentRegistry::Get().NameOf(c);
 }
 
-namespace detail {
-template <class T>
-struct ComponentRegistrar {
-    explicit ComponentRegistrar(const char* name) {
-        ComponentRegistry::Get().Register(name, typeid(T), [](ComponentPool& pool) {
-            std::unique_ptr<T> c(new (pool) T());
-            Component::DescribeCallbacks<T>(*c);
-            return c;
-        });
-    }
-};
-}  // namespace detail
-
 }  // namespace platform
-
-#define RL_COMPONENT_CONCAT2(a, b) a##b
-#define RL_COMPONENT_CONCAT(a, b) RL_COMPONENT_CONCAT2(a, b)
-// Registers component type T under its own name. Use at namespace scope in T's source file.
-#define RL_COMPONENT(T) \
-    static const ::platform::detail::ComponentRegistrar<T> RL_COMPONENT_CONCAT(rlRegistrar_, __LINE__)(#T)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -49,6 +48,3 @@ GameObject* Tag::FindWithTag(World& world, std::string_view name) {
 }
 
 }  // namespace platform
-
-using platform::Tag;
-RL_COMPONENT(Tag);

@@ -9,7 +9,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -182,6 +181,3 @@ Particle ParticleEmitter::Spawn() {
 }
 
 }  // namespace platform
-
-using platform::ParticleEmitter;
-RL_COMPONENT(ParticleEmitter);

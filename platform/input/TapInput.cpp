@@ -1,6 +1,5 @@
 #include "platform/input/TapInput.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
@@ -28,6 +27,3 @@ void TapInput::OnDisable() {
 }
 
 }  // namespace platform
-
-using platform::TapInput;
-RL_COMPONENT(TapInput);

@@ -4,7 +4,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/physics/BulletConvert.hpp"
 
@@ -24,6 +23,3 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const glm::vec3& scale)
 }
 
 }  // namespace platform
-
-using platform::BoxCollider;
-RL_COMPONENT(BoxCollider);

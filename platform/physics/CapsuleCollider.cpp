@@ -5,7 +5,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace platform {
@@ -36,6 +35,3 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const glm::vec3& sc
 }
 
 }  // namespace platform
-
-using platform::CapsuleCollider;
-RL_COMPONENT(CapsuleCollider);

@@ -3,7 +3,6 @@
 #include <btBulletCollisionCommon.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/BulletConvert.hpp"
@@ -36,6 +35,3 @@ std::unique_ptr<btCollisionShape> ConvexCollider::MakeShape(const glm::vec3& sca
 }
 
 }  // namespace platform
-
-using platform::ConvexCollider;
-RL_COMPONENT(ConvexCollider);

@@ -1,6 +1,5 @@
 #include "platform/physics/FragmentExplosion.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/RigidBody.hpp"
@@ -29,6 +28,3 @@ void FragmentExplosion::ExplodeNow() {
 }
 
 }  // namespace platform
-
-using platform::FragmentExplosion;
-RL_COMPONENT(FragmentExplosion);

@@ -1,6 +1,5 @@
 #include "platform/physics/FragmentPiece.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
@@ -64,6 +63,3 @@ void FragmentPiece::SetAlpha(float alpha) {
 }
 
 }  // namespace platform
-
-using platform::FragmentPiece;
-RL_COMPONENT(FragmentPiece);

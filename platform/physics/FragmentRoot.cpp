@@ -1,6 +1,5 @@
 #include "platform/physics/FragmentRoot.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -54,6 +53,3 @@ std::vector<FragmentPiece*> FragmentRoot::Pieces() const {
 }
 
 }  // namespace platform
-
-using platform::FragmentRoot;
-RL_COMPONENT(FragmentRoot);

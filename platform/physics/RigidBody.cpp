@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -262,6 +261,3 @@ bool RigidBody::inFlightApartFrom(const RigidBody& sibling, double now) const {
 }
 
 }  // namespace platform
-
-using platform::RigidBody;
-RL_COMPONENT(RigidBody);

@@ -5,7 +5,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace platform {
@@ -21,6 +20,3 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const glm::vec3& sca
 }
 
 }  // namespace platform
-
-using platform::SphereCollider;
-RL_COMPONENT(SphereCollider);

@@ -5,7 +5,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/PortableMath.hpp"
@@ -87,6 +86,3 @@ Camera* Camera::main(World& world) {
 }
 
 }  // namespace platform
-
-using platform::Camera;
-RL_COMPONENT(Camera);

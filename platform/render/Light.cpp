@@ -1,6 +1,5 @@
 #include "platform/render/Light.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -18,6 +17,3 @@ glm::vec3 Light::Direction() const {
 }
 
 }  // namespace platform
-
-using platform::Light;
-RL_COMPONENT(Light);

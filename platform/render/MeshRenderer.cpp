@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 
 namespace platform {
@@ -47,6 +46,3 @@ const std::string& MeshRenderer::ModelKey(Detail detail) {
 }
 
 }  // namespace platform
-
-using platform::MeshRenderer;
-RL_COMPONENT(MeshRenderer);

@@ -5,7 +5,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -47,6 +46,3 @@ RenderList ModelView::CollectModels(float aspect) const {
 }
 
 }  // namespace platform
-
-using platform::ModelView;
-RL_COMPONENT(ModelView);

@@ -1,6 +1,5 @@
 #include "platform/render/SkyMaterial.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -49,6 +48,3 @@ SkyMaterial* SkyMaterial::Current(World& world) {
 }
 
 }  // namespace platform
-
-using platform::SkyMaterial;
-RL_COMPONENT(SkyMaterial);

@@ -4,7 +4,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
@@ -12,8 +11,6 @@
 #include "platform/tween/TweenManager.hpp"
 
 namespace platform {
-
-RL_COMPONENT(TweenAnimation);
 
 void TweenAnimation::Fields(FieldVisitor& v) {
     v("id", id);

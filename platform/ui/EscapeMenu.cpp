@@ -1,6 +1,5 @@
 #include "platform/ui/EscapeMenu.hpp"
 
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/core/Pause.hpp"
@@ -135,7 +134,3 @@ void EscapeMenu::Resume() {
 }
 
 }  // namespace platform
-
-using platform::EscapeMenu;
-RL_COMPONENT(EscapeMenu);
-RL_OPERATION(EscapeMenu, Resume);

@@ -9,7 +9,6 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollList.hpp"
-#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiGraphic.hpp"
 #include "platform/ui/UiPainter.hpp"
 
@@ -81,7 +80,6 @@ bool BlocksTaps(const GameObject& o, Button*& button) {
 
 UiSystem::UiSystem(World& world, const std::string& contentDir, ScreenSize screenSize)
     : world_(world), screenSize_(std::move(screenSize)) {
-    LinkUiComponentTypes();
     localization_.LoadFile(contentDir + "/text/en.json");
     // Canvases enabled before this system existed announce themselves to nobody; find them once.
     auto scan = [this](const Scene& s) {

@@ -4,7 +4,6 @@
 
 #include "game/shared/Subscribe.hpp"
 #include "platform/Engine.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 
 namespace testing_support {
 
@@ -51,6 +50,3 @@ void HubLog::Connect(platform::Connections& links) {
 }
 
 }  // namespace testing_support
-
-using testing_support::HubLog;
-RL_COMPONENT(HubLog);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SceneCheck.hpp"
+#include "tests/game/targets/TargetsFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -170,6 +171,8 @@ void PrintTo(const BrokenCopy& c, std::ostream* os) {
 
 class ContentRules : public ::testing::TestWithParam<BrokenCopy> {
 protected:
+    ContentRules() { targets_test::RegisterTestContentTypes(); }
+
     testing_support::TempDir dir;
     std::string Copy() {
         std::filesystem::copy(kTestContent, dir.path(), std::filesystem::copy_options::recursive);
@@ -199,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ContentRules, ::testing::ValuesIn(kCopies),
                          [](const auto& info) { return info.param.name; });
 
 TEST(ContentRulesClean, TheTestLevelSceneHasNoProblem) {
+    targets_test::RegisterTestContentTypes();
     const auto errors = app::CheckSceneFile(kTestContent + "/" + kScene, kTestContent);
     for (const auto& e : errors) ADD_FAILURE() << e.ToString();
 }

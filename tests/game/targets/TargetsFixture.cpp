@@ -5,7 +5,7 @@
 #include "game/shared/Subscribe.hpp"
 #include "game/targets/CrossWhenHit.hpp"
 #include "platform/anim/TransitionSet.hpp"
-#include "platform/content/ComponentRegistry.hpp"
+#include "platform/content/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -23,7 +23,12 @@ void EventProbe::Connect(platform::Connections& links) {
     game::Subscribe<&EventProbe::ShowTarget>(links, h->OnShowTarget, this);
 }
 
+void RegisterTestContentTypes() {
+    platform::Registry().Component<PieceAlpha>("PieceAlpha");
+}
+
 void TargetsLevel::SetUp() {
+    RegisterTestContentTypes();
     engine = std::make_unique<platform::Engine>(
         platform::EngineConfig{.headless = true,
                                .dataDir = dir.str(),
@@ -94,6 +99,3 @@ float TargetsLevel::LifeBarWidth() const {
 }
 
 }  // namespace targets_test
-
-using targets_test::PieceAlpha;
-RL_COMPONENT(PieceAlpha);

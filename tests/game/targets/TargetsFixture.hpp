@@ -35,6 +35,9 @@ public:
     void SetAlpha(float a) override { alpha = a; }
 };
 
+// The test content's fragment pieces name PieceAlpha: call before loading or checking that content.
+void RegisterTestContentTypes();
+
 // Calls `seen` with the event's name while the hub raises it, so a test can look at the world then.
 class EventProbe : public platform::Component {
 public:

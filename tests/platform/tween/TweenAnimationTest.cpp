@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/Engine.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/content/Registry.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/Fadeable.hpp"
 #include "platform/core/GameObject.hpp"
@@ -26,7 +26,6 @@ public:
     glm::vec4 TweenColor() const override { return color; }
     void SetTweenColor(const glm::vec4& c) override { color = c; }
 };
-RL_COMPONENT(TintedThing);
 
 // Opacity that can be set but not read back.
 class FadedThing : public platform::Component, public platform::Fadeable {
@@ -34,7 +33,6 @@ public:
     float alpha = 1.0f;
     void SetAlpha(float a) override { alpha = a; }
 };
-RL_COMPONENT(FadedThing);
 
 }  // namespace tweentest
 
@@ -53,6 +51,13 @@ constexpr float kDt = 0.0625f;
 
 class TweenAnimationTest : public ::testing::Test {
 protected:
+    // Scene files in these tests name the two probes.
+    static void SetUpTestSuite() {
+        platform::Registry r;
+        r.Component<TintedThing>("TintedThing");
+        r.Component<FadedThing>("FadedThing");
+    }
+
     TempDir dir;
     platform::Engine engine{{.headless = true, .dataDir = dir.str() + "/data", .contentDir = dir.str()}};
     platform::Scene* scene = engine.world().CreateScene("Test");

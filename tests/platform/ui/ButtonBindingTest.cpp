@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/content/Binding.hpp"
-#include "platform/content/ComponentRegistry.hpp"
 #include "platform/content/FieldVisitor.hpp"
 #include "platform/content/Instantiate.hpp"
+#include "platform/content/Registry.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/input/Input.hpp"
@@ -35,18 +35,23 @@ public:
 }  // namespace ui_test
 
 using ui_test::BindingProbe;
-RL_COMPONENT(BindingProbe);
-RL_OPERATION(BindingProbe, Fire);
-RL_OPERATION(BindingProbe, AddScore);
-RL_OPERATION(BindingProbe, SetSpeed);
-RL_OPERATION(BindingProbe, Arm);
-RL_OPERATION(BindingProbe, SetLabel);
 
 using platform::Button;
 using platform::GameObject;
 using testing_support::TempDir;
 
 namespace {
+
+// Scene files name the probe and bind its operations.
+void RegisterProbe() {
+    platform::Registry r;
+    r.Component<BindingProbe>("BindingProbe");
+    r.Operation("Fire", &BindingProbe::Fire);
+    r.Operation("AddScore", &BindingProbe::AddScore);
+    r.Operation("SetSpeed", &BindingProbe::SetSpeed);
+    r.Operation("Arm", &BindingProbe::Arm);
+    r.Operation("SetLabel", &BindingProbe::SetLabel);
+}
 
 // Retry fills the bottom-left 100 x 100 pixels of a 540 x 960 screen.
 std::string SceneWith(const std::string& clickBindings, const std::string& tapBindings) {
@@ -65,6 +70,8 @@ std::string SceneWith(const std::string& clickBindings, const std::string& tapBi
 }
 
 struct SceneBindings : ::testing::Test {
+    SceneBindings() { RegisterProbe(); }
+
     TempDir dir;
     std::unique_ptr<platform::Engine> engine;
 
@@ -245,6 +252,7 @@ TEST(OperationCalls, TextsParseIntoTypeNameAndArgument) {
 }
 
 TEST(OperationCalls, ACallWhoseTargetIsGoneDoesNothing) {
+    RegisterProbe();
     platform::World w;
     w.CreateScene("T");
     GameObject* o = w.CreateObject("Probe");
