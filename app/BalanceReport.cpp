@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -202,15 +203,26 @@ void FlagLastItems(std::vector<LevelFigures>& levels) {
                               ", long before the end");
 }
 
+// `lower` is completed less often than `higher` by more than the slack and by more than chance over
+// their attempts explains.
+bool ClearlyLessOften(const LevelFigures& lower, const LevelFigures& higher) {
+    if (lower.completion + kCompletionSlack >= higher.completion) return false;
+    const double n1 = lower.attempts, n2 = higher.attempts;
+    if (n1 <= 0 || n2 <= 0) return false;
+    const double pooled = (lower.completion * n1 + higher.completion * n2) / (n1 + n2);
+    const double spread = std::sqrt(pooled * (1 - pooled) * (1 / n1 + 1 / n2));
+    return (higher.completion - lower.completion) > kDipZ * spread;
+}
+
 void FlagLevels(std::vector<LevelFigures>& levels) {
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
         const LevelFigures& next = levels[i + 1];
-        if (!levels[i].boss && levels[i].completion + kCompletionSlack < next.completion)
+        if (!levels[i].boss && ClearlyLessOften(levels[i], next))
             levels[i].flags.push_back("completed less often than level " + std::to_string(next.level));
     }
     for (std::size_t i = 1; i < levels.size(); ++i) {
         const LevelFigures& before = levels[i - 1];
-        if (levels[i].boss && !before.boss && levels[i].completion > before.completion + kCompletionSlack)
+        if (levels[i].boss && !before.boss && ClearlyLessOften(before, levels[i]))
             levels[i].flags.push_back("boss completed more often than level " + std::to_string(before.level));
     }
     // A run of levels with something on sale and nothing bought.

@@ -75,6 +75,12 @@ struct BalanceReport {
 // Levels whose completion rate falls below the next level's by more than this are flagged, unless
 // they end on a boss; a boss level completed more often than the level before it is flagged too.
 inline constexpr double kCompletionSlack = 0.05;
+// ... and only when chance over the attempts played cannot explain the gap: a one-sided
+// two-proportion z-test (pooled) must pass this z. With 20 runs a level's rate moves by about 0.08
+// from one report to the next, and a report compares about 200 pairs of neighbours, so a 5 % test
+// would flag several noise dips in every report; 2.81 (0.25 %) keeps that to about one report in
+// two in the worst case (neighbours truly equal). More runs (--runs) find smaller real dips.
+inline constexpr double kDipZ = 2.81;
 // With something left to buy, more than this many levels in a row without a purchase are flagged
 // over the first kShopRampLevels levels, and more than kLaterLevelsWithoutPurchase anywhere: the shop
 // is quick to begin with and spreads its last items over the rest of the game.

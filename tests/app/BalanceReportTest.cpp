@@ -70,6 +70,12 @@ TEST(BalanceReport, FlagsADipInCompletionAndLongWaitsInTheShop) {
         l.skinsOwned = 0;
         return l;
     };
+    // As a report of 20 runs measures it.
+    const auto few = [](app::LevelFigures l, int attempts) {
+        l.runs = 20;
+        l.attempts = attempts;
+        return l;
+    };
     struct Case {
         const char* name;
         std::vector<app::LevelFigures> levels;
@@ -81,6 +87,17 @@ TEST(BalanceReport, FlagsADipInCompletionAndLongWaitsInTheShop) {
          {Level(1, 1.0), Level(2, 0.5), Level(3, 0.8, {"weapon 3"}, 0)},
          {0, 1, 0}},
         {"within the slack", {Level(1, 0.8), Level(2, 0.83, {}, 0)}, {0, 0}},
+        // 20 of 25 against 20 of 20: z = 2.1, chance explains it.
+        {"a dip within the noise of 20 runs",
+         {few(Level(1, 0.8), 25), few(Level(2, 1.0, {"skin 3"}, 0), 20)},
+         {0, 0}},
+        // 20 of 40 against 20 of 21: z = 3.5.
+        {"a dip beyond the noise of 20 runs",
+         {few(Level(1, 0.5), 40), few(Level(2, 20.0 / 21, {"skin 3"}, 0), 21)},
+         {1, 0}},
+        {"a boss easier than the level before by noise only",
+         {few(Level(1, 0.8), 25), Boss(few(Level(2, 1.0), 20)), Level(3, 0.9, {"skin 3"}, 0)},
+         {0, 0, 0}},
         {"a boss is the peak",
          {Level(1, 0.95), Boss(Level(2, 0.7)), Level(3, 0.9, {"skin 3"}, 0)},
          {0, 0, 0}},
@@ -106,6 +123,10 @@ TEST(BalanceReport, FlagsADipInCompletionAndLongWaitsInTheShop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::BalanceReport r = OneProfile(c.levels);
+        // Unless a case plays few runs, its levels are well measured: a gap of a few points is beyond
+        // chance over that many attempts.
+        for (app::LevelFigures& l : r.profiles[0].levels)
+            if (l.runs != 20) l.attempts = 400;
         app::FlagOutliers(r);
         for (std::size_t i = 0; i < c.levels.size(); ++i)
             EXPECT_EQ(r.profiles[0].levels[i].flags.size(), c.flagsPerLevel[i]) << i;
