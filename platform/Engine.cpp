@@ -101,7 +101,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         return false;
     });
     // Music and sounds stop where they are while the game is paused, and go on from there.
-    pause_.AddListener([this](bool paused) { audio_->SetPaused(paused); });
+    pauseSound_ = pause_.AddListener([this](bool paused) { audio_->SetPaused(paused); });
     input_->SetFocusListener([this](bool focused) {
         if (!focused && config_.pauseOnFocusLoss) pause_.Begin(Pause::Reason::FocusLost);
     });

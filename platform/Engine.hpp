@@ -126,6 +126,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;  // its GL objects go while the window's context still exists
     std::unique_ptr<Audio> audio_;
+    Subscription pauseSound_;  // pauses the audio with the game; cut before the audio goes
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;

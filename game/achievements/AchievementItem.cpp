@@ -76,7 +76,7 @@ void AchievementItem::TakeClaimButton() {
     button->SetActive(false);
     if (auto* b = button->GetComponent<platform::Button>()) {
         const platform::Ref<AchievementItem> self(this);
-        b->AddListener([self] {
+        claimClick_ = b->AddListener([self] {
             if (self) self->ClaimReward();
         });
     }

@@ -13,6 +13,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace platform {
 class BoxShape;
@@ -72,6 +73,7 @@ private:
     bool claimed_ = false;
     AchievementKey keyToWatch_ = AchievementKey::Score;
     bool claimAttached_ = false;
+    platform::Subscription claimClick_;
 };
 
 }  // namespace game

@@ -5,15 +5,18 @@
 // Handlers name their operation at compile time: `event.Subscribe<&Money::UpdateInGameMoney>(this)`;
 // an operation that needs nothing of what the event carries may take no argument.
 // A handler holds its subscriber by handle, so one deleted without unsubscribing is skipped, never
-// called; the event is an object too, so a subscriber that outlives it sees there is nothing to leave.
+// called. Link subscribes and hands back the Subscription that unsubscribes again, which an event
+// destroyed first leaves with nothing to undo.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Ref.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace game {
 
@@ -48,6 +51,13 @@ public:
         });
     }
 
+    // Subscribe, with the unsubscription held by the returned link.
+    template <auto Op, class C>
+    platform::Subscription Link(C* object) {
+        Subscribe<Op>(object);
+        return platform::Subscription(alive_, reinterpret_cast<std::uintptr_t>(object), &Unlink<Op, C>);
+    }
+
     void Raise(Args... args) const {
         const std::shared_ptr<const List> snapshot = Snapshot();
         for (const Handler& h : *snapshot)
@@ -68,6 +78,10 @@ private:
             (static_cast<C*>(object)->*Op)();
     }
     static void Nothing(platform::Object*, Args...) {}
+    template <auto Op, class C>
+    static void Unlink(void* event, std::uintptr_t object) {
+        static_cast<GameEvent*>(event)->template Unsubscribe<Op>(reinterpret_cast<C*>(object));
+    }
 
     struct Handler {
         platform::ObjectHandle object;  // empty for the initial handler, which calls nothing
@@ -94,6 +108,8 @@ private:
 
     mutable std::mutex lock_;
     std::shared_ptr<const List> list_;
+    // What links watch: it goes with the event. The deleter does nothing; the event is not owned here.
+    const std::shared_ptr<void> alive_{this, [](void*) {}};
 };
 
 }  // namespace game

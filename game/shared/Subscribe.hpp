@@ -8,18 +8,10 @@
 
 namespace game {
 
-namespace detail {
-template <auto Op, class C, class... Args>
-void Unsubscribe(platform::Object* event, void* subscriber) {
-    static_cast<GameEvent<Args...>*>(event)->template Unsubscribe<Op>(static_cast<C*>(subscriber));
-}
-}  // namespace detail
-
-// Appends (subscriber, Op) to `event` now and records the matching unsubscribe in `links`.
+// Appends (subscriber, Op) to `event` now and keeps the link that removes it in `links`.
 template <auto Op, class C, class... Args>
 void Subscribe(platform::Connections& links, GameEvent<Args...>& event, C* subscriber) {
-    event.template Subscribe<Op>(subscriber);
-    links.Add(event, subscriber, &detail::Unsubscribe<Op, C, Args...>);
+    links.Add(event.template Link<Op>(subscriber));
 }
 
 }  // namespace game

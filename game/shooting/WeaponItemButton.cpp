@@ -49,13 +49,12 @@ void WeaponItemButton::OnEnable() {
     UpdateIconStatus();
     // The shop opens on the equipped weapon.
     SetSelected(UserDataManager::In(world())->GunID() == weaponID);
-    if (!clickAttached_) {
+    if (!click_) {
         if (auto* button = gameObject().GetComponent<platform::Button>()) {
             const platform::Ref<WeaponItemButton> self(this);
-            button->AddListener([self] {
+            click_ = button->AddListener([self] {
                 if (self) self->ClickWeaponIcon();
             });
-            clickAttached_ = true;
         }
     }
     if (auto* label = PriceLabel(gameObject()))

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace platform {
 class TextLabel;
@@ -49,7 +50,7 @@ private:
     void SetSelected(bool on);
 
     // The click is attached once, on the first enable, so each click shows the weapon once.
-    bool clickAttached_ = false;
+    platform::Subscription click_;
     bool selected_ = false;
     glm::vec4 restColor_{1.0f};
     // The tile's texts (name, price, "Owned") with the colours they have at rest.

@@ -122,8 +122,7 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
     object.SetActive(true);
     auto* button = object.GetComponent<platform::Button>();
     if (!button) return;
-    if (actionListener_ != 0) button->RemoveListener(actionListener_);
-    actionListener_ = 0;
+    action_.Reset();
 
     const bool owned = Owns(*UserDataManager::In(world()), id);
     if (platform::GameObject* text = object.Find("Text"))
@@ -132,7 +131,7 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
     // Held by handle: the button may outlive this manager.
     const platform::Ref<WeaponsManager> self(this);
     if (owned) {
-        actionListener_ = button->AddListener([self, id] {
+        action_ = button->AddListener([self, id] {
             if (!self) return;
             if (self->actionButton) self->actionButton->Use(id);
             self->RefreshActionButton(id);
@@ -140,7 +139,7 @@ void WeaponsManager::RefreshActionButton(int weaponID) {
         return;
     }
     const int cost = Record(id).unlockCost;
-    actionListener_ = button->AddListener([self, id, cost] {
+    action_ = button->AddListener([self, id, cost] {
         if (!self) return;
         if (self->actionButton) self->actionButton->Buy(id, cost);
         self->RefreshActionButton(id);

@@ -10,6 +10,7 @@
 #include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Singleton.hpp"
+#include "platform/core/Subscription.hpp"
 #include "platform/ui/TextLabel.hpp"
 
 namespace game {
@@ -52,7 +53,7 @@ private:
     mutable bool warnedUnknownId_ = false;
 
     // The click handler the last refresh attached (scene bindings on the button are left alone).
-    int actionListener_ = 0;
+    platform::Subscription action_;
 };
 
 }  // namespace game

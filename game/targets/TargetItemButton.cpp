@@ -52,13 +52,12 @@ void TargetItemButton::Connect(platform::Connections& links) {
 
 void TargetItemButton::OnEnable() {
     UpdateStatus();
-    if (clickAttached_) return;
+    if (click_) return;
     if (auto* button = gameObject().GetComponent<platform::Button>()) {
         const platform::Ref<TargetItemButton> self(this);
-        button->AddListener([self] {
+        click_ = button->AddListener([self] {
             if (self) self->ClickTarget();
         });
-        clickAttached_ = true;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/content/ContentError.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace game {
 
@@ -31,7 +32,7 @@ private:
     void Equip();
 
     // The click is attached once, on the first enable, so each click runs ClickTarget once.
-    bool clickAttached_ = false;
+    platform::Subscription click_;
 };
 
 }  // namespace game

@@ -43,14 +43,13 @@ void LevelComplete::ChooseContent() {
 }
 
 void LevelComplete::BindRateButton() {
-    if (rateBound_) return;
+    if (rateClick_) return;
     platform::GameObject* rate = gameObject().Find("LastLevel/RateButton");
     auto* button = rate ? rate->GetComponent<platform::Button>() : nullptr;
     if (!button) return;
-    button->AddListener([w = &world()] {
+    rateClick_ = button->AddListener([w = &world()] {
         if (UIManager* ui = UIManager::In(*w)) ui->OnClickRateUs();
     });
-    rateBound_ = true;
 }
 
 void LevelComplete::ShowResults() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace game {
 
@@ -20,7 +21,7 @@ private:
     void PlayOwnTween();
 
     // One listener for the life of the panel, so one click opens the store page once.
-    bool rateBound_ = false;
+    platform::Subscription rateClick_;
 };
 
 }  // namespace game

@@ -32,9 +32,9 @@ void SettingsPanel::Awake() {
     const platform::Ref<SettingsPanel> self(this);
     auto bind = [&](const char* path, void (SettingsPanel::*set)(bool)) {
         if (platform::Toggle* t = ToggleAt(panel, path))
-            t->AddListener([self, set](bool on) {
+            toggles_.push_back(t->AddListener([self, set](bool on) {
                 if (self) (self.Get()->*set)(on);
-            });
+            }));
     };
     bind("Music/Toggle", &SettingsPanel::SetMusic);
     bind("Sound/Toggle", &SettingsPanel::SetSound);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace game {
 
@@ -22,6 +24,8 @@ private:
     void SetMusic(bool on);
     void SetSound(bool on);
     void SetVibrate(bool on);
+
+    std::vector<platform::Subscription> toggles_;  // what each toggle's change runs
 };
 
 }  // namespace game

@@ -100,7 +100,7 @@ HouseAdOverlay::HouseAdOverlay(World& world, float countdown, std::function<void
     Box(*close, Rgb(0xffffff, 0.9f), 38.0f);
     auto* button = close->AddComponent<Button>();
     button->interactable = false;
-    button->AddListener([closed = std::move(closed)] {
+    closeClick_ = button->AddListener([closed = std::move(closed)] {
         if (closed) closed();
     });
     close_.Set(button);

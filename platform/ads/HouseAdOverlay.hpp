@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/Ref.hpp"
+#include "platform/core/Subscription.hpp"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ private:
     World& world_;
     Ref<GameObject> root_;
     Ref<Button> close_;
+    Subscription closeClick_;
     Ref<TextLabel> closeLabel_;
     float remaining_;
     int shownSeconds_ = -1;

@@ -6,39 +6,27 @@
 #include <vector>
 
 #include "platform/content/Binding.hpp"
+#include "platform/core/Listeners.hpp"
 
 namespace platform {
 
 class ActionList {
 public:
-    using ListenerId = int;
-
-    ListenerId AddListener(std::function<void()> fn) {
-        const ListenerId id = nextId_++;
-        listeners_.push_back({id, std::move(fn)});
-        return id;
-    }
-    void RemoveListener(ListenerId id) {
-        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
+    // The listener stays while the subscription is held.
+    Subscription AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.Clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
     void Run(const std::vector<Binding>& bindings) const {
         const std::vector<Binding> calls = bindings;
-        const std::vector<Listener> listeners = listeners_;
+        const std::vector<std::function<void()>> listeners = listeners_.Snapshot();
         for (const Binding& b : calls) b.Invoke();
-        for (const Listener& l : listeners)
-            if (l.fn) l.fn();
+        for (const auto& fn : listeners)
+            if (fn) fn();
     }
 
 private:
-    struct Listener {
-        ListenerId id;
-        std::function<void()> fn;
-    };
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
+    Listeners<void()> listeners_;
 };
 
 }  // namespace platform

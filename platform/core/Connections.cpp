@@ -4,10 +4,9 @@ namespace platform {
 
 void Connections::CutAll() {
     // Taken out first: a cut that reaches back into this set finds it already empty.
-    std::vector<Link> links;
+    std::vector<Subscription> links;
     links.swap(links_);
-    for (const Link& l : links)
-        if (Object* target = l.target.Get()) l.cut(target, l.subscriber);
+    for (Subscription& l : links) l.Reset();
 }
 
 }  // namespace platform

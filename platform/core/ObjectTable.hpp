@@ -9,9 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/SlotId.hpp"
+
 namespace platform {
 
 class Object;
+// What a handle to an object holds: the object's id (table and slot) and the slot's generation.
+using ObjectId = SlotId<Object>;
 
 namespace detail {
 struct ObjectSlot {
@@ -66,14 +70,15 @@ public:
     static std::uint32_t AcquireInScope(Object* object);
     static void Release(std::uint32_t id);
 
-    static std::uint32_t GenerationOf(std::uint32_t id) { return Of(id).slots_[id & kSlotMask].generation; }
-    // The object `id` names when its slot still carries `generation`; nullptr otherwise.
-    static Object* Lookup(std::uint32_t id, std::uint32_t generation) {
-        const ObjectTable& t = Of(id);
-        const std::uint32_t i = id & kSlotMask;
+    // The handle id of the live object whose id is `id`.
+    static ObjectId IdOf(std::uint32_t id) { return {id, Of(id).slots_[id & kSlotMask].generation}; }
+    // The object `id` names when its slot still carries the id's generation; nullptr otherwise.
+    static Object* Lookup(ObjectId id) {
+        const ObjectTable& t = Of(id.index);
+        const std::uint32_t i = id.index & kSlotMask;
         if (i >= t.size_) return nullptr;
         const detail::ObjectSlot& s = t.slots_[i];
-        return s.generation == generation ? s.object : nullptr;
+        return s.generation == id.generation ? s.object : nullptr;
     }
     // Objects that hold a slot in this table right now.
     std::size_t liveCount() const { return live_; }

@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <utility>
-#include <vector>
 
+#include "platform/core/Listeners.hpp"
 #include "platform/core/World.hpp"
 
 namespace platform {
@@ -16,7 +16,6 @@ namespace platform {
 class Pause {
 public:
     enum class Reason { None, Menu, FocusLost };
-    using ListenerId = int;
 
     // What a holder does while the game stands still behind it.
     struct Hold {
@@ -71,35 +70,21 @@ public:
         return true;
     }
 
-    // `fn(paused)` after every change.
-    ListenerId AddListener(std::function<void(bool)> fn) {
-        listeners_.push_back({nextId_, std::move(fn)});
-        return nextId_++;
-    }
-    void RemoveListener(ListenerId id) {
-        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-    }
+    // `fn(paused)` after every change, while the subscription is held.
+    Subscription AddListener(std::function<void(bool)> fn) { return listeners_.Add(std::move(fn)); }
 
 private:
-    struct Listener {
-        ListenerId id;
-        std::function<void(bool)> fn;
-    };
     template <class F>
     void Change(F&& change) {
         change();
         // A listener may add or remove listeners; call the ones present at the change.
-        const std::vector<Listener> now = listeners_;
-        const bool p = paused();
-        for (const Listener& l : now)
-            if (l.fn) l.fn(p);
+        listeners_.Notify(paused());
     }
 
     Reason reason_ = Reason::None;
     bool held_ = false;
     Hold hold_;
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
+    Listeners<void(bool)> listeners_;
 };
 
 }  // namespace platform

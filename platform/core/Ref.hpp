@@ -1,7 +1,7 @@
-// Handles to objects and components: an object id (its world's table and slot, see ObjectTable) plus a
-// generation, 8 bytes and no allocation, that read null once their target is deleted, so nothing
-// keeps a raw pointer across frames; they resolve on any thread without asking which world runs there.
-// RefField is the type-erased side the field visitors use.
+// Handles to objects and components: an ObjectId (its world's table and slot, see ObjectTable, plus the
+// slot's generation: the engine's one SlotId scheme), 8 bytes and no allocation, that read null once their
+// target is deleted, so nothing keeps a raw pointer across frames; they resolve on any thread without asking
+// which world runs there. RefField is the type-erased side the field visitors use.
 #pragma once
 
 #include <cstdint>
@@ -23,36 +23,34 @@ public:
     // A handle to a derived type reads as a handle to its base: same slot, same generation.
     template <class U>
     requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Ref(const Ref<U>& o)
-        : index_(o.index_), generation_(o.generation_) {}  // NOLINT: like a pointer upcast
+        : id_(o.id_) {}  // NOLINT: like a pointer upcast
 
     void Set(T* target) {
         if (!target) {
-            index_ = generation_ = 0;
+            id_ = {};
             return;
         }
         const Object* object = target;
-        index_ = object->slot_;
-        generation_ = ObjectTable::GenerationOf(index_);
+        id_ = ObjectTable::IdOf(object->slot_);
     }
     T* Get() const {
-        Object* object = ObjectTable::Lookup(index_, generation_);
+        Object* object = ObjectTable::Lookup(id_);
         return object ? static_cast<T*>(object) : nullptr;
     }
-    bool IsValid() const { return ObjectTable::Lookup(index_, generation_) != nullptr; }
+    bool IsValid() const { return ObjectTable::Lookup(id_) != nullptr; }
     explicit operator bool() const { return IsValid(); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     // True for a handle that never named anything, as opposed to one whose target is gone.
-    bool IsEmpty() const { return generation_ == 0; }
+    bool IsEmpty() const { return id_.IsEmpty(); }
 
 private:
     template <class U>
     friend class Ref;
 
-    std::uint32_t index_ = 0;  // table 0 is never used, so the all-zero handle is null
-    std::uint32_t generation_ = 0;
+    ObjectId id_;  // table 0 is never used, so the all-zero handle is null
 };
 
 // The untyped handle: what owners of tweens, routines and callbacks are held by.

@@ -95,9 +95,7 @@ void Input::Handle(const Event& e) {
                 claimed_.insert(e.key);
             else if (tapKeyPoint_ && e.key == tapKey_)
                 Press(tapKeyPoint_());
-            const std::vector<KeyListener> listeners = keyListeners_;
-            for (const KeyListener& l : listeners)
-                if (l.fn) l.fn(e.key);
+            keyListeners_.Notify(e.key);
             break;
         }
         case Kind::KeyUp:
@@ -145,43 +143,11 @@ void Input::TapWorld(glm::vec2 pos) {
     const std::vector<Ref<TapInput>> taps = taps_;
     for (const Ref<TapInput>& t : taps)
         if (t && t->isActiveAndEnabled()) t->Tap();
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners)
-        if (l.fn) l.fn();
-}
-
-Input::ListenerId Input::AddTapListener(std::function<void()> fn) {
-    const ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void Input::RemoveTapListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
-
-Input::ListenerId Input::AddKeyListener(std::function<void(int)> fn) {
-    const ListenerId id = nextId_++;
-    keyListeners_.push_back({id, std::move(fn)});
-    return id;
-}
-
-void Input::RemoveKeyListener(ListenerId id) {
-    std::erase_if(keyListeners_, [id](const KeyListener& l) { return l.id == id; });
-    std::erase_if(keyClaims_, [id](const KeyClaim& c) { return c.id == id; });
-}
-
-Input::ListenerId Input::AddKeyClaim(std::function<bool(int)> fn) {
-    const ListenerId id = nextId_++;
-    keyClaims_.push_back({id, std::move(fn)});
-    return id;
+    tapListeners_.Notify();
 }
 
 bool Input::Claimed(int key) {
-    const std::vector<KeyClaim> claims = keyClaims_;
-    for (const KeyClaim& c : claims)
-        if (c.fn && c.fn(key)) return true;
-    return false;
+    return keyClaims_.AnyTakes(key);
 }
 
 void Input::SetTapKey(int key, std::function<glm::vec2()> where) {

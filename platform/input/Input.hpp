@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Listeners.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/PressLayer.hpp"
@@ -29,7 +30,6 @@ struct ScheduledTap {
 
 class Input {
 public:
-    using ListenerId = int;
     enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Focus, PointerMove, Wheel };
     struct Event {
         Kind kind;
@@ -103,17 +103,16 @@ public:
     // The press under way clicks nothing on release: a drag that moved a list is not a tap on a row.
     void CancelClick() { pressedControl_ = nullptr; }
 
+    // Listeners stay while their subscription is held.
     // Called on every first press of a key, after the key states are updated (while paused too).
-    ListenerId AddKeyListener(std::function<void(int)> fn);
-    void RemoveKeyListener(ListenerId id);
+    Subscription AddKeyListener(std::function<void(int)> fn) { return keyListeners_.Add(std::move(fn)); }
     // Asked first on every first press of a key; true takes it: the tap key then presses nothing, on its
-    // way down or up (a panel's default button pressed by Space instead). Removed by RemoveKeyListener.
-    ListenerId AddKeyClaim(std::function<bool(int)> fn);
+    // way down or up (a panel's default button pressed by Space instead).
+    Subscription AddKeyClaim(std::function<bool(int)> fn) { return keyClaims_.Add(std::move(fn)); }
 
     // --- world taps ---------------------------------------------------------------------
     // Code listeners called for every press that no UI target took (after the TapInput components).
-    ListenerId AddTapListener(std::function<void()> fn);
-    void RemoveTapListener(ListenerId id);
+    Subscription AddTapListener(std::function<void()> fn) { return tapListeners_.Add(std::move(fn)); }
     // TapInput components sign in while enabled.
     void Register(TapInput& tap);
     void Unregister(TapInput& tap);
@@ -144,28 +143,15 @@ private:
     // The control the current press began on: it clicks only when the release is over it too.
     Ref<Component> pressedControl_;
     std::vector<Ref<TapInput>> taps_;
-    struct Listener {
-        ListenerId id;
-        std::function<void()> fn;
-    };
-    std::vector<Listener> listeners_;
-    struct KeyListener {
-        ListenerId id;
-        std::function<void(int)> fn;
-    };
-    std::vector<KeyListener> keyListeners_;
-    struct KeyClaim {
-        ListenerId id;
-        std::function<bool(int)> fn;
-    };
-    std::vector<KeyClaim> keyClaims_;
+    Listeners<void()> tapListeners_;
+    Listeners<void(int)> keyListeners_;
+    Listeners<bool(int)> keyClaims_;
     std::set<int> claimed_;  // held keys a claim took
     std::function<bool()> gate_;
     std::function<bool(glm::vec2)> worldArea_;
     std::function<void(bool)> focusListener_;
     int tapKey_ = 0;
     std::function<glm::vec2()> tapKeyPoint_;
-    ListenerId nextId_ = 1;
     int worldTaps_ = 0;
 };
 

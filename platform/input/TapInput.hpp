@@ -13,15 +13,13 @@ namespace platform {
 
 class TapInput : public Component {
 public:
-    using ListenerId = ActionList::ListenerId;
-
     std::vector<Binding> onTap;
 
     void Fields(FieldVisitor& v) override;
     void Validate(ContentErrors& out) const override;
 
-    ListenerId AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
-    void RemoveListener(ListenerId id) { actions_.RemoveListener(id); }
+    // The listener stays while the returned subscription is held.
+    Subscription AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
 
     // One world tap: the bindings, then the listeners present when it began.
     void Tap();

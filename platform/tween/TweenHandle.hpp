@@ -1,14 +1,22 @@
-// Handles to tweens in a TweenManager: slot index plus generation, so a handle to a finished,
-// killed or reused tween is simply dead and every call on it does nothing. Main thread only.
+// Handles to tweens in a TweenManager: the manager and its record's SlotId (slot index plus generation,
+// the scheme object handles use), so a handle to a finished, killed or reused tween is simply dead and
+// every call on it does nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "platform/core/SlotId.hpp"
+
 namespace platform {
 
 class TweenManager;
+namespace detail {
+struct TweenRecord;
+}
+// A tween's record in its manager.
+using TweenId = SlotId<detail::TweenRecord>;
 
 class TweenHandle {
 public:
@@ -29,16 +37,14 @@ public:
     // Jumps to the end (of the current loop when looping for ever) and fires the completion.
     void Complete() const;
 
-    bool operator==(const TweenHandle& o) const { return index_ == o.index_ && generation_ == o.generation_; }
+    bool operator==(const TweenHandle& o) const { return id_ == o.id_; }
 
 protected:
     friend class TweenManager;
-    TweenHandle(std::weak_ptr<TweenManager> manager, std::uint32_t index, std::uint32_t generation)
-        : manager_(std::move(manager)), index_(index), generation_(generation) {}
+    TweenHandle(std::weak_ptr<TweenManager> manager, TweenId id) : manager_(std::move(manager)), id_(id) {}
 
     std::weak_ptr<TweenManager> manager_;
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;  // 0 = null handle
+    TweenId id_;  // empty: the null handle
 };
 
 // A sequence plays its children on one timeline. Children are added before the sequence first

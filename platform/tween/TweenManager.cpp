@@ -74,7 +74,7 @@ TweenHandle TweenManager::Create(detail::Track track, TweenSettings s) {
     t.track = std::move(track);
     order_.push_back(i);
     ++liveCount_;
-    return TweenHandle(self_, i, t.generation);
+    return TweenHandle(self_, {i, t.generation});
 }
 
 TweenHandle TweenManager::Rotate(Getter<glm::quat> get, Setter<glm::quat> set, glm::quat end,
@@ -103,7 +103,7 @@ TweenHandle TweenManager::Punch(Getter<glm::vec3> get, Setter<glm::vec3> set, Pu
 
 SequenceHandle TweenManager::Sequence(TweenSettings s) {
     TweenHandle h = Create(detail::SequenceTrack{}, std::move(s));
-    return SequenceHandle(h.manager_, h.index_, h.generation_);
+    return SequenceHandle(h.manager_, h.id_);
 }
 
 void TweenManager::Flush() {
@@ -184,38 +184,38 @@ void TweenManager::HashTween(std::uint32_t index, Hasher& h) const {
     for (const detail::SequenceItem& it : q->items) {
         h.Add(it.time);
         h.Add(it.fired);
-        const bool child = it.generation != 0 && Find(it.index, it.generation);
+        const bool child = Find(it.child) != nullptr;
         h.Add(child);
-        if (child) HashTween(it.index, h);
+        if (child) HashTween(it.child.index, h);
     }
 }
 
-detail::TweenRecord* TweenManager::Find(std::uint32_t index, std::uint32_t generation) {
-    if (generation == 0 || index >= slotCount_) return nullptr;
-    detail::TweenRecord& t = At(index);
-    return t.generation == generation && t.phase == detail::Phase::Live ? &t : nullptr;
+detail::TweenRecord* TweenManager::Find(TweenId id) {
+    if (id.IsEmpty() || id.index >= slotCount_) return nullptr;
+    detail::TweenRecord& t = At(id.index);
+    return t.generation == id.generation && t.phase == detail::Phase::Live ? &t : nullptr;
 }
 
-const detail::TweenRecord* TweenManager::Find(std::uint32_t index, std::uint32_t generation) const {
-    return const_cast<TweenManager*>(this)->Find(index, generation);
+const detail::TweenRecord* TweenManager::Find(TweenId id) const {
+    return const_cast<TweenManager*>(this)->Find(id);
 }
 
 detail::TweenRecord* TweenManager::LiveChild(const detail::SequenceItem& item) {
-    detail::TweenRecord* c = Find(item.index, item.generation);
+    detail::TweenRecord* c = Find(item.child);
     if (!c || !c->OwnerGone()) return c;
-    KillSilently(item.index);
+    KillSilently(item.child.index);
     return nullptr;
 }
 
-bool TweenManager::Same(const Ref& r) const {
-    const detail::TweenRecord& t = At(r.index);
-    return t.generation == r.generation && t.epoch == r.epoch && t.phase == detail::Phase::Live;
+bool TweenManager::Same(const Seen& r) const {
+    const detail::TweenRecord& t = At(r.id.index);
+    return t.generation == r.id.generation && t.epoch == r.epoch && t.phase == detail::Phase::Live;
 }
 
 const detail::TweenRecord& TweenManager::Root(const detail::TweenRecord& t) const {
     const detail::TweenRecord* r = &t;
     while (r->nested) {
-        const detail::TweenRecord* parent = Find(r->parentIndex, r->parentGeneration);
+        const detail::TweenRecord* parent = Find(r->parent);
         if (!parent) break;
         r = parent;
     }
@@ -248,14 +248,14 @@ void TweenManager::Kill(std::uint32_t index, bool notify) {
     dying_.push_back(index);
     if (auto* q = std::get_if<detail::SequenceTrack>(&t.track)) {
         for (const detail::SequenceItem& it : q->items) {
-            if (it.generation != 0 && Find(it.index, it.generation)) Kill(it.index, notify);
+            if (Find(it.child)) Kill(it.child.index, notify);
         }
     }
     if (notify && t.onKill) t.onKill();
 }
 
-detail::TweenRecord* TweenManager::OpenSequence(std::uint32_t seq, std::uint32_t seqGen) {
-    detail::TweenRecord* s = Find(seq, seqGen);
+detail::TweenRecord* TweenManager::OpenSequence(TweenId seq) {
+    detail::TweenRecord* s = Find(seq);
     if (!s || !s->isSequence) {
         spdlog::warn("tween: the sequence is no longer alive; nothing was added");
         return nullptr;
@@ -273,11 +273,10 @@ void TweenManager::Insert(detail::SequenceTrack& q, detail::SequenceItem item) {
     q.items.insert(at, std::move(item));
 }
 
-void TweenManager::AddChild(std::uint32_t seq, std::uint32_t seqGen, Placement where, double time,
-                            const TweenHandle& child) {
-    detail::TweenRecord* s = OpenSequence(seq, seqGen);
+void TweenManager::AddChild(TweenId seq, Placement where, double time, const TweenHandle& child) {
+    detail::TweenRecord* s = OpenSequence(seq);
     if (!s) return;
-    detail::TweenRecord* c = child.manager_.lock() == self_ ? Find(child.index_, child.generation_) : nullptr;
+    detail::TweenRecord* c = child.manager_.lock() == self_ ? Find(child.id_) : nullptr;
     if (!c || c == s) {
         spdlog::warn("tween: a sequence child must be a live tween of the same manager; nothing was added");
         return;
@@ -294,17 +293,15 @@ void TweenManager::AddChild(std::uint32_t seq, std::uint32_t seqGen, Placement w
     const double at =
         where == Placement::Append ? s->duration : (where == Placement::Join ? q.lastStart : time);
     c->nested = true;
-    c->parentIndex = seq;
-    c->parentGeneration = seqGen;
+    c->parent = seq;
     const double span = c->Span();
-    Insert(q, {.time = at, .span = span, .index = child.index_, .generation = child.generation_});
+    Insert(q, {.time = at, .span = span, .child = child.id_});
     q.lastStart = at;
     s->duration = std::max(s->duration, at + span);
 }
 
-void TweenManager::AddCallback(std::uint32_t seq, std::uint32_t seqGen, Placement where, double time,
-                               std::function<void()> fn) {
-    detail::TweenRecord* s = OpenSequence(seq, seqGen);
+void TweenManager::AddCallback(TweenId seq, Placement where, double time, std::function<void()> fn) {
+    detail::TweenRecord* s = OpenSequence(seq);
     if (!s) return;
     auto& q = std::get<detail::SequenceTrack>(s->track);
     const double at = where == Placement::Append ? s->duration : time;
@@ -312,8 +309,8 @@ void TweenManager::AddCallback(std::uint32_t seq, std::uint32_t seqGen, Placemen
     s->duration = std::max(s->duration, at);
 }
 
-void TweenManager::AddInterval(std::uint32_t seq, std::uint32_t seqGen, double seconds) {
-    if (detail::TweenRecord* s = OpenSequence(seq, seqGen)) s->duration += seconds;
+void TweenManager::AddInterval(TweenId seq, double seconds) {
+    if (detail::TweenRecord* s = OpenSequence(seq)) s->duration += seconds;
 }
 
 }  // namespace platform

@@ -85,9 +85,9 @@ private:
     friend class TweenHandle;
     friend class SequenceHandle;
 
-    struct Ref {
-        std::uint32_t index;
-        std::uint32_t generation;
+    // A record as a running step saw it: a callback that restarts, completes or kills it moves the epoch.
+    struct Seen {
+        TweenId id;
         std::uint32_t epoch;
     };
 
@@ -99,12 +99,13 @@ private:
         return chunks_[index / kChunkSize][index % kChunkSize];
     }
     // The record a handle names, or null when the handle is dead.
-    detail::TweenRecord* Find(std::uint32_t index, std::uint32_t generation);
-    const detail::TweenRecord* Find(std::uint32_t index, std::uint32_t generation) const;
+    detail::TweenRecord* Find(TweenId id);
+    const detail::TweenRecord* Find(TweenId id) const;
     // The child a sequence item names, or null when it is dead or its owner went (it is killed then).
     detail::TweenRecord* LiveChild(const detail::SequenceItem& item);
-    Ref RefOf(std::uint32_t index) { return {index, At(index).generation, At(index).epoch}; }
-    bool Same(const Ref& r) const;
+    TweenId IdOf(std::uint32_t index) const { return {index, At(index).generation}; }
+    Seen SeenOf(std::uint32_t index) const { return {IdOf(index), At(index).epoch}; }
+    bool Same(const Seen& r) const;
     const detail::TweenRecord& Root(const detail::TweenRecord& t) const;
 
     // Controls behind the handles.
@@ -113,12 +114,10 @@ private:
     void Kill(std::uint32_t index, bool notify);
     void KillSilently(std::uint32_t index) { Kill(index, false); }
     enum class Placement { Append, Join, Insert };
-    void AddChild(std::uint32_t seq, std::uint32_t seqGen, Placement where, double time,
-                  const TweenHandle& child);
-    void AddCallback(std::uint32_t seq, std::uint32_t seqGen, Placement where, double time,
-                     std::function<void()> fn);
-    void AddInterval(std::uint32_t seq, std::uint32_t seqGen, double seconds);
-    detail::TweenRecord* OpenSequence(std::uint32_t seq, std::uint32_t seqGen);
+    void AddChild(TweenId seq, Placement where, double time, const TweenHandle& child);
+    void AddCallback(TweenId seq, Placement where, double time, std::function<void()> fn);
+    void AddInterval(TweenId seq, double seconds);
+    detail::TweenRecord* OpenSequence(TweenId seq);
     void Insert(detail::SequenceTrack& q, detail::SequenceItem item);
 
     // Playback (TweenPlayback.cpp).
@@ -126,7 +125,7 @@ private:
     void Goto(std::uint32_t index, double elapsed, bool fire);
     void GotoValue(std::uint32_t index, double elapsed, bool fire);
     void GotoSequence(std::uint32_t index, double elapsed, bool fire);
-    void AfterAdvance(std::uint32_t index, const Ref& r, bool done, bool fire);
+    void AfterAdvance(std::uint32_t index, const Seen& r, bool done, bool fire);
     bool WalkSequence(std::uint32_t index, std::int64_t loop, double local, bool fire);
     bool RenderForward(std::uint32_t index, double local, bool fire);
     bool RenderBackward(std::uint32_t index, double local, bool fire);

@@ -102,12 +102,12 @@ void TweenManager::GotoValue(std::uint32_t index, double e, bool fire) {
     }
     const LoopPos p = Locate(t, e - t.delay);
     ApplyAt(t, p.loop, p.local);
-    const Ref r = RefOf(index);
+    const Seen r = SeenOf(index);
     AfterAdvance(index, r, p.done, fire);
 }
 
 // After a tween (or a sequence's children) moved: its step callback, then its end if this step reached it.
-void TweenManager::AfterAdvance(std::uint32_t index, const Ref& r, bool done, bool fire) {
+void TweenManager::AfterAdvance(std::uint32_t index, const Seen& r, bool done, bool fire) {
     TweenRecord& t = At(index);
     if (fire && t.onStep) {
         t.onStep();
@@ -134,7 +134,7 @@ void TweenManager::GotoSequence(std::uint32_t index, double e, bool fire) {
     }
     t.started = true;
     const LoopPos p = Locate(t, e - t.delay);
-    const Ref r = RefOf(index);
+    const Seen r = SeenOf(index);
     if (!WalkSequence(index, p.loop, p.local, fire)) return;
     AfterAdvance(index, r, p.done, fire);
 }
@@ -162,14 +162,14 @@ bool TweenManager::WalkSequence(std::uint32_t index, std::int64_t loop, double l
 }
 
 bool TweenManager::RenderForward(std::uint32_t index, double target, bool fire) {
-    const Ref r = RefOf(index);
+    const Seen r = SeenOf(index);
     auto& q = std::get<detail::SequenceTrack>(At(index).track);
     q.local = target;
     // The items vector is fixed once the sequence has started, so indices stay valid across callbacks.
     for (std::size_t k = 0; k < q.items.size(); ++k) {
         detail::SequenceItem& it = q.items[k];
         if (it.time > target) break;
-        if (it.generation == 0) {
+        if (it.child.IsEmpty()) {
             if (it.fired) continue;
             it.fired = true;
             if (fire && it.callback) it.callback();
@@ -178,7 +178,7 @@ bool TweenManager::RenderForward(std::uint32_t index, double target, bool fire) 
             if (!c) continue;
             const double ce = std::min(target - it.time, it.span);
             if ((c->complete && ce >= it.span) || (c->started && ce <= c->elapsed)) continue;
-            Goto(it.index, ce, fire);
+            Goto(it.child.index, ce, fire);
         }
         if (!Same(r)) return false;
     }
@@ -186,12 +186,12 @@ bool TweenManager::RenderForward(std::uint32_t index, double target, bool fire) 
 }
 
 bool TweenManager::RenderBackward(std::uint32_t index, double target, bool fire) {
-    const Ref r = RefOf(index);
+    const Seen r = SeenOf(index);
     auto& q = std::get<detail::SequenceTrack>(At(index).track);
     q.local = target;
     for (std::size_t k = q.items.size(); k-- > 0;) {
         detail::SequenceItem& it = q.items[k];
-        if (it.generation == 0) {
+        if (it.child.IsEmpty()) {
             // Callbacks fire on forward passes only; passing back re-arms them.
             if (target < it.time) it.fired = false;
             continue;
@@ -201,7 +201,7 @@ bool TweenManager::RenderBackward(std::uint32_t index, double target, bool fire)
         const double ce = std::min(target - it.time, it.span);
         const bool leavesStart = ce < 0.0 && c->elapsed >= 0.0 && c->started;
         if (ce >= c->elapsed && !leavesStart) continue;
-        Goto(it.index, ce, fire);
+        Goto(it.child.index, ce, fire);
         if (!Same(r)) return false;
     }
     return true;
@@ -231,10 +231,10 @@ void TweenManager::RewindChildren(std::uint32_t index) {
     for (std::size_t k = q.items.size(); k-- > 0;) {
         detail::SequenceItem& it = q.items[k];
         it.fired = false;
-        if (it.generation == 0) continue;
+        if (it.child.IsEmpty()) continue;
         TweenRecord* c = LiveChild(it);
         if (!c) continue;
-        Rewind(it.index);
+        Rewind(it.child.index);
     }
     q.local = 0.0;
 }
@@ -295,7 +295,7 @@ void TweenManager::ReachEnd(std::uint32_t index, bool fire) {
     TweenRecord& t = At(index);
     t.complete = true;
     if (!fire) return;
-    const Ref r = RefOf(index);
+    const Seen r = SeenOf(index);
     if (t.onComplete) {
         t.onComplete();
         if (!Same(r)) return;

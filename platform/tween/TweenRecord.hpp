@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/tween/Ease.hpp"
+#include "platform/tween/TweenHandle.hpp"
 #include "platform/tween/TweenSettings.hpp"
 
 namespace platform::detail {
@@ -52,8 +53,7 @@ struct PunchTrack {
 struct SequenceItem {
     double time = 0.0;
     double span = 0.0;  // the child's delay plus all its loops
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 for a callback
+    TweenId child{};    // empty for a callback
     std::function<void()> callback{};
     bool fired = false;
 };
@@ -87,9 +87,8 @@ struct TweenRecord {
     double delay = 0.0;
     double duration = 0.0;
     double elapsed = 0.0;  // since the (re)start, delay included
-    std::uint32_t parentIndex = 0;
-    std::uint32_t parentGeneration = 0;
-    ObjectHandle owner;  // empty: unowned
+    TweenId parent;        // the sequence it sits in, while nested
+    ObjectHandle owner;    // empty: unowned
     std::function<void()> onComplete;
     std::function<void()> onStep;
     std::function<void()> onKill;

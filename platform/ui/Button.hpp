@@ -15,16 +15,14 @@ namespace platform {
 
 class Button : public Component {
 public:
-    using ListenerId = ActionList::ListenerId;
-
     bool interactable = true;
     std::vector<Binding> onClick;
 
     void Fields(FieldVisitor& v) override;
     void Validate(ContentErrors& out) const override;
 
-    ListenerId AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
-    void RemoveListener(ListenerId id) { actions_.RemoveListener(id); }
+    // The listener stays while the returned subscription is held.
+    Subscription AddListener(std::function<void()> fn) { return actions_.AddListener(std::move(fn)); }
     // Drops every listener added by code; the scene's bindings stay.
     void RemoveAllListeners() { actions_.RemoveAllListeners(); }
     std::size_t listenerCount() const { return actions_.listenerCount(); }

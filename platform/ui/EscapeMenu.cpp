@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentError.hpp"
 #include "platform/content/FieldVisitor.hpp"
+#include "platform/core/Connections.hpp"
 #include "platform/core/Pause.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
@@ -36,30 +37,23 @@ void EscapeMenu::Validate(ContentErrors& out) const {
     if (!pausePanel) AddFieldError(out, "pausePanel", "no pause panel");
 }
 
-void EscapeMenu::OnEnable() {
+void EscapeMenu::Connect(Connections& links) {
     if (Input* input = Input::Of(world())) {
-        keyListener_ = input->AddKeyListener([this](int key) {
+        links.Add(input->AddKeyListener([this](int key) {
             if (key == kEscape) OnEscape();
-        });
-        keyClaim_ = input->AddKeyClaim([this](int key) {
+        }));
+        links.Add(input->AddKeyClaim([this](int key) {
             return (key == kSpace || key == kEnter || key == kKeypadEnter) && OnConfirm();
-        });
+        }));
     }
-    if (Pause* pause = Pause::Of(world())) {
-        // The panel is for the player's pause: an ad holding the game shows itself.
-        pauseListener_ = pause->AddListener(
-            [this, pause](bool) { ShowPausePanel(pause->reason() != Pause::Reason::None); });
-        ShowPausePanel(pause->reason() != Pause::Reason::None);
-    }
+    // The panel is for the player's pause: an ad holding the game shows itself.
+    if (Pause* pause = Pause::Of(world()))
+        links.Add(pause->AddListener(
+            [this, pause](bool) { ShowPausePanel(pause->reason() != Pause::Reason::None); }));
 }
 
-void EscapeMenu::OnDisable() {
-    if (Input* input = Input::Of(world())) {
-        if (keyListener_) input->RemoveKeyListener(keyListener_);
-        if (keyClaim_) input->RemoveKeyListener(keyClaim_);
-    }
-    if (Pause* pause = Pause::Of(world()); pause && pauseListener_) pause->RemoveListener(pauseListener_);
-    keyListener_ = keyClaim_ = pauseListener_ = 0;
+void EscapeMenu::OnEnable() {
+    if (Pause* pause = Pause::Of(world())) ShowPausePanel(pause->reason() != Pause::Reason::None);
 }
 
 void EscapeMenu::ShowPausePanel(bool show) {

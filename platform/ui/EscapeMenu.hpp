@@ -61,15 +61,11 @@ public:
     GameObject* TopOpenPanel(bool withDefaults = false) const;
 
 protected:
+    void Connect(Connections& links) override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void ShowPausePanel(bool show);
-
-    int keyListener_ = 0;
-    int keyClaim_ = 0;
-    int pauseListener_ = 0;
 };
 
 }  // namespace platform

@@ -25,7 +25,7 @@ void Toggle::Awake() {
     // The button is the toggle's way of hearing clicks; without one only code can flip it.
     if (auto* button = gameObject().GetComponent<Button>()) {
         const Ref<Toggle> self(this);
-        button->AddListener([self] {
+        click_ = button->AddListener([self] {
             if (self) self->Flip();
         });
     }
@@ -58,7 +58,7 @@ void Toggle::Refresh() {
 void Toggle::Notify() {
     // Copies, so a binding or listener may change the lists meanwhile.
     const std::vector<Binding> calls = isOn ? onTurnOn : onTurnOff;
-    const auto listeners = listeners_;
+    const auto listeners = listeners_.Snapshot();
     const bool state = isOn;
     for (const Binding& b : calls) b.Invoke();
     for (const auto& fn : listeners)

@@ -11,6 +11,7 @@
 #include "platform/content/Binding.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Listeners.hpp"
 
 namespace platform {
 
@@ -33,7 +34,8 @@ public:
     void SetIsOnWithoutNotify(bool on);
     void Flip() { SetIsOn(!isOn); }
 
-    void AddListener(std::function<void(bool)> fn) { listeners_.push_back(std::move(fn)); }
+    // The listener stays while the returned subscription is held.
+    Subscription AddListener(std::function<void(bool)> fn) { return listeners_.Add(std::move(fn)); }
     std::size_t listenerCount() const { return listeners_.size(); }
 
 protected:
@@ -44,7 +46,8 @@ private:
     void Refresh();
     void Notify();
 
-    std::vector<std::function<void(bool)>> listeners_;
+    Listeners<void(bool)> listeners_;
+    Subscription click_;  // the button's clicks, which flip it
 };
 
 }  // namespace platform

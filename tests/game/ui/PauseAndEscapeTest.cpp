@@ -224,14 +224,14 @@ TEST_F(PauseAndEscape, SpaceAndEnterPressTheOpenPanelsDefaultButton) {
             int clicks = 0;
             auto* control = button->GetComponent<platform::Button>();
             ASSERT_TRUE(control && control->clickable()) << what;
-            const auto id = control->AddListener([&clicks] { ++clicks; });
+            platform::Subscription counter = control->AddListener([&clicks] { ++clicks; });
             const int shots = Shots();
             const int taps = engine->input().worldTapCount();
             Key(key);
             EXPECT_EQ(clicks, 1) << what;
             EXPECT_EQ(Shots(), shots) << what;
             EXPECT_EQ(engine->input().worldTapCount(), taps) << what;
-            control->RemoveListener(id);
+            counter.Reset();
             Find(c.panel)->SetActive(false);
             if (c.hidden) {
                 Find(c.hidden)->SetActive(true);

@@ -28,6 +28,7 @@ struct Rig {
     platform::World& w = engine->world();
     InterstitialService ads{w};
     int clicks = 0, worldTaps = 0, opened = 0, closed = 0, loaded = 0;
+    platform::Subscription clickCounter, worldTapCounter;
 
     explicit Rig(bool closesByItself = false) {
         InterstitialSettings::Of(w).closesByItself = closesByItself;
@@ -35,8 +36,9 @@ struct Rig {
         platform::GameObject* canvas = w.CreateObject("Canvas");
         canvas->AddComponent<platform::Canvas>();
         auto* play = ui_test::AddRect(w, canvas, "Play", ui_test::Fixed({0, 0}, {0, 0}, {100, 100}, {0, 0}));
-        play->AddComponent<platform::Button>()->AddListener([this] { ++clicks; });
-        w.CreateObject("Player")->AddComponent<platform::TapInput>()->AddListener([this] { ++worldTaps; });
+        clickCounter = play->AddComponent<platform::Button>()->AddListener([this] { ++clicks; });
+        worldTapCounter = w.CreateObject("Player")->AddComponent<platform::TapInput>()->AddListener(
+            [this] { ++worldTaps; });
     }
     void Frame() {
         engine->Step(kDt);

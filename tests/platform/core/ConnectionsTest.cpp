@@ -2,6 +2,7 @@
 // live, whichever edge ends the live span, and left alone once their target has gone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,23 +20,24 @@ namespace {
 constexpr float kDt = 1.0f / 64.0f;
 
 // Something outside the component that counts who is linked to it; the count outlives it.
-struct Board : platform::Object {
+struct Board {
     explicit Board(int& count) : connected(&count) {}
     int* connected;
-    static void Cut(platform::Object* board, void*) { --*static_cast<Board*>(board)->connected; }
+    static void Cut(void* board, std::uintptr_t) { --*static_cast<Board*>(board)->connected; }
 };
 
 class Linked : public platform::Component {
 public:
-    Board* board = nullptr;
+    std::weak_ptr<Board> board;
     int enables = 0, disables = 0;
     // Optional hooks a test sets to act from inside a lifecycle call.
     std::function<void(Linked&)> onEnable, onDisable;
 
 protected:
     void Connect(platform::Connections& links) override {
-        ++*board->connected;
-        links.Add(*board, this, &Board::Cut);
+        const std::shared_ptr<Board> b = board.lock();
+        ++*b->connected;
+        links.Add(platform::Subscription(b, 0, &Board::Cut));
     }
     void OnEnable() override {
         ++enables;
@@ -50,7 +52,7 @@ protected:
 // A parent, its child object and a Linked component on the child, live after one frame.
 struct Rig {
     int connected = 0;
-    std::unique_ptr<Board> board = std::make_unique<Board>(connected);
+    std::shared_ptr<Board> board = std::make_shared<Board>(connected);
     World world;
     GameObject* parent = world.CreateScene("S")->CreateRoot("Parent");
     GameObject* object = world.CreateObject("Object", parent);
@@ -60,7 +62,7 @@ struct Rig {
         // Added to an inactive object so the board is set before the first Connect.
         object->SetActive(false);
         Linked* l = object->AddComponent<Linked>();
-        l->board = board.get();
+        l->board = board;
         linked = l;
         object->SetActive(true);
         world.Step(kDt);

@@ -3,6 +3,8 @@
 // taps follow game time. A tap key presses exactly where a pointer would; a paused engine lets the UI
 // take presses while its first world tap only resumes.
 #include <functional>
+#include <ostream>
+#include <vector>
 
 #include "platform/input/Input.hpp"
 #include "platform/input/TapInput.hpp"
@@ -32,6 +34,7 @@ struct Rig {
     Button* button = nullptr;
     platform::TapInput* tapInput = nullptr;
     int clicks = 0, worldTaps = 0, codeTaps = 0;
+    platform::Subscription clickCounter, worldTapCounter, codeTapCounter;
 
     Rig() {
         w.CreateScene("UI");
@@ -39,10 +42,10 @@ struct Rig {
         canvas->AddComponent<platform::Canvas>();
         buttonObject = AddRect(w, canvas, "Play", Fixed({0, 0}, {0, 0}, {100, 100}, {0, 0}));
         button = buttonObject->AddComponent<Button>();
-        button->AddListener([this] { ++clicks; });
+        clickCounter = button->AddListener([this] { ++clicks; });
         tapInput = w.CreateObject("Player")->AddComponent<platform::TapInput>();
-        tapInput->AddListener([this] { ++worldTaps; });
-        engine->input().AddTapListener([this] { ++codeTaps; });
+        worldTapCounter = tapInput->AddListener([this] { ++worldTaps; });
+        codeTapCounter = engine->input().AddTapListener([this] { ++codeTaps; });
     }
     GameObject* FullScreenPanel(const char* name, bool blocks) {
         GameObject* p = AddRect(w, canvas, name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -119,7 +122,7 @@ TEST(InputRouting, EachPressGoesToExactlyOnePlace) {
 TEST_F(InputRoutingRig, TheTopmostOfTwoOverlappingButtonsClicks) {
     GameObject* over = AddRect(w, canvas, "Over", Fixed({0, 0}, {0, 0}, {60, 60}, {0, 0}));
     int overClicks = 0;
-    over->AddComponent<Button>()->AddListener([&] { ++overClicks; });
+    const platform::Subscription counter = over->AddComponent<Button>()->AddListener([&] { ++overClicks; });
     Tap({30, 930});
     EXPECT_EQ(overClicks, 1);
     EXPECT_EQ(clicks, 0);
@@ -228,7 +231,7 @@ TEST(InputRouting, ATapKeyGoesWhereAPointerThereWould) {
 TEST_F(InputRoutingRig, KeyListenersHearEachFirstPressOnce) {
     std::vector<int> heard;
     platform::Input& in = engine->input();
-    const auto id = in.AddKeyListener([&heard](int key) { heard.push_back(key); });
+    platform::Subscription listening = in.AddKeyListener([&heard](int key) { heard.push_back(key); });
     in.KeyDown('a');
     in.KeyDown('a');
     in.KeyDown('b');
@@ -236,7 +239,7 @@ TEST_F(InputRoutingRig, KeyListenersHearEachFirstPressOnce) {
     in.KeyDown('a');
     engine->Step(kDt);
     EXPECT_EQ(heard, (std::vector<int>{'a', 'b', 'a'}));
-    in.RemoveKeyListener(id);
+    listening.Reset();
     in.KeyDown('c');
     engine->Step(kDt);
     EXPECT_EQ(heard.size(), 3u);
@@ -263,7 +266,8 @@ TEST_F(InputRoutingRig, WhilePausedTheUiClicksTimeStandsAndTheFirstWorldTapOnlyR
 TEST(Pause, KeepsTheFirstReasonAndTellsListenersOfEachChange) {
     platform::Pause pause;
     std::vector<bool> heard;
-    pause.AddListener([&heard](bool paused) { heard.push_back(paused); });
+    const platform::Subscription listening =
+        pause.AddListener([&heard](bool paused) { heard.push_back(paused); });
     pause.End();  // not paused: nothing to tell
     pause.Begin(platform::Pause::Reason::Menu);
     pause.Begin(platform::Pause::Reason::FocusLost);
@@ -271,6 +275,92 @@ TEST(Pause, KeepsTheFirstReasonAndTellsListenersOfEachChange) {
     pause.End();
     pause.End();
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+// What an Ear heard; kept outside it, so it can be read after the Ear is gone.
+struct Heard {
+    int clicks = 0, taps = 0, keys = 0, pauses = 0;
+    bool operator==(const Heard&) const = default;
+};
+void PrintTo(const Heard& h, std::ostream* os) {
+    *os << "clicks " << h.clicks << ", taps " << h.taps << ", keys " << h.keys << ", pauses " << h.pauses;
+}
+
+// A component that listens to a button's clicks, world taps, keys and the pause through its Connect links.
+class Ear : public platform::Component {
+public:
+    Button* button = nullptr;
+    Heard* heard = nullptr;
+
+protected:
+    void Connect(platform::Connections& links) override {
+        if (button) links.Add(button->AddListener([this] { ++heard->clicks; }));
+        platform::Input& in = *platform::Input::Of(world());
+        links.Add(in.AddTapListener([this] { ++heard->taps; }));
+        links.Add(in.AddKeyListener([this](int) { ++heard->keys; }));
+        links.Add(platform::Pause::Of(world())->AddListener([this](bool) { ++heard->pauses; }));
+    }
+};
+
+struct Ears : Rig {
+    Heard heard;
+    platform::Ref<Ear> ear;
+    platform::Ref<Button> target{button};
+    Ears() {
+        GameObject* holder = w.CreateObject("Ear");
+        holder->SetActive(false);  // so the ear knows its button before its first Connect
+        Ear* e = holder->AddComponent<Ear>();
+        e->button = button;
+        e->heard = &heard;
+        ear = e;
+        holder->SetActive(true);
+        engine->Step(kDt);
+    }
+};
+
+TEST(ListenerLinks, AComponentHearsExactlyWhileLiveAndMayOutliveWhatItListensTo) {
+    using Act = void (*)(Ears&);
+    const Act compOff = [](Ears& f) { f.ear->SetEnabled(false); };
+    const Act compOn = [](Ears& f) { f.ear->SetEnabled(true); };
+    const Act objOff = [](Ears& f) { f.ear->gameObject().SetActive(false); };
+    const Act objOn = [](Ears& f) { f.ear->gameObject().SetActive(true); };
+    const Act buttonGone = [](Ears& f) { f.w.Destroy(f.buttonObject); };
+    const Act earGone = [](Ears& f) { f.w.Destroy(&f.ear->gameObject()); };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+    };
+    const Case cases[] = {
+        {"live from the start", {}},
+        {"switched off", {compOff}},
+        {"switched off and on twice", {compOff, compOn, compOff, compOn}},
+        {"its object off", {objOff}},
+        {"its object off and on", {objOff, objOn}},
+        {"the button it listens to destroyed first", {buttonGone}},
+        {"the button destroyed, then the ear switched off", {buttonGone, compOff}},
+        {"the button destroyed, then the ear", {buttonGone, earGone}},
+        {"the ear destroyed", {earGone}},
+    };
+    for (const Case& c : cases) {
+        Ears f;
+        for (const Act act : c.acts) {
+            act(f);
+            f.engine->Step(kDt);
+        }
+        f.heard = {};
+        f.Tap(kOnButton);
+        f.Tap(kElsewhere);
+        f.engine->input().KeyDown('k');
+        f.engine->input().KeyUp('k');
+        f.engine->Step(kDt);
+        f.engine->pause().Begin(platform::Pause::Reason::Menu);
+        f.engine->pause().End();
+        const bool live = f.ear && f.ear->isActiveAndEnabled();
+        // Without the button, a press where it stood reaches the world.
+        const bool button = static_cast<bool>(f.target);
+        const Heard expected = live ? Heard{button ? 1 : 0, button ? 1 : 2, 1, 2} : Heard{};
+        EXPECT_EQ(f.heard, expected) << c.name;
+    }
 }
 
 }  // namespace

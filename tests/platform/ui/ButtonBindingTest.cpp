@@ -160,9 +160,9 @@ TEST_F(SceneBindings, RemovingCodeListenersKeepsTheScenesBindings) {
     auto* button = s->Find("Canvas/Retry")->GetComponent<Button>();
     auto* probe = s->Find("Probe")->GetComponent<BindingProbe>();
     int heard = 0;
-    const Button::ListenerId first = button->AddListener([&] { heard += 1; });
-    button->AddListener([&] { heard += 10; });
-    button->RemoveListener(first);
+    platform::Subscription first = button->AddListener([&] { heard += 1; });
+    const platform::Subscription second = button->AddListener([&] { heard += 10; });
+    first.Reset();
     button->Click();
     EXPECT_EQ(heard, 10);
     button->RemoveAllListeners();
@@ -189,24 +189,28 @@ TEST_F(SceneBindings, AnOverrideReplacesATemplatesBindings) {
     EXPECT_EQ(s->Find("B")->GetComponent<BindingProbe>()->fired, 1);
 }
 
-// The shop's pattern: a click handler that removes itself and attaches a fresh one. Each click runs the
-// handlers present when it began, once, and the button never gathers more than one.
+// The shop's pattern: a click handler that replaces itself with a fresh one, by dropping every listener
+// or by assigning over its own subscription. Each click runs the handlers present when it began, once,
+// and the button never gathers more than one.
 TEST(ButtonListeners, AHandlerReplacingItselfDuringAClickRunsOncePerClick) {
-    platform::World w;
-    w.CreateScene("T");
-    auto* button = w.CreateObject("Action")->AddComponent<Button>();
-    int runs = 0;
-    std::function<void()> attach = [&] {
-        button->RemoveAllListeners();
-        button->AddListener([&] {
-            ++runs;
-            attach();
-        });
-    };
-    attach();
-    for (int i = 0; i < 3; ++i) button->Click();
-    EXPECT_EQ(runs, 3);
-    EXPECT_EQ(button->listenerCount(), 1u);
+    for (const bool dropAll : {true, false}) {
+        platform::World w;
+        w.CreateScene("T");
+        auto* button = w.CreateObject("Action")->AddComponent<Button>();
+        int runs = 0;
+        platform::Subscription held;
+        std::function<void()> attach = [&] {
+            if (dropAll) button->RemoveAllListeners();
+            held = button->AddListener([&] {
+                ++runs;
+                attach();
+            });
+        };
+        attach();
+        for (int i = 0; i < 3; ++i) button->Click();
+        EXPECT_EQ(runs, 3) << dropAll;
+        EXPECT_EQ(button->listenerCount(), 1u) << dropAll;
+    }
 }
 
 // Rows copied from a template: a binding that pointed inside the template points inside the copy.

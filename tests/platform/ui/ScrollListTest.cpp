@@ -30,6 +30,7 @@ struct ScrollWorld : ::testing::Test {
     GameObject* content = nullptr;
     std::vector<GameObject*> rows;
     int clicks = 0;
+    std::vector<platform::Subscription> links;  // the rows' click counters
 
     platform::World& w() { return engine->world(); }
 
@@ -46,7 +47,7 @@ struct ScrollWorld : ::testing::Test {
             GameObject* row = ui_test::AddRect(w(), content, "Row" + std::to_string(i),
                                                Fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {400, kRowH}, {0, 0}));
             row->AddComponent<platform::BoxShape>();
-            row->AddComponent<platform::Button>()->AddListener([this] { ++clicks; });
+            links.push_back(row->AddComponent<platform::Button>()->AddListener([this] { ++clicks; }));
             rows.push_back(row);
         }
         Step();

@@ -42,6 +42,7 @@ struct ToggleScene : ::testing::Test {
     platform::Scene* scene = nullptr;
     platform::Toggle* toggle = nullptr;
     std::vector<bool> heard;
+    platform::Subscription listening;
 
     void SetUp() override {
         dir.Write("Scenes/Toggle.scene.json", SceneWith(kMirror));
@@ -49,7 +50,7 @@ struct ToggleScene : ::testing::Test {
         scene = engine->world().LoadSceneNow("Scenes/Toggle");
         ASSERT_NE(scene, nullptr);
         toggle = scene->Find("Canvas/Switch")->GetComponent<platform::Toggle>();
-        toggle->AddListener([this](bool on) { heard.push_back(on); });
+        listening = toggle->AddListener([this](bool on) { heard.push_back(on); });
     }
     void Tap() {
         engine->input().PointerDown({50, 930});
