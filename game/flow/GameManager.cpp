@@ -35,6 +35,16 @@ void GameManager::WeaponChanged() {
     OnWeaponChangeDone.Raise(weapon);
 }
 
+void GameManager::GemRewarded(Reward reward) {
+    reward.balance = UserDataManager::In(world())->Money();
+    OnGemRewarded.Raise(reward);
+}
+
+void GameManager::GemSpent(Purchase purchase) {
+    purchase.balance = UserDataManager::In(world())->Money();
+    OnGemSpent.Raise(purchase);
+}
+
 void GameManager::TargetChanged() {
     OnTargetChange.Raise(TargetIDForTheLevel);
     OnTargetChangeDone.Raise(TargetIDForTheLevel);

@@ -74,8 +74,9 @@ public:
     // moved the hub on to the next station.
     void HitTarget(TargetHit hit = {}) { OnHitTarget.Raise(hit); }
     void ReachFinalTarget() { OnReachFinalTarget.Raise(); }
-    void GemRewarded(const Reward& reward) { OnGemRewarded.Raise(reward); }
-    void GemSpent(Purchase purchase) { OnGemSpent.Raise(purchase); }
+    // Both raise their event with the money the store holds after the change.
+    void GemRewarded(Reward reward);
+    void GemSpent(Purchase purchase);
     void WeaponChanged();
     void TargetChanged();
     void TargetOverride(int id) { OnTargetOverride.Raise(id); }

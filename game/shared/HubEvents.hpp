@@ -38,12 +38,13 @@ struct GemPickup {
     glm::vec3 where{0.0f};
 };
 
-// What the player bought with gems, and for how many.
+// What the player bought with gems, for how many, and the money left after it (the hub fills that in).
 enum class ItemKind { Weapon, Target };
 struct Purchase {
     ItemKind kind = ItemKind::Weapon;
     int id = 0;
     int cost = 0;
+    int balance = 0;
 };
 
 // The name analytics and logs give to a kind of item.
@@ -51,10 +52,11 @@ constexpr const char* ItemKindName(ItemKind kind) {
     return kind == ItemKind::Weapon ? "Weapon" : "Target";
 }
 
-// An achievement's reward, claimed and paid into the money.
+// An achievement's reward, claimed and paid into the money, and the money after it (the hub fills that in).
 struct Reward {
     std::string codeName;
     int gems = 0;
+    int balance = 0;
 };
 
 }  // namespace game

@@ -42,7 +42,7 @@ void WeaponItemButton::Awake() {
 
 void WeaponItemButton::Connect(platform::Connections& links) {
     if (GameManager* hub = GameManager::In(world()))
-        Subscribe<&WeaponItemButton::UpdateIconStatus>(links, hub->OnWeaponChange, this);
+        Subscribe<&WeaponItemButton::ShowIconStatus>(links, hub->OnWeaponChange, this);
 }
 
 void WeaponItemButton::OnEnable() {
@@ -62,9 +62,12 @@ void WeaponItemButton::OnEnable() {
 }
 
 void WeaponItemButton::UpdateIconStatus() {
-    const UserDataManager* store = UserDataManager::In(world());
-    const auto owned = store->AvailableGunIDs();
-    const bool equipped = store->GunID() == weaponID;
+    ShowIconStatus(UserDataManager::In(world())->GunID());
+}
+
+void WeaponItemButton::ShowIconStatus(int equippedWeapon) {
+    const auto owned = UserDataManager::In(world())->AvailableGunIDs();
+    const bool equipped = equippedWeapon == weaponID;
     const bool forSale = !equipped && std::find(owned.begin(), owned.end(), weaponID) == owned.end();
     Show(gameObject().Find("Using"), equipped);
     Show(gameObject().Find("Owned"), !equipped && !forSale);

@@ -37,6 +37,8 @@ public:
 
     // Shows the mark of the weapon's state: equipped, owned or for sale.
     void UpdateIconStatus();
+    // The same once `equippedWeapon` is the one in hand (the hub's weapon change says which).
+    void ShowIconStatus(int equippedWeapon);
 
 protected:
     void Awake() override;

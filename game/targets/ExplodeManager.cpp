@@ -53,7 +53,7 @@ void ExplodeManager::Connect(platform::Connections& links) {
     GameManager* hub = GameManager::In(world());
     if (!hub) return;
     Subscribe<&ExplodeManager::ResetID>(links, hub->OnLoadingScreenDone, this);
-    Subscribe<&ExplodeManager::ResetID>(links, hub->OnTargetChange, this);
+    Subscribe<&ExplodeManager::UseSkin>(links, hub->OnTargetChange, this);
 }
 
 ExplodeManager::SetList& ExplodeManager::ListForSkin(int skinID) {
@@ -65,8 +65,12 @@ ExplodeManager::SetList& ExplodeManager::ListForSkin(int skinID) {
 
 void ExplodeManager::ResetID() {
     const GameManager* hub = GameManager::In(world());
+    UseSkin(hub ? hub->TargetIDForTheLevel : 1);
+}
+
+void ExplodeManager::UseSkin(int skinID) {
     curID = 0;
-    FragmentRoot = ListForSkin(hub ? hub->TargetIDForTheLevel : 1);
+    FragmentRoot = ListForSkin(skinID);
 }
 
 void ExplodeManager::Explode(platform::Transform& targetTransform) {

@@ -40,7 +40,11 @@ public:
 
     void Explode(platform::Transform& targetTransform);
     void BossExplode(platform::Transform& targetTransform, int bossType);
+    // Back to the first fragment set of the level's skin, read from the hub: on OnLoadingScreenDone the
+    // level start that sets it runs in the same dispatch, before this handler.
     void ResetID();
+    // The same for `skinID`, as the hub's skin change carries it.
+    void UseSkin(int skinID);
 
     // The list serving a skin id (bullseye 1 for any id outside 1..9).
     SetList& ListForSkin(int skinID);

@@ -47,7 +47,7 @@ void TargetItemButton::Validate(platform::ContentErrors& out) const {
 
 void TargetItemButton::Connect(platform::Connections& links) {
     if (GameManager* hub = GameManager::In(world()))
-        Subscribe<&TargetItemButton::UpdateStatus>(links, hub->OnTargetChange, this);
+        Subscribe<&TargetItemButton::ShowStatus>(links, hub->OnTargetChange, this);
 }
 
 void TargetItemButton::OnEnable() {
@@ -62,8 +62,12 @@ void TargetItemButton::OnEnable() {
 }
 
 void TargetItemButton::UpdateStatus() {
+    ShowStatus(UserDataManager::In(world())->TargetID());
+}
+
+void TargetItemButton::ShowStatus(int equippedSkin) {
     platform::GameObject& self = gameObject();
-    if (UserDataManager::In(world())->TargetID() == targetID) {
+    if (equippedSkin == targetID) {
         Show(self.Find("Using"), true);
         Show(self.Find("Diamond"), false);
         Show(self.Find("Price"), false);

@@ -22,6 +22,8 @@ public:
     void Validate(platform::ContentErrors& out) const override;
 
     void UpdateStatus();
+    // The same once `equippedSkin` is the skin in use (the hub's skin change says which).
+    void ShowStatus(int equippedSkin);
     void ClickTarget();
 
 protected:

@@ -17,7 +17,7 @@ void TargetShapeController::Fields(platform::FieldVisitor& v) {
 
 void TargetShapeController::Connect(platform::Connections& links) {
     if (GameManager* hub = GameManager::In(world()))
-        Subscribe<&TargetShapeController::SetActiveTargetShape>(links, hub->OnTargetChange, this);
+        Subscribe<&TargetShapeController::ShowSkin>(links, hub->OnTargetChange, this);
 }
 
 platform::GameObject* TargetShapeController::SkinFor(int skinID) {
@@ -32,7 +32,11 @@ platform::GameObject* TargetShapeController::SkinFor(int skinID) {
 
 void TargetShapeController::SetActiveTargetShape() {
     const GameManager* hub = GameManager::In(world());
-    shapeReference = SkinFor(hub ? hub->TargetIDForTheLevel : 1);
+    ShowSkin(hub ? hub->TargetIDForTheLevel : 1);
+}
+
+void TargetShapeController::ShowSkin(int skinID) {
+    shapeReference = SkinFor(skinID);
     for (auto& skin : targetSkins)
         if (skin) skin->SetActive(false);
     if (shapeReference) shapeReference->SetActive(true);

@@ -20,7 +20,10 @@ public:
 
     void Fields(platform::FieldVisitor& v) override;
 
+    // Shows the level's skin (the hub's TargetIDForTheLevel).
     void SetActiveTargetShape() override;
+    // Shows `skinID`, as the hub's skin change carries it.
+    void ShowSkin(int skinID);
     void ShowUpWithMotion() override;
     void Hit() override;
     void Destroy() override;

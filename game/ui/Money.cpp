@@ -32,14 +32,26 @@ void Money::Connect(platform::Connections& links) {
     Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnLoadingScreenDone, this);
     Subscribe<&Money::ShowInGameMoney>(links, hub->OnShotFirstTarget, this);
     Subscribe<&Money::ShowGems>(links, hub->OnGemHit, this);
-    Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemRewarded, this);
-    Subscribe<&Money::UpdateTotalMoneyText>(links, hub->OnGemSpent, this);
+    Subscribe<&Money::ShowRewardedTotal>(links, hub->OnGemRewarded, this);
+    Subscribe<&Money::ShowSpentTotal>(links, hub->OnGemSpent, this);
 }
 
 void Money::UpdateTotalMoneyText() {
+    ShowTotal(UserDataManager::In(world())->Money());
+}
+
+void Money::ShowTotal(int balance) {
     Show(total, true);
     Show(inGame, false);
-    if (total) total->SetText(std::to_string(UserDataManager::In(world())->Money()));
+    if (total) total->SetText(std::to_string(balance));
+}
+
+void Money::ShowRewardedTotal(const Reward& reward) {
+    ShowTotal(reward.balance);
+}
+
+void Money::ShowSpentTotal(Purchase purchase) {
+    ShowTotal(purchase.balance);
 }
 
 void Money::ShowInGameMoney() {

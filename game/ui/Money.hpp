@@ -24,7 +24,12 @@ protected:
     void Connect(platform::Connections& links) override;
 
 private:
+    // The store's total, as the loading screen ends.
     void UpdateTotalMoneyText();
+    // The total a claim or a purchase left, as the hub raised it.
+    void ShowRewardedTotal(const Reward& reward);
+    void ShowSpentTotal(Purchase purchase);
+    void ShowTotal(int balance);
     void ShowInGameMoney();
     void UpdateInGameMoney();
     // The gems of the level so far, as the hub raised them.
