@@ -143,8 +143,7 @@ double HumanTiming::Refined(const Track& track, int lag, int maxTurns) {
 
 double HumanTiming::Reaction() {
     if (reaction_ < 0) {
-        std::normal_distribution<double> reaction(style_.reactionMean, style_.reactionSpread);
-        reaction_ = std::max(kFastestReaction, reaction(random_));
+        reaction_ = std::max(kFastestReaction, random_.Normal(style_.reactionMean, style_.reactionSpread));
     }
     return reaction_;
 }
@@ -210,17 +209,17 @@ std::optional<double> HumanTiming::Predicted(double now, double reaction) {
 std::optional<double> HumanTiming::Decide(double now) {
     if (samples_ < 2) return std::nullopt;
     const double reaction = Reaction();
-    std::normal_distribution<double> jitter(0.0, style_.jitter);
+    const auto jitter = [&] { return random_.Normal(0.0, style_.jitter); };
     // With things moving across the line, an open window may be about to close: a person waits to
     // learn their rhythm (the slowest they follow takes a turn and a watch to learn), and only after a
     // longer wait without one takes what they see.
     const double watched = static_cast<double>(watchedFor_) * step_;
     std::optional<double> at;
     if (const auto middle = Predicted(now, reaction)) {
-        at = std::max(now, *middle + jitter(random_));
+        at = std::max(now, *middle + jitter());
     } else if (openedAt_ && now - *openedAt_ >= reaction &&
                (obstacles_.empty() || watched >= kLongestPeriod + 2 * kWatch)) {
-        at = now + std::abs(jitter(random_));
+        at = now + std::abs(jitter());
     }
     if (at) reaction_ = -1;
     return at;

@@ -5,15 +5,16 @@
 // known, they aim at the middle of the widest window coming after a reaction time. With nothing
 // moving across the line, or after a long wait for a rhythm, they take a window that has stayed open
 // for a reaction time. Every tap lands with a small timing error.
-// Draws follow the seed only.
+// Draws follow the seed only, the same in every build (platform/core/PortableRandom).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <vector>
+
+#include "platform/core/PortableRandom.hpp"
 
 namespace app {
 
@@ -76,7 +77,7 @@ private:
     void Trim();
 
     HumanStyle style_;
-    std::mt19937 random_;
+    platform::PortableRandom random_;
     double reaction_ = -1;        // drawn once per decision
     std::size_t samples_ = 0;     // kept in memory
     std::size_t watchedFor_ = 0;  // since the weapon reached the station

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
+
+#include "platform/core/PortableRandom.hpp"
 
 namespace app {
 
@@ -24,15 +25,16 @@ json Vec(float x, float y, float z) {
     return json::array({Round2(x), Round2(y), Round2(z)});
 }
 
+// The same layout from the same seed in every build.
 class Dice {
 public:
-    explicit Dice(std::uint32_t seed) : rng_(seed) {}
-    double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool Chance(double p) { return Uniform(0, 1) < p; }
+    explicit Dice(std::uint32_t seed) : random_(seed) {}
+    double Uniform(double a, double b) { return random_.Uniform(a, b); }
+    int Pick(int n) { return random_.Below(n); }
+    bool Chance(double p) { return random_.Unit() < p; }
 
 private:
-    std::mt19937 rng_;
+    platform::PortableRandom random_;
 };
 
 PlannedObstacle Obstacle(const CurveObstacle& o, int slot, double difficulty, Dice& dice) {

@@ -230,6 +230,10 @@ float rl_portable_powf(float x, float y) {
 
 namespace platform::pm {
 
+double LogD(double x) {
+    return ::LogD(x);
+}
+
 float Exp2(float x) {
     return static_cast<float>(ExpD(static_cast<double>(x) * kLn2));
 }

@@ -58,6 +58,8 @@ inline float Pow(float x, float y) {
 }
 float Exp2(float x);
 float Cbrt(float x);
+// The natural logarithm in double, for draws made in double (platform/core/PortableRandom).
+double LogD(double x);
 // Sine and cosine of one angle, reduced once.
 void SinCos(float x, float& s, float& c);
 

@@ -138,9 +138,10 @@ TEST(HumanTiming, WaitsForTheMomentTwoRhythmsLeaveTheLineClear) {
     EXPECT_GE(static_cast<double>(hits) / taps, 0.8);
 }
 
-// The profiles differ where they should: in wide windows both get through; in a 0.3 s gap a turn
+// The profiles differ where they should: in wide windows both get through; in a 0.25 s gap a turn
 // every 1.0417 s (no whole number of frames), a rhythm read over two turns and an 80 ms timing error
-// miss far more often than a rhythm read over every turn in mind with 40 ms.
+// miss far more often than a rhythm read over every turn in mind with 40 ms. (In a 0.3 s gap the casual
+// player hits about 0.95 of the time over many seeds: too close to the bound for 20 seeds to tell.)
 TEST(HumanTiming, TheCasualProfileMissesNarrowWindowsMoreOften) {
     const auto rate = [](const Blocked& b, const app::PlayerProfile& p) {
         int taps = 0, hits = 0;
@@ -151,7 +152,7 @@ TEST(HumanTiming, TheCasualProfileMissesNarrowWindowsMoreOften) {
         }
         return taps > 0 ? static_cast<double>(hits) / taps : 0.0;
     };
-    const Blocked wide = Rhythm(1.6, 0.9), narrow = Rhythm(62.5 * kStep, 0.3);
+    const Blocked wide = Rhythm(1.6, 0.9), narrow = Rhythm(62.5 * kStep, 0.25);
     EXPECT_GE(rate(wide, app::kCasual), 0.97);
     EXPECT_GE(rate(wide, app::kHumanLike), 0.97);
     const double casual = rate(narrow, app::kCasual), humanLike = rate(narrow, app::kHumanLike);
