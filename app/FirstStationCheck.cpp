@@ -19,6 +19,7 @@
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/tween/TweenAnimation.hpp"
 
@@ -65,11 +66,12 @@ std::optional<Crossing> WatchLevel(const std::string& contentDir, int level,
     const RunFolder dir = RunFolder::Temporary("rangeline-validate");
     game::UserData record = game::UserData::Fresh(platform::DateTime::Local(2024, 5, 1, 12));
     record.level = level;
-    if (!dir.ok() || !game::SaveLoad::Save(record, dir.path())) {
+    if (!dir.ok() || !game::SaveLoad::Save(record, dir.path(), platform::files::Durability::Scratch)) {
         problem = "cannot make a data folder to play the level in";
         return std::nullopt;
     }
-    platform::Engine engine({.headless = true, .dataDir = dir.path(), .contentDir = contentDir});
+    platform::Engine engine(
+        {.headless = true, .dataDir = dir.path(), .scratchData = true, .contentDir = contentDir});
     platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) {
         problem = "the start scene does not load";

@@ -71,6 +71,7 @@ void AddParticles(const Component& c, Hasher& h) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     run_.dataDir = ResolveDataDir(config_.dataDir);
     run_.seed = config_.seed;
+    if (config_.scratchData) run_.saves = files::Durability::Scratch;
     // A headless run has no one to see a browser: the store link is only logged.
     opener_.logOnly = config_.headless;
     if (!config_.headless) {

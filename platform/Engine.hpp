@@ -34,6 +34,9 @@ struct EngineConfig {
     bool headless = true;
     // Where the player's files live; empty means the platform's per-user app data directory.
     std::string dataDir{};
+    // The data directory is a folder the run made for itself and removes at its end (the bot's and the
+    // report's temporaries): its saves skip the flushes to disk. Never for a player's folder.
+    bool scratchData = false;
     // Root of scene and template files.
     std::string contentDir = RL_CONTENT_DIR;
     int width = 540;

@@ -71,14 +71,15 @@ std::string SaveLoad::AsidePathFor(const std::string& dataDir, int n) {
     return platform::files::AsidePath(PathFor(dataDir), kUnreadableSuffix, n);
 }
 
-int SaveLoad::SaveBytes(std::span<const std::uint8_t> bytes, const std::string& dataDir) {
+int SaveLoad::SaveBytes(std::span<const std::uint8_t> bytes, const std::string& dataDir,
+                        platform::files::Durability durability) {
     // An empty directory would put the file at the file system's root.
     if (dataDir.empty()) {
         spdlog::error("save: no data directory, progress is not written; pass --data-dir");
         return EINVAL;
     }
     const std::string path = PathFor(dataDir);
-    const auto written = platform::files::WriteFileAtomically(path, bytes);
+    const auto written = platform::files::WriteFileAtomically(path, bytes, durability);
     if (written.ok()) return 0;
     if (written.tempWritten)
         spdlog::error("save: could not replace {}: {}; it is left as it was", path,
@@ -89,12 +90,13 @@ int SaveLoad::SaveBytes(std::span<const std::uint8_t> bytes, const std::string& 
     return written.error;
 }
 
-bool SaveLoad::Save(const UserData& data, const std::string& dataDir) {
+bool SaveLoad::Save(const UserData& data, const std::string& dataDir,
+                    platform::files::Durability durability) {
     std::vector<std::uint8_t> bytes;
     if (const int repaired = UserDataCodec::Encode(data, bytes); repaired > 0)
         spdlog::warn("save: {} string(s) were not valid UTF-8; stored with U+FFFD for the broken bytes",
                      repaired);
-    return SaveBytes(bytes, dataDir) == 0;
+    return SaveBytes(bytes, dataDir, durability) == 0;
 }
 
 LoadResult SaveLoad::Load(const std::string& dataDir, bool setAside) {

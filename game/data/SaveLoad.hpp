@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/data/UserData.hpp"
+#include "platform/files/FileWrite.hpp"
 
 namespace game {
 
@@ -42,9 +43,12 @@ public:
 
     // Writes the whole record. On failure (no directory given, directory missing or not writable, disk
     // full) logs an error, leaves any previous file as it was and returns false.
-    static bool Save(const UserData& data, const std::string& dataDir);
+    // Scratch only for a folder the run made for itself and removes (see platform/files/FileWrite.hpp).
+    static bool Save(const UserData& data, const std::string& dataDir,
+                     platform::files::Durability durability = platform::files::Durability::Lasting);
     // The same for bytes already encoded; 0 on success, else the errno of the step that failed.
-    static int SaveBytes(std::span<const std::uint8_t> bytes, const std::string& dataDir);
+    static int SaveBytes(std::span<const std::uint8_t> bytes, const std::string& dataDir,
+                         platform::files::Durability durability = platform::files::Durability::Lasting);
 
     // Reads the record back. A file that exists but yields no record is moved aside (when `setAside`;
     // a process without the folder lock must leave it) and a warning is logged, so a fresh record

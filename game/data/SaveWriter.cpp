@@ -27,7 +27,8 @@ SaveProblem ProblemFor(int err) {
     }
 }
 
-SaveWriter::SaveWriter(std::string dataDir) : dataDir_(std::move(dataDir)) {
+SaveWriter::SaveWriter(std::string dataDir, platform::files::Durability durability)
+    : dataDir_(std::move(dataDir)), durability_(durability) {
     TakeLock();
 }
 
@@ -124,7 +125,7 @@ void SaveWriter::WriteQueued() {
         busy_ = true;
         lock.unlock();
         if (StillHasFolder())
-            lastWrite_.store(ProblemFor(SaveLoad::SaveBytes(bytes, dataDir_)));
+            lastWrite_.store(ProblemFor(SaveLoad::SaveBytes(bytes, dataDir_, durability_)));
         else
             lastWrite_.store(SaveProblem::FolderInUse);
         finished_.store(ticket);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Worker.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/files/FolderLock.hpp"
 
 namespace game {
@@ -33,8 +34,10 @@ SaveProblem ProblemFor(int err);
 
 class SaveWriter {
 public:
-    // Takes the folder's lock; without it (or without a folder) the writer never writes.
-    explicit SaveWriter(std::string dataDir);
+    // Takes the folder's lock; without it (or without a folder) the writer never writes. Scratch only
+    // for a folder the run made for itself (see platform/files/FileWrite.hpp).
+    explicit SaveWriter(std::string dataDir,
+                        platform::files::Durability durability = platform::files::Durability::Lasting);
     // Waits for the queued record to be written.
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;
@@ -75,6 +78,7 @@ private:
     bool StillHasFolder();
 
     std::string dataDir_;
+    platform::files::Durability durability_;
     std::optional<platform::files::FolderLock> lock_;
     bool hasFolder_ = false;
     SaveProblem folderProblem_ = SaveProblem::None;

@@ -24,7 +24,7 @@ void UserDataManager::Awake() {
     if (!ClaimInstance(this)) return;
     gameObject().DontDestroyOnLoad();
     dataDir_ = platform::RunContext::Of(world())->dataDir;
-    writer_ = std::make_unique<SaveWriter>(dataDir_);
+    writer_ = std::make_unique<SaveWriter>(dataDir_, platform::RunContext::Of(world())->saves);
     if (!dataDir_.empty()) runProblem_ = writer_->FolderProblem();
     LoadData();
     CheckRetention();

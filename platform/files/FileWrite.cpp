@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,13 @@
 namespace platform::files {
 
 namespace {
+
+std::atomic<std::uint64_t> flushes{0};
+
+int Flush(int fd) {
+    flushes.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
 
 std::string BaseName(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -33,14 +41,16 @@ void SweepTemporaries(const std::string& path) {
     ::closedir(d);
 }
 
-// Writes a temporary file of a new unique name completely and durably and names it in `tmp`. mkostemp
-// opens with O_CREAT | O_EXCL, so it can never be an existing file nor a link planted in the folder.
-// False with errno set and nothing left behind.
-bool WriteTemp(const std::string& path, std::span<const std::uint8_t> bytes, std::string& tmp) {
+// Writes a temporary file of a new unique name completely (and, when lasting, durably) and names it in
+// `tmp`. mkostemp opens with O_CREAT | O_EXCL, so it can never be an existing file nor a link planted in
+// the folder. False with errno set and nothing left behind.
+bool WriteTemp(const std::string& path, std::span<const std::uint8_t> bytes, Durability durability,
+               std::string& tmp) {
     tmp = path + kTempSuffix + ".XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) &&
+              (durability == Durability::Scratch || Flush(fd) == 0);
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -85,17 +95,22 @@ bool SyncDirectory(const std::string& dir) {
     PersistSoon();
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = Flush(fd) == 0;
     const int err = errno;
     ::close(fd);
     errno = err;
     return ok;
 }
 
-WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::uint64_t DiskFlushes() {
+    return flushes.load(std::memory_order_relaxed);
+}
+
+WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                 Durability durability) {
     WriteOutcome out;
     SweepTemporaries(path);
-    if (!WriteTemp(path, bytes, out.temp)) {
+    if (!WriteTemp(path, bytes, durability, out.temp)) {
         out.error = errno;
         return out;
     }
@@ -105,15 +120,16 @@ WriteOutcome WriteFileAtomically(const std::string& path, std::span<const std::u
         ::unlink(out.temp.c_str());
         return out;
     }
+    if (durability == Durability::Scratch) return out;
     // A failure here still leaves a complete file in place; only its durability is in doubt.
     if (!SyncDirectory(FolderOf(path)))
         spdlog::warn("files: could not flush the folder of {}: {}", path, std::strerror(errno));
     return out;
 }
 
-WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text) {
-    return WriteFileAtomically(path,
-                               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+WriteOutcome WriteFileAtomically(const std::string& path, std::string_view text, Durability durability) {
+    return WriteFileAtomically(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability);
 }
 
 int OpenForAppend(const std::string& path) {

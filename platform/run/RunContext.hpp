@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/World.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/run/Clock.hpp"
 
 namespace platform {
@@ -14,6 +15,8 @@ namespace platform {
 struct RunContext {
     // The data directory, created when missing, without a trailing separator.
     std::string dataDir;
+    // Scratch only when the data directory is a run's own throwaway (EngineConfig::scratchData).
+    files::Durability saves = files::Durability::Lasting;
     Clock clock;
     std::uint32_t seed = 1;
 

@@ -15,6 +15,7 @@
 #include "platform/content/Binding.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "tests/game/data/DotNetStyleStream.hpp"
 #include "tests/game/data/SaveTestSupport.hpp"
 #include "tests/support/ListOf.hpp"
@@ -33,11 +34,11 @@ protected:
     using Bytes = std::vector<std::uint8_t>;
 
     // A start of the application: a fresh engine over the same data directory, clock at `now`.
-    UserDataManager* Start(DateTime now = kNow) {
+    UserDataManager* Start(DateTime now = kNow, bool scratchData = false) {
         store = nullptr;
         engine.reset();
         engine = std::make_unique<platform::Engine>(
-            platform::EngineConfig{.headless = true, .dataDir = dir.path()});
+            platform::EngineConfig{.headless = true, .dataDir = dir.path(), .scratchData = scratchData});
         nowTicks = now.ticks;
         engine->clock().Override([this] { return DateTime{nowTicks, platform::DateTimeKind::Local}; });
         scene = engine->world().CreateScene("Start");
@@ -443,6 +444,27 @@ TEST_F(StoreTest, ASecondGameOnTheSameFolderIsToldItIsInUseAndSavesNothing) {
     first->UpdateMoney(10);
     first->SaveData();
     EXPECT_EQ(OnDisk().money, 15);
+}
+
+// A player's folder gets every save flushed to disk (the file and its folder) unless the engine is told
+// the folder is a run's own throwaway; either way the record is written whole and reads back.
+TEST_F(StoreTest, OnlyAScratchFolderSkipsTheFlushesToDisk) {
+    for (const bool scratch : {false, true}) {
+        SCOPED_TRACE(scratch ? "scratch folder" : "player's folder");
+        store = nullptr;
+        engine.reset();  // its last record is written before the count starts
+        std::filesystem::remove(dir.file("data.dat"));
+        const std::uint64_t before = platform::files::DiskFlushes();
+        UserDataManager* s = Start(kNow, scratch);
+        s->UpdateMoney(10);
+        s->SaveData();
+        EXPECT_EQ(OnDisk().money, 15);
+        const std::uint64_t flushes = platform::files::DiskFlushes() - before;
+        if (scratch)
+            EXPECT_EQ(flushes, 0u);
+        else
+            EXPECT_GE(flushes, 4u) << "two saves, each its file and its folder";
+    }
 }
 
 // Quitting waits for the writer: a record handed over just before the end is on disk after it.

@@ -77,6 +77,25 @@ TEST(WriteFileAtomically, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
     EXPECT_EQ(Names(dir), std::vector<std::string>{"f.json"});
 }
 
+// A scratch write is the same whole-file replacement, only without the flushes to disk.
+TEST(WriteFileAtomically, OnlyALastingWriteFlushesToDisk) {
+    using platform::files::Durability;
+    const struct {
+        Durability durability;
+        std::uint64_t flushes;  // the file, then its folder
+    } cases[] = {{Durability::Lasting, 2}, {Durability::Scratch, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flushes);
+        TempDir dir;
+        const std::string target = dir.Write("f.json", "old");
+        const std::uint64_t before = platform::files::DiskFlushes();
+        ASSERT_TRUE(platform::files::WriteFileAtomically(target, std::string_view("new"), c.durability).ok());
+        EXPECT_EQ(platform::files::DiskFlushes() - before, c.flushes);
+        EXPECT_EQ(ReadText(target), "new");
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"f.json"});
+    }
+}
+
 TEST(OpenForAppend, RefusesALinkAndAFifoAndAppendsToAFile) {
     TempDir dir, outside;
     const std::string victim = outside.Write("victim", "keep");
