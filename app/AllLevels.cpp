@@ -1,11 +1,9 @@
 #include "app/AllLevels.hpp"
 
-#include <unistd.h>
-
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,8 +16,10 @@
 #include "app/Autoplay.hpp"
 #include "app/CoreCount.hpp"
 #include "app/GameRun.hpp"
+#include "app/ProgressLine.hpp"
 #include "app/Recording.hpp"
 #include "app/RunFolder.hpp"
+#include "app/SceneCheck.hpp"
 #include "app/StateHash.hpp"
 #include "app/StopSignal.hpp"
 #include "game/data/SaveLoad.hpp"
@@ -27,7 +27,9 @@
 #include "game/flow/LevelManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/InterstitialService.hpp"
+#include "platform/content/SceneLoader.hpp"
 #include "platform/core/Hasher.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/run/Clock.hpp"
 
 namespace app {
@@ -81,7 +83,8 @@ bool WaitForLevels(platform::Engine& engine, float dt, int& count) {
 // the point where the level scene has joined.
 class LevelWorld {
 public:
-    LevelWorld(const RunOptions& o, int level, long long clockTicks)
+    LevelWorld(const RunOptions& o, int level, long long clockTicks,
+               const std::shared_ptr<platform::SharedParses>& parses)
         : level_(level),
           dt_(o.fixedDt > 0 ? o.fixedDt : 1.0f / 60.0f),
           dir_(RunFolder::Temporary("rangeline-autoplay")) {
@@ -92,15 +95,18 @@ public:
         if (level > 1) {
             game::UserData record = game::UserData::Fresh(platform::DateTime{.ticks = clockTicks});
             record.level = level;
-            if (!game::SaveLoad::Save(record, dir_.path())) {
+            if (!game::SaveLoad::Save(record, dir_.path(), platform::files::Durability::Scratch)) {
                 spdlog::error("autoplay: level {}: cannot write its save into {}", level, dir_.path());
                 return;
             }
         }
-        platform::EngineConfig config{.headless = true, .dataDir = dir_.path(), .seed = o.seed};
+        // The folder is this run's own and goes with it: its saves need not reach the disk.
+        platform::EngineConfig config{
+            .headless = true, .dataDir = dir_.path(), .scratchData = true, .seed = o.seed};
         if (!o.contentDir.empty()) config.contentDir = o.contentDir;
         config.playAspect = 9.0f / 16.0f;  // as on a phone, like every other run
         engine_.emplace(config);
+        platform::ShareParsedFiles(engine_->world(), parses);
         PinClock(*engine_, clockTicks);
         platform::InterstitialSettings& ads = platform::InterstitialSettings::Of(engine_->world());
         ads.neverLoads = o.noAds;
@@ -146,8 +152,7 @@ private:
 // Prints finished levels in level order, and the progress line.
 class Printer {
 public:
-    Printer(int count, std::FILE* out, bool terminal)
-        : count_(count), out_(out), terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
+    Printer(int count, std::FILE* out) : count_(count), out_(out), progress_("all levels", count) {}
 
     void Done(int level, LevelRun run) {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -158,14 +163,13 @@ public:
             kept_.push_back(std::move(it->second));
             done_.erase(it);
         }
-        ++finished_;
-        Progress();
+        progress_.Done();
     }
 
     // Once every job has ended: the closing line; the exit code.
     int Close() {
         const int count = count_;
-        if (terminal_) std::fputc('\n', stderr);
+        progress_.End();
         platform::Hasher h;
         int completed = 0;
         double seconds = 0;
@@ -181,26 +185,13 @@ public:
     }
 
 private:
-    void Progress() {
-        const int total = count_;
-        const int done = std::min(finished_, total);
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const double left = done > 0 ? elapsed * (total - done) / done : 0;
-        std::fprintf(stderr, "%sall levels: %d/%d done, %.1f s, about %.1f s left%s", terminal_ ? "\r" : "",
-                     done, total, elapsed, left, terminal_ ? "   " : "\n");
-        std::fflush(stderr);
-    }
-
     std::mutex lock_;
     int count_;
     std::FILE* out_;
-    bool terminal_;
-    std::chrono::steady_clock::time_point start_;
+    ProgressLine progress_;
     std::map<int, LevelRun> done_;  // finished, waiting for a lower level to print
     std::vector<LevelRun> kept_;    // printed, in level order
     int next_ = 1;
-    int finished_ = 0;
 };
 
 }  // namespace
@@ -215,28 +206,39 @@ int PlayAllLevels(const RunOptions& o, std::FILE* out, int upTo) {
             return 1;
         }
     }
-    if (!CheckScenes(o.scene, o.contentDir.empty() ? platform::EngineConfig{}.contentDir : o.contentDir))
+    // The files the check parses are the ones every level's world builds from, and the check tells
+    // the levels, so every job can start at once.
+    const auto parses = platform::MakeSharedParses();
+    LevelSceneFacts facts;
+    if (!CheckScenes(o.scene, o.contentDir.empty() ? platform::EngineConfig{}.contentDir : o.contentDir,
+                     parses, &facts))
         return 1;
+    const int found = facts.levels();
+    const int count = upTo > 0 ? std::min(upTo, found) : found;
+    if (count <= 0) {
+        spdlog::error("autoplay: the level scene holds no level to play");
+        return 1;
+    }
     CatchStopSignals();
     // Every level's world opens on the same instant, so no day turns between two of them.
     const long long clockTicks = [&] {
         const platform::Clock clock;
         return static_cast<long long>(clock.Now().ticks);
     }();
-    // Level 1's world tells how many levels there are; the others wait for that, then go longest
-    // first (later levels are longer), so the last to finish is a short one.
-    auto first = std::make_unique<LevelWorld>(o, 1, clockTicks);
-    const int count = upTo > 0 ? std::min(upTo, first->levelCount()) : first->levelCount();
-    if (count == 0) return 1;
+    // Longest first, so the last to finish is a short one: a level with more stations takes longer,
+    // and of two alike the later one (the levels grow harder).
     std::vector<int> order;
-    for (int level = count; level >= 2; --level) order.push_back(level);
+    for (int level = count; level >= 1; --level) order.push_back(level);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return facts.stations[static_cast<std::size_t>(a)] > facts.stations[static_cast<std::size_t>(b)];
+    });
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
-    Printer printer(count, out, isatty(STDERR_FILENO) != 0);
+    Printer printer(count, out);
     const auto work = [&] {
         for (std::size_t i = next++; i < order.size() && !StopSignal(); i = next++) {
-            LevelWorld world(o, order[i], clockTicks);
-            if (world.levelCount() == 0) failed = true;
+            LevelWorld world(o, order[i], clockTicks, parses);
+            if (world.levelCount() != found) failed = true;
             printer.Done(order[i], world.Play());
         }
     };
@@ -247,12 +249,10 @@ int PlayAllLevels(const RunOptions& o, std::FILE* out, int upTo) {
 #endif
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j) threads.emplace_back(work);
-    printer.Done(1, first->Play());
-    first.reset();
     work();
     for (std::thread& t : threads) t.join();
     if (const int sig = StopSignal()) return 128 + sig;
-    if (failed) spdlog::error("autoplay: a level's world could not be set up");
+    if (failed) spdlog::error("autoplay: a level's world could not be set up as the check saw it");
     return printer.Close() == 0 && !failed ? 0 : 1;
 }
 

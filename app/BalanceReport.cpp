@@ -12,8 +12,10 @@
 
 #include "app/Autoplay.hpp"
 #include "app/CoreCount.hpp"
+#include "app/ProgressLine.hpp"
 #include "app/Recording.hpp"
 #include "app/ReportFiles.hpp"
+#include "app/ReportLevels.hpp"
 #include "app/RunFolder.hpp"
 #include "app/StopSignal.hpp"
 #include "game/achievements/AchievementManager.hpp"
@@ -28,6 +30,7 @@
 #include "platform/codec/DateTime.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/SceneComponents.hpp"
+#include "platform/files/FileWrite.hpp"
 #include "platform/run/Clock.hpp"
 
 namespace app {
@@ -49,7 +52,8 @@ struct Catalogue {
 bool ReadCatalogue(const ReportOptions& o, const Parses& parses, Catalogue& c) {
     const RunFolder dir = RunFolder::Temporary("rangeline-report");
     if (!dir.ok()) return false;
-    platform::Engine engine({.headless = true, .dataDir = dir.path(), .contentDir = o.contentDir});
+    platform::Engine engine(
+        {.headless = true, .dataDir = dir.path(), .scratchData = true, .contentDir = o.contentDir});
     platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) return false;
     // The level scene joins a few frames after the start scene.
@@ -107,9 +111,12 @@ std::vector<LevelSummary> PlayOnce(const ReportOptions& o, const Parses& parses,
     record.gunID = weapon;
     record.unlockedGunIDs.clear();
     for (int w = 1; w <= weapon; ++w) record.unlockedGunIDs.push_back(w);
-    if (!game::SaveLoad::Save(record, dir.path())) return {};
-    platform::Engine engine(
-        {.headless = true, .dataDir = dir.path(), .contentDir = o.contentDir, .seed = seed});
+    if (!game::SaveLoad::Save(record, dir.path(), platform::files::Durability::Scratch)) return {};
+    platform::Engine engine({.headless = true,
+                             .dataDir = dir.path(),
+                             .scratchData = true,
+                             .contentDir = o.contentDir,
+                             .seed = seed});
     PinClock(engine, kReportDay.ticks);
     platform::ShareParsedFiles(engine.world(), parses);
     if (!engine.world().LoadSceneNow("Scenes/Start")) return {};
@@ -131,43 +138,6 @@ std::vector<LevelSummary> PlayOnce(const ReportOptions& o, const Parses& parses,
     }
     if (out) std::fclose(out);
     return attempts;
-}
-
-LevelFigures Measure(int level, const std::vector<std::vector<LevelSummary>>& runs) {
-    LevelFigures f{.level = level, .runs = static_cast<int>(runs.size())};
-    std::map<int, int> failsAt;
-    int completedAttempts = 0;
-    for (const auto& run : runs) {
-        for (const LevelSummary& a : run) {
-            ++f.attempts;
-            f.meanShots += a.shots;
-            f.meanSeconds += a.seconds;
-            f.meanGemsHit += a.gems;
-            if (a.result == "complete") {
-                ++completedAttempts;
-                f.meanGems += a.gems;
-                f.meanTargets += a.station;
-                // The player's level is the level's number, and each target adds it to the score.
-                f.score = static_cast<double>(level) * a.station;
-            } else {
-                ++failsAt[a.station];
-                f.meanTargets += a.station - 1;
-            }
-        }
-        if (!run.empty() && run.back().result == "complete") ++f.completions;
-    }
-    if (f.runs > 0) {
-        f.meanShots /= f.runs;
-        f.meanSeconds /= f.runs;
-        f.meanGemsHit /= f.runs;
-        f.meanTargets /= f.runs;
-    }
-    // Gems become money only with a completed attempt, so the curve counts those.
-    if (completedAttempts > 0) f.meanGems /= completedAttempts;
-    f.completion = f.attempts > 0 ? static_cast<double>(completedAttempts) / f.attempts : 0.0;
-    for (const auto& [station, count] : failsAt)
-        if (count > f.topFailCount) f.topFailStation = station, f.topFailCount = count;
-    return f;
 }
 
 }  // namespace
@@ -247,27 +217,6 @@ void FlagLevels(std::vector<LevelFigures>& levels) {
         levels.back().flags.push_back("skins still on sale at the last level");
 }
 
-// The runs of one level, `jobs` at a time, each on its own thread with its own engine.
-std::vector<std::vector<LevelSummary>> PlayRuns(const ReportOptions& o, const Parses& parses, int level,
-                                                int weapon, const PlayerProfile& profile) {
-    std::vector<std::vector<LevelSummary>> runs(static_cast<std::size_t>(o.runs));
-    const auto play = [&](int run) {
-        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(level * 1000 + run);
-        HumanStyle style = profile.style;
-        style.seed = seed;
-        runs[static_cast<std::size_t>(run)] = PlayOnce(o, parses, level, weapon, seed, style);
-    };
-    const int jobs = std::clamp(o.jobs > 0 ? o.jobs : CoreCount(), 1, o.runs);
-    std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j)
-        threads.emplace_back([&, j] {
-            for (int run = j; run < o.runs && !StopSignal(); run += jobs) play(run);
-        });
-    for (int run = 0; run < o.runs && !StopSignal(); run += jobs) play(run);
-    for (std::thread& t : threads) t.join();
-    return runs;
-}
-
 }  // namespace
 
 std::vector<LevelSummary> PlayPerfectly(const ReportOptions& o, int level, int weapon) {
@@ -289,49 +238,45 @@ bool PlayReport(const ReportOptions& o, BalanceReport& report) {
               .weaponPrices = catalogue.shop.weapons,
               .skinPrices = catalogue.shop.skins};
     for (const MoneyGoal& g : catalogue.shop.goals) report.achievementRewards += g.reward;
-    const int levels = o.levels > 0 ? std::min(o.levels, catalogue.levels) : catalogue.levels;
-    std::vector<MoneyCurve> curves;
+    std::vector<HumanStyle> styles;
     for (const PlayerProfile& p : kPlayerProfiles) {
         report.profiles.push_back({.profile = p});
-        curves.emplace_back(catalogue.shop);
+        styles.push_back(p.style);
     }
-    for (int level = 1; level <= levels; ++level) {
-        std::vector<StationWindows> survey;
-        for (std::size_t k = 0; k < report.profiles.size(); ++k) {
-            ProfileFigures& profile = report.profiles[k];
-            MoneyCurve& curve = curves[k];
-            const ShopVisit visit = curve.Visit(level);
-            LevelFigures f = Measure(level, PlayRuns(o, parses, level, visit.weapon, profile.profile));
-            if (k == 0)
-                for (const LevelSummary& a : PlayOnce(o, parses, level, visit.weapon, o.seed, std::nullopt))
-                    survey.insert(survey.end(), a.windows.begin(), a.windows.end());
-            // A stop signal ends the runs at their next frame; figures cut short are not a report.
-            if (StopSignal()) return false;
-            f.stations = survey;
-            f.boss = catalogue.bosses[static_cast<std::size_t>(level)];
-            f.moneyBefore = visit.money;
-            f.rewards = visit.rewards;
-            f.bought = visit.bought;
-            f.weapon = visit.weapon;
-            f.nextWeapon = visit.nextWeapon.id;
-            f.nextPrice = visit.nextWeapon.price;
-            f.skinsOwned = visit.skinsOwned;
-            f.nextSkin = visit.nextSkin.id;
-            f.nextSkinPrice = visit.nextSkin.price;
-            curve.Played(
-                level,
-                {.paid = f.meanGems, .gemsHit = f.meanGemsHit, .targets = f.meanTargets, .score = f.score});
-            const StationWindows* tight = f.Tightest();
-            std::printf(
-                "report: %s, level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s, "
-                "tightest station %d: widest window %.0f ms, money %.1f\n",
-                std::string(profile.profile.id).c_str(), level, f.completions, f.runs, 100 * f.completion,
-                f.meanShots, f.meanSeconds, tight ? tight->station : 0, tight ? 1000 * tight->widest : 0.0,
-                f.moneyBefore);
-            std::fflush(stdout);
-            profile.levels.push_back(std::move(f));
-        }
-    }
+    const ReportWork work{.levels = o.levels > 0 ? std::min(o.levels, catalogue.levels) : catalogue.levels,
+                          .runs = o.runs,
+                          .jobs = o.jobs > 0 ? o.jobs : CoreCount(),
+                          .shop = catalogue.shop,
+                          .bosses = catalogue.bosses};
+    const PlayFunction play = [&](const ReportPlay& p) {
+        if (p.profile == ReportPlay::kSurvey)
+            return PlayOnce(o, parses, p.level, p.weapon, o.seed, std::nullopt);
+        const std::uint32_t seed = o.seed + static_cast<std::uint32_t>(p.level * 1000 + p.run);
+        HumanStyle style = styles[static_cast<std::size_t>(p.profile)];
+        style.seed = seed;
+        return PlayOnce(o, parses, p.level, p.weapon, seed, style);
+    };
+    ProgressLine progress("report", work.levels * static_cast<int>(kPlayerProfiles.size()));
+    const LevelDone done = [&](std::size_t profile, const LevelFigures& f) {
+        const StationWindows* tight = f.Tightest();
+        std::printf(
+            "report: %s, level %d: %d of %d runs completed, %.0f%% of attempts, %.1f shots, %.1f s, "
+            "tightest station %d: widest window %.0f ms, money %.1f\n",
+            std::string(kPlayerProfiles[profile].id).c_str(), f.level, f.completions, f.runs,
+            100 * f.completion, f.meanShots, f.meanSeconds, tight ? tight->station : 0,
+            tight ? 1000 * tight->widest : 0.0, f.moneyBefore);
+        std::fflush(stdout);
+        progress.Done();
+    };
+    ReportWorkCount count;
+    const bool played = PlayLevels(work, play, done, report.profiles, &count);
+    progress.End();
+    // A stop signal ends the runs at their next frame; figures cut short are not a report.
+    if (!played) return false;
+    // Beside the progress: how much the plays ahead of the money curve cost.
+    std::fprintf(stderr,
+                 "report: %d plays, %d of them ahead of the money curve with a weapon it did not afford\n",
+                 count.plays, count.plays - count.needed);
     FlagOutliers(report);
     return true;
 }

@@ -1,8 +1,8 @@
 // The balance report: every level played N times by each player profile (app/PlayerProfiles.hpp; each
 // run from a save at that level, holding the weapon that profile's money curve affords by then), the
 // figures per level, the shop visits of the money model (app/MoneyCurve.hpp), and the levels that look
-// out of line. ReportFiles.hpp writes them out. Called from the main thread; the runs of a level play
-// on `jobs` threads, each with its own engine.
+// out of line. ReportFiles.hpp writes them out. Called from the main thread; the runs play on `jobs`
+// threads, each with its own engine (app/ReportLevels.hpp).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct ReportOptions {
     std::string out = "report";
     int levels = 0;  // play only the first this many levels (0: all)
     std::uint32_t seed = 1;
-    int jobs = 0;  // threads playing a level's runs side by side (0: every core)
+    int jobs = 0;  // threads playing the runs side by side (0: every core)
     std::string contentDir = RL_CONTENT_DIR;
     // Game seconds a run may spend on one level, retries included: a person may wait as long as they
     // like for a window, so only a bot that never finds one should reach it.

@@ -126,7 +126,7 @@ Command ParseCommandLine(int argc, char** argv) {
     report->add_option("--levels", c.report.levels, "Only the first this many levels")->check(Whole(1, 1000));
     report
         ->add_option("--jobs,-j", c.report.jobs,
-                     "Threads playing a level's runs side by side (default: every core)")
+                     "Threads playing the runs side by side, levels ahead too (default: every core)")
         ->check(Whole(1, 64));
     report->add_option("--seed", c.report.seed, "Seed of the bot's timing")->check(Whole(0, kLargestSeed));
 

@@ -25,7 +25,7 @@ namespace app {
 namespace {
 
 bool CheckScene(const std::string& scene, const std::string& contentDir, bool levelRules,
-                const std::shared_ptr<platform::SharedParses>& parses) {
+                const std::shared_ptr<platform::SharedParses>& parses, LevelSceneFacts* facts = nullptr) {
     const auto file = platform::SceneFilePath(contentDir, scene);
     if (!file) {
         spdlog::error("scene name '{}' is not a plain relative name", scene);
@@ -36,7 +36,7 @@ bool CheckScene(const std::string& scene, const std::string& contentDir, bool le
         spdlog::error("no scene '{}' (looked for {})", scene, *file);
         return false;
     }
-    const auto errors = CheckSceneFile(*file, contentDir, levelRules, parses);
+    const auto errors = CheckSceneFile(*file, contentDir, levelRules, parses, facts);
     for (const auto& e : errors) spdlog::error("content: {}", e.ToString());
     return errors.empty();
 }
@@ -59,7 +59,7 @@ std::optional<Recording> LoadReplay(const std::string& path, const std::string& 
 }  // namespace
 
 bool CheckScenes(const std::string& scene, const std::string& contentDir,
-                 const std::shared_ptr<platform::SharedParses>& parses) {
+                 const std::shared_ptr<platform::SharedParses>& parses, LevelSceneFacts* levels) {
     const std::string level = game::LoadingPanel::kLevelScene;
     if (scene == level) {
         spdlog::error(
@@ -69,7 +69,7 @@ bool CheckScenes(const std::string& scene, const std::string& contentDir,
         return false;
     }
     const bool startOk = CheckScene(scene, contentDir, false, parses);
-    return CheckScene(level, contentDir, true, parses) && startOk;
+    return CheckScene(level, contentDir, true, parses, levels) && startOk;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "app/Recording.hpp"
 #include "app/RunFolder.hpp"
 #include "app/RunOptions.hpp"
+#include "app/SceneCheck.hpp"
 
 namespace platform {
 class Engine;
@@ -26,9 +27,11 @@ class ContentWatch;
 // Bad content stops the program before any frame runs: the scene it starts with and the level scene
 // that the loading screen builds later, whose fault would otherwise show only mid-game. False (after
 // logging every problem) when either has one.
-// With `parses`, the files are parsed once for the check and the game that shares them.
+// With `parses`, the files are parsed once for the check and the game that shares them; with `levels`,
+// what the check saw of the level scene.
 bool CheckScenes(const std::string& scene, const std::string& contentDir,
-                 const std::shared_ptr<platform::SharedParses>& parses = nullptr);
+                 const std::shared_ptr<platform::SharedParses>& parses = nullptr,
+                 LevelSceneFacts* levels = nullptr);
 
 class GameRun {
 public:

@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "game/achievements/MenuContentRules.hpp"
+#include "game/flow/LevelManager.hpp"
 #include "game/targets/ContentRules.hpp"
+#include "game/targets/Target.hpp"
 #include "platform/content/SceneLoader.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/SceneComponents.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Localization.hpp"
 
@@ -44,14 +47,28 @@ platform::ContentErrors Build(platform::Scene& staging, const std::string& file,
     return platform::BuildTemplateFile(staging, *name, contentDir);
 }
 
+// The check builds every root whole, so each one's stations can be counted.
+LevelSceneFacts FactsOf(const platform::Scene& staging) {
+    LevelSceneFacts facts;
+    const auto managers = platform::ComponentsInScene<game::LevelManager>(staging);
+    if (managers.empty()) return facts;
+    for (const auto& root : managers.front()->levelRoots)
+        facts.stations.push_back(
+            root ? static_cast<int>(root->gameObject().GetComponentsInChildren<game::Target>(true).size())
+                 : 0);
+    return facts;
+}
+
 }  // namespace
 
 platform::ContentErrors CheckSceneFile(const std::string& file, const std::string& contentDir, bool rules,
-                                       const std::shared_ptr<platform::SharedParses>& parses) {
+                                       const std::shared_ptr<platform::SharedParses>& parses,
+                                       LevelSceneFacts* facts) {
     platform::World world;
     if (parses) platform::ShareParsedFiles(world, parses);
     auto staging = platform::Scene::MakeStaging(world);
     platform::ContentErrors errors = Build(*staging, file, contentDir);
+    if (errors.empty() && facts) *facts = FactsOf(*staging);
     if (!errors.empty() || !rules) return errors;
     errors = game::CheckLevelScene(*staging);  // nothing for a scene without a level
     platform::Localization texts;
