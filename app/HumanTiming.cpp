@@ -22,10 +22,14 @@ constexpr double kMemory = 10.0;
 
 void HumanTiming::Track::Push(bool value) {
     const std::size_t i = samples_.size();
-    samples_.push_back(value);
-    changesBefore_.push_back(changesBefore_.back() + (i > 0 && value != samples_[i - 1] ? 1 : 0));
+    const std::uint8_t v = value ? 1 : 0;
+    samples_.push_back(v);
+    changesBefore_.push_back(changesBefore_.back() + (i > 0 && v != samples_[i - 1] ? 1 : 0));
     const std::size_t lags = std::min(differ_.size() - 1, i);
-    for (std::size_t lag = 1; lag <= lags; ++lag) differ_[lag] += value != samples_[i - lag] ? 1 : 0;
+    const std::uint8_t* now = samples_.data() + i;
+    int* differ = differ_.data();
+    for (std::size_t lag = 1; lag <= lags; ++lag)
+        differ[lag] += now[-static_cast<std::ptrdiff_t>(lag)] != v ? 1 : 0;
 }
 
 void HumanTiming::Track::DropFront(std::size_t count) {
@@ -40,11 +44,12 @@ void HumanTiming::Track::CountLags(int lags) {
 }
 
 void HumanTiming::Track::Rebuild() {
-    std::vector<bool> samples;
+    std::vector<std::uint8_t> samples;
     samples.swap(samples_);
+    samples_.reserve(samples.size());
     changesBefore_.assign(1, 0);
     std::fill(differ_.begin(), differ_.end(), 0);
-    for (const bool b : samples) Push(b);
+    for (const std::uint8_t b : samples) Push(b != 0);
 }
 
 void HumanTiming::Forget() {

@@ -50,15 +50,15 @@ private:
     class Track {
     public:
         Track() = default;
-        Track(std::size_t samples, bool value) : samples_(samples, value) { Rebuild(); }
+        Track(std::size_t samples, bool value) : samples_(samples, value ? 1 : 0) { Rebuild(); }
         void Push(bool value);
         void DropFront(std::size_t count);
         // Mismatches at every lag from 1 to `lags` are counted from now on.
         void CountLags(int lags);
         std::size_t size() const { return samples_.size(); }
-        bool operator[](std::size_t i) const { return samples_[i]; }
-        bool front() const { return samples_.front(); }
-        bool back() const { return samples_.back(); }
+        bool operator[](std::size_t i) const { return samples_[i] != 0; }
+        bool front() const { return samples_.front() != 0; }
+        bool back() const { return samples_.back() != 0; }
         // Changes of state among the first i samples.
         int ChangesBefore(int i) const { return changesBefore_[static_cast<std::size_t>(i)]; }
         // Samples unlike the one `lag` before them (lag counted, see CountLags).
@@ -66,7 +66,9 @@ private:
 
     private:
         void Rebuild();
-        std::vector<bool> samples_;
+        // A byte a sample, not packed bits: each push compares it with hundreds of earlier ones, a loop
+        // the compiler makes wide only over bytes.
+        std::vector<std::uint8_t> samples_;
         std::vector<int> changesBefore_{0};
         std::vector<int> differ_{0};  // by lag; [0] unused
     };
