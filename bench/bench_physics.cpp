@@ -1,5 +1,6 @@
 // Physics hot paths: the fire ray (RaycastAll) down a track of 60 colliders nested as levels nest them,
-// a physics step with 200 and 800 fragment pieces in flight, and with 800 come to rest on the ground.
+// a physics step with 100 to 1,600 fragment pieces in flight (with the cost per body, which should stay
+// flat as a break grows), and with 800 come to rest on the ground.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -149,9 +150,13 @@ void BM_StepFragments(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["bodies"] = static_cast<double>(blast.engine.physics().bodyCount());
+    const auto bodies = static_cast<double>(blast.engine.physics().bodyCount());
+    state.counters["bodies"] = bodies;
+    // Seconds of a step per body.
+    state.counters["per_body"] = benchmark::Counter(
+        bodies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StepFragments)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFragments)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 std::size_t Sleeping(const Blast& blast) {
     std::size_t sleeping = 0;

@@ -1,6 +1,8 @@
 #include "platform/core/PortableMath.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 // Every product and sum below is rounded on its own: the build compiles everything with
@@ -176,13 +178,17 @@ double PowD(double x, double y) {
 
 extern "C" {
 
+// Bullet turns every still body's zero spin into a rotation each step, asleep or not: cos(0) and sin(0),
+// whose answers are known, skip the series.
 float rl_portable_sinf(float x) {
+    if (x == 0.0f) return x;  // keeps the sign of a zero, as the series does
     double s, c;
     SinCosD(x, s, c);
     return static_cast<float>(s);
 }
 
 float rl_portable_cosf(float x) {
+    if (x == 0.0f) return 1.0f;
     double s, c;
     SinCosD(x, s, c);
     return static_cast<float>(c);
@@ -222,8 +228,29 @@ float rl_portable_logf(float x) {
     return static_cast<float>(LogD(x));
 }
 
+// Bullet's damping raises the same few factors (one minus each body's drag) to the same step length for
+// every body, every step, asleep or not: the last answers are kept, by their arguments' bits. Per thread,
+// so worlds stepping on threads of their own never share them; a kept answer is the one PowD gives.
 float rl_portable_powf(float x, float y) {
-    return static_cast<float>(PowD(x, y));
+    struct Memo {
+        std::uint64_t key;
+        float value;
+    };
+    constexpr int kKept = 4;
+    thread_local Memo kept[kKept] = {};
+    thread_local int used = 0;
+    thread_local int next = 0;
+    std::uint32_t xb, yb;
+    std::memcpy(&xb, &x, sizeof xb);
+    std::memcpy(&yb, &y, sizeof yb);
+    const std::uint64_t key = (static_cast<std::uint64_t>(xb) << 32) | yb;
+    for (int i = 0; i < used; ++i)
+        if (kept[i].key == key) return kept[i].value;
+    const auto value = static_cast<float>(PowD(x, y));
+    kept[next] = {key, value};
+    next = (next + 1) % kKept;
+    if (used < kKept) ++used;
+    return value;
 }
 
 }  // extern "C"

@@ -108,6 +108,12 @@ void PhysicsWorld::SyncStatics() {
 void PhysicsWorld::SyncBodies() {
     for (std::size_t i = 0; i < bullet_->bodies.size(); ++i) {
         RigidBody& b = *bullet_->bodies[i];
+        // A piece moved under another parent belongs to that set from now on (moving touched its transform,
+        // so this sync runs).
+        if (b.fragment_ && b.gameObject().parent() != b.set_) {
+            LeaveSet(b);
+            JoinSet(b);
+        }
         const Transform& t = b.gameObject().transform();
         const WorldPose& parent = bullet_->poses.ParentOf(t);
         if (b.sample_.Matches(parent, t)) continue;
@@ -128,9 +134,12 @@ void PhysicsWorld::SimulateSubSteps(float dt) {
     // counted faster, so it reaches that limit after kFragmentRestTime.
     const float fragmentRest = sub * (gDeactivationTime / kFragmentRestTime - 1.0f);
     for (int s = 0; s < steps; ++s) {
-        // Bullet clears forces after every step, so a force set for the frame is applied to each one.
-        for (RigidBody* b : bullet_->bodies)
+        for (RigidBody* b : bullet_->bodies) {
+            // Bullet clears forces after every step, so a force set for the frame is applied to each one.
             if (b->pendingForce_ != glm::vec3(0.0f)) b->body_->applyCentralForce(ToBt(b->pendingForce_));
+            if (b->fragment_)
+                b->body_->setUserIndex2(bullet_->time - b->placedAt_ > kSiblingContactTime ? 1 : 0);
+        }
         bullet_->world.stepSimulation(sub, 0);
         bullet_->time += sub;
         for (RigidBody* b : bullet_->bodies) {
@@ -185,7 +194,20 @@ void PhysicsWorld::EraseStatic(Collider& c) {
 void PhysicsWorld::InsertBody(RigidBody& b) {
     b.bodySlot_ = static_cast<int>(bullet_->bodies.size());
     bullet_->bodies.push_back(&b);
+    JoinSet(b);
     LinkBody(b);
+}
+
+void PhysicsWorld::JoinSet(RigidBody& b) {
+    b.set_ = b.fragment_ ? b.gameObject().parent() : nullptr;
+    b.body_->setUserIndex(b.fragment_ ? bullet_->sets.Join(b.set_) : 0);
+    b.body_->setUserIndex2(0);
+}
+
+void PhysicsWorld::LeaveSet(RigidBody& b) {
+    if (FragmentSetOf(*b.body_) > 0) bullet_->sets.Leave(b.set_);
+    b.body_->setUserIndex(0);
+    b.set_ = nullptr;
 }
 
 void PhysicsWorld::LinkBody(RigidBody& b) {
@@ -200,6 +222,7 @@ void PhysicsWorld::UnlinkBody(RigidBody& b) {
 
 void PhysicsWorld::EraseBody(RigidBody& b) {
     UnlinkBody(b);
+    LeaveSet(b);
     auto& list = bullet_->bodies;
     const auto slot = static_cast<std::size_t>(b.bodySlot_);
     list[slot] = list.back();

@@ -85,6 +85,9 @@ private:
     void EraseBody(RigidBody& b);
     void LinkBody(RigidBody& b);
     void UnlinkBody(RigidBody& b);
+    // A fragment piece's body takes its set's number (and gives it back); other bodies carry none.
+    void JoinSet(RigidBody& b);
+    void LeaveSet(RigidBody& b);
     // The collider leaves for good: pending trigger pairs with it are dropped without an exit.
     void Forget(Collider& c);
     BulletWorld& bullet() { return *bullet_; }

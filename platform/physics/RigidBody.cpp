@@ -252,12 +252,4 @@ bool RigidBody::isSleeping() const {
     return inserted_ && !body_->isActive();
 }
 
-bool RigidBody::inFlightApartFrom(const RigidBody& sibling, double now) const {
-    constexpr float kMinSpeed2 = PhysicsWorld::kSiblingFlightSpeed * PhysicsWorld::kSiblingFlightSpeed;
-    return fragment_ && sibling.fragment_ && gameObject().parent() == sibling.gameObject().parent() &&
-           now - std::max(placedAt_, sibling.placedAt_) > PhysicsWorld::kSiblingContactTime &&
-           body_->getLinearVelocity().length2() > kMinSpeed2 &&
-           sibling.body_->getLinearVelocity().length2() > kMinSpeed2;
-}
-
 }  // namespace platform

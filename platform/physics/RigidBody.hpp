@@ -58,9 +58,6 @@ public:
     // The collider this body simulates; null when its object has none (it then falls but touches nothing).
     Collider* collider() const { return collider_; }
     bool isSleeping() const;
-    // Internal: true for two pieces of one fragment set that pass through each other at `now` (simulated
-    // seconds): both in flight, their set broken more than PhysicsWorld::kSiblingContactTime ago.
-    bool inFlightApartFrom(const RigidBody& sibling, double now) const;
 
 protected:
     void OnEnable() override;
@@ -96,6 +93,8 @@ private:
     bool inserted_ = false;
     // A fragment piece's body (read as it enters the world): it goes to sleep sooner.
     bool fragment_ = false;
+    // A piece's set (its parent) as the world numbered it; the sync follows a piece that changes parent.
+    const GameObject* set_ = nullptr;
     // Simulated seconds of the world when code last placed the body (a fragment set breaks from there).
     double placedAt_ = 0.0;
     // Motion kept while the body is out of the world, and the force waiting for the next step.

@@ -45,6 +45,9 @@ void TriggerTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<Pair
     out.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        // Most manifolds are empty (pairs near but apart, pieces flying apart): skipped before their
+        // objects are read.
+        if (m.getNumContacts() == 0) continue;
         const btCollisionObject* a = m.getBody0();
         const btCollisionObject* b = m.getBody1();
         if (a->hasContactResponse() && b->hasContactResponse()) continue;

@@ -81,6 +81,21 @@ TEST(PortableMath, StaysWithinAnUlpOfTheExactValue) {
             ASSERT_LE(Ulps(pm::Atan2(y, x), std::atan2(y, x)), 1.0) << y << ", " << x;
 }
 
+// Damping asks the same few powers again and again, interleaved, more of them than are kept: each call
+// answers its own arguments, those sharing a base or an exponent with another included.
+TEST(PortableMath, RepeatedPowersAnswerTheirOwnArguments) {
+    struct Case {
+        float x, y;
+    };
+    const Case cases[] = {{0.85f, 1.0f / 60.0f}, {0.95f, 1.0f / 60.0f}, {0.85f, 1.0f / 120.0f},
+                          {0.5f, 1.0f / 60.0f},  {2.0f, 3.0f},          {0.95f, 1.0f / 120.0f}};
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases)
+            EXPECT_LE(Ulps(pm::Pow(c.x, c.y), std::pow(static_cast<double>(c.x), static_cast<double>(c.y))),
+                      1.0)
+                << c.x << " ^ " << c.y << ", round " << round;
+}
+
 TEST(PortableMath, SpecialValuesAreTheCLibrarys) {
     const float inf = std::numeric_limits<float>::infinity();
     const float pi = 3.14159265f;

@@ -201,6 +201,8 @@ struct SiblingCase {
     bool sameSet;
     int stepsBeforeThrow;  // the set breaks at step 0; its pieces touch for the first 0.25 s (15 steps)
     bool passThrough;
+    // With two sets: the left piece is moved into the right one's set once both are in the world.
+    bool leftJoinsRight = false;
     friend void PrintTo(const SiblingCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -232,6 +234,10 @@ TEST_P(SiblingContactTest, TwoPiecesThrownAtEachOther) {
     } else {
         pair = Broken("Left", {{-0.5f, 0, 0}});
         pair.push_back(Broken("Right", {{0.5f, 0, 0}})[0]);
+        if (c.leftJoinsRight) {
+            Steps(1);
+            pair[0]->SetParent(pair[1]->parent());
+        }
     }
     RigidBody* left = pair[0]->GetComponent<RigidBody>();
     RigidBody* right = pair[1]->GetComponent<RigidBody>();
@@ -249,7 +255,9 @@ TEST_P(SiblingContactTest, TwoPiecesThrownAtEachOther) {
 INSTANTIATE_TEST_SUITE_P(Pieces, SiblingContactTest,
                          ::testing::Values(SiblingCase{"OneSetWhileItBreaks", true, 0, false},
                                            SiblingCase{"OneSetInFlight", true, 20, true},
-                                           SiblingCase{"TwoSetsInFlight", false, 20, false}),
+                                           SiblingCase{"TwoSetsInFlight", false, 20, false},
+                                           SiblingCase{"MovedIntoTheOtherSetInFlight", false, 20, true,
+                                                       true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SiblingLandingTest, APieceComingDownOnAnotherAtRestLandsOnIt) {
