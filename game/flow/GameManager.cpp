@@ -60,14 +60,20 @@ void GameManager::SetUsingTarget(int overrideID) {
     }
 }
 
+void GameManager::LoadingScreenDone() {
+    const UserDataManager* store = UserDataManager::In(world());
+    OnLoadingScreenDone.Raise({store->PlayerLevel(), store->Money(), store->HighScore()});
+}
+
 void GameManager::LevelStart() {
-    OnLevelAboutToStart.Raise();
+    const int level = UserDataManager::In(world())->PlayerLevel();
+    OnLevelAboutToStart.Raise(level);
     currentTargetID = 0;
     gameScore = UserDataManager::In(world())->HighScore();
     gemCollected = 0;
     bestBeaten = false;
     CallNextTarget(false);
-    OnLevelStarted.Raise();
+    OnLevelStarted.Raise(level);
 }
 
 void GameManager::CallNextTarget(bool delayed) {
@@ -91,8 +97,9 @@ void GameManager::DelayShowTarget() {
 }
 
 void GameManager::PlayerFire() {
-    OnPlayerFireBegan.Raise();
-    if (currentTargetID == 1) OnShotFirstTarget.Raise(UserDataManager::In(world())->PlayerLevel());
+    const int level = UserDataManager::In(world())->PlayerLevel();
+    OnPlayerFireBegan.Raise({currentTargetID, gameScore, level});
+    if (currentTargetID == 1) OnShotFirstTarget.Raise(level);
 }
 
 void GameManager::UpdateGameScore(int scoreToAdd) {

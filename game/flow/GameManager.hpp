@@ -34,21 +34,21 @@ public:
     // the station destroyed, the score, the gems collected, the level and its result, the level whose
     // first shot was fired, the weapon or skin now in use, what was bought or claimed.
     GameEvent<> OnLoadingScreenBegan;
-    GameEvent<> OnLoadingScreenDone;
-    GameEvent<> OnPlayerFireBegan;
-    GameEvent<> OnLevelAboutToStart;
+    GameEvent<Standing> OnLoadingScreenDone;
+    GameEvent<Shot> OnPlayerFireBegan;
+    GameEvent<int> OnLevelAboutToStart;
     GameEvent<EnvironmentKey> OnLoadEnv;
-    GameEvent<> OnLevelStarted;
+    GameEvent<int> OnLevelStarted;
     GameEvent<LevelResult> OnLevelFailed;
     GameEvent<LevelResult> OnLevelComplete;
     GameEvent<TargetHit> OnHitTarget;
     GameEvent<int> OnDestroyTarget;
-    GameEvent<> OnPlayerOnPosition;
+    GameEvent<int> OnPlayerOnPosition;
     GameEvent<int> OnShowObstacles;
     GameEvent<int> OnShowTarget;
     GameEvent<int> OnGameScoreUpdated;
     GameEvent<int> OnShotFirstTarget;
-    GameEvent<> OnReachFinalTarget;
+    GameEvent<int> OnReachFinalTarget;
     GameEvent<GemPickup> OnGemHit;
     GameEvent<const Reward&> OnGemRewarded;
     GameEvent<Purchase> OnGemSpent;
@@ -67,13 +67,16 @@ public:
 
     // Operations that only raise an event
     void LoadingScreenBegan() { OnLoadingScreenBegan.Raise(); }
-    void LoadingScreenDone() { OnLoadingScreenDone.Raise(); }
-    void PlayerOnPosition() { OnPlayerOnPosition.Raise(); }
+    // Raised with the player's standing in the store.
+    void LoadingScreenDone();
+    // The weapon stands at `station`'s firing position.
+    void PlayerOnPosition(int station) { OnPlayerOnPosition.Raise(station); }
     void LoadEnv(EnvironmentKey env) { OnLoadEnv.Raise(env); }
     // The shooter says which station its shot met: by the time it raises this, a lethal hit has already
     // moved the hub on to the next station.
     void HitTarget(TargetHit hit = {}) { OnHitTarget.Raise(hit); }
-    void ReachFinalTarget() { OnReachFinalTarget.Raise(); }
+    // The final station, `station`, shows its obstacles.
+    void ReachFinalTarget(int station) { OnReachFinalTarget.Raise(station); }
     // Both raise their event with the money the store holds after the change.
     void GemRewarded(Reward reward);
     void GemSpent(Purchase purchase);

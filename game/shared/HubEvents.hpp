@@ -31,6 +31,21 @@ struct LevelResult {
     bool bestBeaten = false;
 };
 
+// A shot as it is fired: the station it is fired at, the level's score so far and the player's level.
+struct Shot {
+    int station = 0;
+    int score = 0;
+    int level = 0;
+};
+
+// The player's standing as the loading screen ends and the next level is set up: the player's level,
+// money and best score.
+struct Standing {
+    int level = 0;
+    int money = 0;
+    int highScore = 0;
+};
+
 // A gem collected in play: the level's count of gems with it, and where the gem stood in the world when
 // the shot met it.
 struct GemPickup {

@@ -151,8 +151,8 @@ void PlayerController::MoveForward(int currentTargetID) {
         s.delay = forwardDelay;
     }
     s.owner = identity();
-    s.onComplete = [w = &world()] {
-        if (GameManager* hub = GameManager::In(*w)) hub->PlayerOnPosition();
+    s.onComplete = [w = &world(), currentTargetID] {
+        if (GameManager* hub = GameManager::In(*w)) hub->PlayerOnPosition(currentTargetID);
     };
     const float z = distance * static_cast<float>(currentTargetID - 1) + playerInitialOffset;
     platform::TweenPositionAxis(*platform::TweenManager::Of(world()), transform(), platform::Axis::Z, z,

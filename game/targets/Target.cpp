@@ -90,7 +90,7 @@ void Target::showObstacles(int ID) {
         RestartAll(ActiveTweensUnder(*obstacles));
     }
     if (isFinal)
-        if (GameManager* hub = GameManager::In(world())) hub->ReachFinalTarget();
+        if (GameManager* hub = GameManager::In(world())) hub->ReachFinalTarget(targetID);
 }
 
 void Target::showTarget(int ID) {

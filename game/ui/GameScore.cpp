@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
 #include "platform/core/GameObject.hpp"
@@ -22,12 +21,12 @@ void GameScore::Connect(platform::Connections& links) {
     Subscribe<&GameScore::ShowScore>(links, hub->OnGameScoreUpdated, this);
 }
 
-void GameScore::ShowHighScore() {
-    if (text) text->SetText(std::to_string(UserDataManager::In(world())->HighScore()));
+void GameScore::ShowHighScore(Standing standing) {
+    ShowScore(standing.highScore);
 }
 
-void GameScore::UpdateScoreText() {
-    ShowScore(GameManager::In(world())->gameScore);
+void GameScore::UpdateScoreText(Shot shot) {
+    ShowScore(shot.score);
 }
 
 void GameScore::ShowScore(int score) {

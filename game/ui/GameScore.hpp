@@ -2,6 +2,7 @@
 // the first shot on.
 #pragma once
 
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
@@ -20,8 +21,10 @@ protected:
     void Connect(platform::Connections& links) override;
 
 private:
-    void ShowHighScore();
-    void UpdateScoreText();
+    // As the loading screen ends: the best score of the standing it carries.
+    void ShowHighScore(Standing standing);
+    // As a shot is fired: the score it carries.
+    void UpdateScoreText(Shot shot);
     // The score the hub raised.
     void ShowScore(int score);
 };

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/Subscribe.hpp"
 #include "platform/tween/TransformTweens.hpp"
@@ -62,11 +61,10 @@ void Hints::ShowTapToShoot() {
     Show(tapToShoot.Get(), true);
 }
 
-void Hints::HideTapToShoot() {
+void Hints::HideTapToShoot(Shot shot) {
     Show(tapToShoot.Get(), false);
-    const GameManager* hub = GameManager::In(world());
-    if (UserDataManager::In(world())->PlayerLevel() != 1) return;
-    Show(gameObject().Find("Avoid"), hub->currentTargetID == 1);
+    if (shot.level != 1) return;
+    Show(gameObject().Find("Avoid"), shot.station == 1);
 }
 
 void Hints::ShowBossHint() {

@@ -2,6 +2,7 @@
 // level, and the "Boss" warning that slides across the screen when the final station is called.
 #pragma once
 
+#include "game/shared/HubEvents.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/tween/TweenHandle.hpp"
@@ -18,7 +19,8 @@ public:
 
     // Handlers of the hub's events
     void ShowTapToShoot();
-    void HideTapToShoot();
+    // As a shot is fired: the avoid hint stays for a first-level player's shots at station 1.
+    void HideTapToShoot(Shot shot);
     void ShowBossHint();
 
     // The width the warning slides across: the canvas's reference width, in canvas units.

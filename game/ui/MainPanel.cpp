@@ -1,6 +1,5 @@
 #include "game/ui/MainPanel.hpp"
 
-#include "game/data/UserDataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/shared/DesignerTweens.hpp"
 #include "game/shared/Subscribe.hpp"
@@ -25,10 +24,9 @@ void MainPanel::Connect(platform::Connections& links) {
     Subscribe<&MainPanel::HideUIButtons>(links, hub->OnShotFirstTarget, this);
 }
 
-void MainPanel::ShowUIButtons() {
+void MainPanel::ShowUIButtons(int level) {
     // The scene's tweens start from absolute places, so a restart always brings the buttons to rest.
     RestartAll(ActiveTweensUnder(gameObject()));
-    const int level = UserDataManager::In(world())->PlayerLevel();
     if (rateBox && (level == 3 || level == 10)) rateBox->SetActive(true);
 }
 

@@ -14,7 +14,8 @@ public:
     void Fields(platform::FieldVisitor& v) override;
 
     // Handlers of the hub's events
-    void ShowUIButtons();
+    // A level about to start at player level `level`.
+    void ShowUIButtons(int level);
     void HideUIButtons();
 
     // Buttons and the offset each one moves aside by, relative to where it stands.

@@ -36,14 +36,14 @@ void Money::Connect(platform::Connections& links) {
     Subscribe<&Money::ShowSpentTotal>(links, hub->OnGemSpent, this);
 }
 
-void Money::UpdateTotalMoneyText() {
-    ShowTotal(UserDataManager::In(world())->Money());
-}
-
 void Money::ShowTotal(int balance) {
     Show(total, true);
     Show(inGame, false);
     if (total) total->SetText(std::to_string(balance));
+}
+
+void Money::UpdateTotalMoneyText(Standing standing) {
+    ShowTotal(standing.money);
 }
 
 void Money::ShowRewardedTotal(const Reward& reward) {

@@ -24,8 +24,8 @@ protected:
     void Connect(platform::Connections& links) override;
 
 private:
-    // The store's total, as the loading screen ends.
-    void UpdateTotalMoneyText();
+    // The total the loading screen's standing carries.
+    void UpdateTotalMoneyText(Standing standing);
     // The total a claim or a purchase left, as the hub raised it.
     void ShowRewardedTotal(const Reward& reward);
     void ShowSpentTotal(Purchase purchase);

@@ -361,7 +361,7 @@ TEST(AchievementRefresh, OnLevelStartAndWhenThePanelOpens) {
     w.panel->SetActive(false);
     w.panel->AddComponent<game::AchievementsPanel>();
     EXPECT_EQ(w.Percent("L2"), "");
-    w.hub->OnLevelAboutToStart.Raise();
+    w.hub->OnLevelAboutToStart.Raise(w.store->PlayerLevel());
     EXPECT_EQ(w.Percent("L2"), "50.00 %");
     w.store->LevelUp();
     w.panel->SetActive(false);

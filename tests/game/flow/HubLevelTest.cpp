@@ -35,6 +35,12 @@ struct Carried : platform::Component {
         game::Subscribe<&Carried::Ended>(links, hub->OnLevelComplete, this);
         game::Subscribe<&Carried::Weapon>(links, hub->OnWeaponChangeDone, this);
         game::Subscribe<&Carried::Skin>(links, hub->OnTargetChangeDone, this);
+        game::Subscribe<&Carried::LoadingDone>(links, hub->OnLoadingScreenDone, this);
+        game::Subscribe<&Carried::AboutToStart>(links, hub->OnLevelAboutToStart, this);
+        game::Subscribe<&Carried::Started>(links, hub->OnLevelStarted, this);
+        game::Subscribe<&Carried::Fired>(links, hub->OnPlayerFireBegan, this);
+        game::Subscribe<&Carried::Rewarded>(links, hub->OnGemRewarded, this);
+        game::Subscribe<&Carried::Spent>(links, hub->OnGemSpent, this);
     }
     void Put(std::string line) { lines.push_back(std::move(line)); }
     void Score(int score) { Put("score " + std::to_string(score)); }
@@ -47,6 +53,23 @@ struct Carried : platform::Component {
     }
     void Weapon(int id) { Put("weapon " + std::to_string(id)); }
     void Skin(int id) { Put("skin " + std::to_string(id)); }
+    void LoadingDone(game::Standing s) {
+        Put("standing level " + std::to_string(s.level) + " money " + std::to_string(s.money) + " best " +
+            std::to_string(s.highScore));
+    }
+    void AboutToStart(int level) { Put("about to start level " + std::to_string(level)); }
+    void Started(int level) { Put("started level " + std::to_string(level)); }
+    void Fired(game::Shot shot) {
+        Put("shot at " + std::to_string(shot.station) + " score " + std::to_string(shot.score) + " level " +
+            std::to_string(shot.level));
+    }
+    void Rewarded(const game::Reward& r) {
+        Put("reward " + r.codeName + " " + std::to_string(r.gems) + " money " + std::to_string(r.balance));
+    }
+    void Spent(game::Purchase p) {
+        Put("bought " + std::to_string(p.id) + " for " + std::to_string(p.cost) + " money " +
+            std::to_string(p.balance));
+    }
 };
 
 struct HubLevel : ::testing::Test {
@@ -184,6 +207,9 @@ TEST_F(HubLevel, EventsCarryWhatHappened) {
     auto* carried = engine->world().CreateObject("Carried")->AddComponent<Carried>();
     store->SetHighScore(40);
     store->LevelUp();  // level 2
+    const int money = store->Money();
+    const auto has = [money](int more) { return std::to_string(money + more); };
+    hub->LoadingScreenDone();
     hub->LevelStart();
     hub->PlayerFire();
     hub->GemHit();
@@ -198,9 +224,16 @@ TEST_F(HubLevel, EventsCarryWhatHappened) {
     hub->WeaponChanged();
     hub->SetUsingTarget(5);
     hub->TargetChanged();
-    EXPECT_EQ(carried->lines, (Log{"first shot at level 2", "gems 1", "gems 2", "score 42", "destroyed 1",
-                                   "score 44", "destroyed 2", "level 2 score 44 gems 2 paid best",
-                                   "level 3 score 44 gems 0 unpaid", "weapon 3", "skin 5"}));
+    store->UpdateMoney(10);
+    hub->GemRewarded({"Score100", 10});
+    store->UpdateMoney(-5);
+    hub->GemSpent({game::ItemKind::Weapon, 2, 5});
+    EXPECT_EQ(carried->lines, (Log{"standing level 2 money " + has(0) + " best 40", "about to start level 2",
+                                   "started level 2", "shot at 1 score 40 level 2", "first shot at level 2",
+                                   "gems 1", "gems 2", "score 42", "destroyed 1", "score 44", "destroyed 2",
+                                   "level 2 score 44 gems 2 paid best", "about to start level 3",
+                                   "started level 3", "level 3 score 44 gems 0 unpaid", "weapon 3", "skin 5",
+                                   "reward Score100 10 money " + has(12), "bought 2 for 5 money " + has(7)}));
 }
 
 }  // namespace

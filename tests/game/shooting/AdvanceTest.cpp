@@ -76,7 +76,7 @@ TEST_F(Advance, DestroyedTargetBlocksFireAndTiltsTheHolderAfterHalfASecond) {
     rig.Advance(0.4f);
     EXPECT_LT(Angle(Holder(), platform::Transform::EulerToQuat({10, -3, 0})), 0.01f);
     // Arriving at the next station raises the holder again over 0.3 s and hides the block.
-    rig.hub->PlayerOnPosition();
+    rig.hub->PlayerOnPosition(rig.hub->currentTargetID);
     EXPECT_FALSE(rig.block->activeSelf());
     rig.Advance(0.35f);
     EXPECT_LT(Angle(Holder(), glm::quat(1, 0, 0, 0)), 0.01f);
@@ -87,7 +87,7 @@ TEST_F(Advance, TheLockIsNotTouchedByTheBlock) {
     rig.Advance(0.1f);
     rig.hub->DestroyTarget();
     EXPECT_TRUE(rig.player->readyToFire);
-    rig.hub->PlayerOnPosition();
+    rig.hub->PlayerOnPosition(rig.hub->currentTargetID);
     EXPECT_TRUE(rig.player->readyToFire);
 }
 

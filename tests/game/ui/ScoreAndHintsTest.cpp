@@ -72,7 +72,7 @@ TEST(Hints, ANewLevelShowsOnlyTapToShoot) {
     StartWorld w(Player(1));
     w.RunLoading();
     w.hub().PlayerFire();
-    w.hub().ReachFinalTarget();
+    w.hub().ReachFinalTarget(w.hub().currentTargetID);
     ASSERT_TRUE(w.Shown("/Canvas/Hints/Avoid"));
     ASSERT_TRUE(w.Shown("/Canvas/Hints/Boss"));
     w.hub().LevelFailed();
@@ -105,15 +105,15 @@ TEST(Hints, TheBossWarningSlidesTheSameWayEachTime) {
     StartWorld w(Player(2));
     w.RunLoading();
     EXPECT_FLOAT_EQ(w.Find("/Canvas/Hints")->GetComponent<game::Hints>()->ScreenWidth(), 540.0f);
-    w.hub().ReachFinalTarget();
+    w.hub().ReachFinalTarget(w.hub().currentTargetID);
     ExpectSlide(w, "first showing");
-    w.hub().ReachFinalTarget();
+    w.hub().ReachFinalTarget(w.hub().currentTargetID);
     ExpectSlide(w, "second showing");
 
     // A warning raised while one is sliding ends that one and starts over.
-    w.hub().ReachFinalTarget();
+    w.hub().ReachFinalTarget(w.hub().currentTargetID);
     w.Advance(0.25f);
-    w.hub().ReachFinalTarget();
+    w.hub().ReachFinalTarget(w.hub().currentTargetID);
     ExpectSlide(w, "after an interrupted one");
 }
 
