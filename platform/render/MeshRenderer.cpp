@@ -12,6 +12,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v("specular", specular);
     v("emission", emission);
     v("parts", parts);
+    v("isStatic", isStatic);
 }
 
 void MeshRenderer::Validate(ContentErrors& out) const {

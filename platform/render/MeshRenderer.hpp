@@ -26,6 +26,10 @@ public:
     float specular = 0.25f;  // strength of the highlight
     float emission = 0.0f;   // 0 lit, 1 shows its colour unlit (glowing gems, markers)
     std::vector<MeshPart> parts;
+    // The model stays where it is and as it is while shown (scenery): the renderer may merge it with the
+    // other static models of its material into one mesh. One that changes anyway is still drawn right,
+    // at the cost of building that merge again.
+    bool isStatic = false;
 
     void Fields(FieldVisitor& v) override;
     void Validate(ContentErrors& out) const override;
@@ -37,6 +41,8 @@ public:
     void SetAlpha(float alpha) override;
     float alpha() const { return alpha_; }
 
+    // False when the model is lit without a highlight (no specular, or glowing in full).
+    bool HasHighlight() const { return specular > 0.0f && emission < 1.0f; }
     // Colour as drawn: `color` with the fade applied.
     glm::vec4 DrawColor() const { return {color.r, color.g, color.b, color.a * alpha_}; }
     // How finely the model is built: Full as described, Coarse (Coarser once) for draws that cover few

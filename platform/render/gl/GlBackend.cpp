@@ -41,7 +41,7 @@ void GlBackend::LitProgram::Build(const char* name, const char* vertex, const ch
     emission = program.Uniform("uEmission");
 }
 
-GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh) {
+GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh), statics_(UploadMesh, ReleaseMesh) {
     matte_.Build("matte", shaders::kMatteVertex, shaders::kMatteFragment);
     shiny_.Build("shiny", shaders::kShinyVertex, shaders::kShinyFragment);
     sky_ = std::make_unique<GlSky>();
@@ -52,6 +52,7 @@ GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh) {
 
 GlBackend::~GlBackend() {
     cache_.Clear();
+    statics_.Clear();
 }
 
 bool GlBackend::ok() const {
@@ -96,7 +97,7 @@ void GlBackend::Draw(const RenderList& list) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        DrawOpaque(list.opaque);
+        DrawOpaque(list.opaque, true);
         // The sky after the opaque world, at the far plane: only the pixels nothing covers are shaded.
         DrawSky(list, list.projection);
         // The lit programs keep their frame uniforms; the sky only changed program and face culling.
@@ -152,7 +153,7 @@ void GlBackend::DrawModels(const RenderList& list, float viewHeight) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawOpaque(list.opaque);
+    DrawOpaque(list.opaque, false);
     if (!list.blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -209,7 +210,10 @@ GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) 
     const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
                                             glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-    const float radius = mesh.radius * scale;
+    return PlaceSphere(center, mesh.radius * scale);
+}
+
+GlBackend::Placed GlBackend::PlaceSphere(const glm::vec3& center, float radius) const {
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), center) + p.w < -radius) return Placed::Hidden;
     const float distance = glm::length(center - eye_);
@@ -217,10 +221,6 @@ GlBackend::Placed GlBackend::Place(const GpuMesh& mesh, const glm::mat4& model) 
     const float pixels = radius * pixelsPerUnit_;
     if (pixels < kFarPixels * distance) return Placed::Far;
     return pixels < kCoarsePixels * distance ? Placed::Small : Placed::Near;
-}
-
-bool GlBackend::IsMatte(const MeshRenderer& r) {
-    return r.specular <= 0.0f || r.emission >= 1.0f;
 }
 
 void GlBackend::Use(LitProgram& lit) {
@@ -233,20 +233,73 @@ void GlBackend::Use(LitProgram& lit) {
     lit.lastSpecular = lit.lastEmission = kUnset;
 }
 
-// Matte models first: the pixels of highlighted ones, far dearer, are then shaded only where nothing
-// nearer already covers them. Each pass keeps the list's nearest-first order.
-void GlBackend::DrawOpaque(const std::vector<DrawItem>& items) {
-    DrawItems(items, Pass::Matte);
-    DrawItems(items, Pass::Shiny);
+void GlBackend::SetMaterial(LitProgram& lit, const glm::vec4& color, float specular, float emission) {
+    if (color != lit.lastColor) glUniform4fv(lit.color, 1, glm::value_ptr(lit.lastColor = color));
+    if (emission != lit.lastEmission) glUniform1f(lit.emission, lit.lastEmission = emission);
+    // The highlight fades with emission as the lit colour does.
+    const float highlight = specular * (1.0f - emission);
+    if (&lit == &shiny_ && highlight != lit.lastSpecular)
+        glUniform1f(lit.specular, lit.lastSpecular = highlight);
 }
 
-void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass) {
+// Matte models first: the pixels of highlighted ones, far dearer, are then shaded only where nothing
+// nearer already covers them. Each pass keeps the list's nearest-first order, and draws the merged
+// scenery after the models that stand in front of it.
+void GlBackend::DrawOpaque(const std::vector<DrawItem>& items, bool merged) {
+    if (merged) {
+        staticItems_.clear();
+        for (const DrawItem& item : items)
+            if (item.renderer->isStatic) staticItems_.push_back(&item);
+        statics_.Update(staticItems_);
+    }
+    DrawItems(items, Pass::Matte, merged);
+    if (merged) DrawStatic(Pass::Matte);
+    DrawItems(items, Pass::Shiny, merged);
+    if (merged) DrawStatic(Pass::Shiny);
+}
+
+// Each member is culled and given its detail as it would be drawn alone; consecutive members at one
+// detail draw as one range. Members hidden out of view count as culled.
+void GlBackend::DrawStatic(Pass pass) {
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    for (const StaticBatch::Group& g : statics_.groups()) {
+        if ((pass == Pass::Matte) == g.material.highlight) continue;
+        staticDetail_.clear();
+        for (const StaticBatch::Member& m : g.members) {
+            const Placed placed = PlaceSphere(m.center, m.radius);
+            staticDetail_.push_back(placed == Placed::Hidden  ? -1
+                                    : placed == Placed::Near  ? 0
+                                    : placed == Placed::Small ? 1
+                                                              : 2);
+            stats_.culled += placed == Placed::Hidden ? 1 : 0;
+        }
+        staticRuns_.clear();
+        StaticBatch::Runs(g, staticDetail_, staticRuns_);
+        if (staticRuns_.empty()) continue;
+        LitProgram& lit = g.material.highlight ? shiny_ : matte_;
+        Use(lit);
+        // World space already, in the members' own colours.
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(identity3));
+        SetMaterial(lit, glm::vec4(1.0f), g.material.specular, g.material.emission);
+        glFrontFace(GL_CW);
+        for (const StaticBatch::Run& run : staticRuns_) {
+            DrawMeshRange(g.mesh[run.detail], run.first, run.count);
+            ++stats_.drawCalls;
+            stats_.triangles += run.count / 3;
+        }
+    }
+}
+
+void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass, bool skipStatic) {
     GLenum front = GL_CW;
     glFrontFace(front);
     for (const DrawItem& item : items) {
         MeshRenderer& r = *item.renderer;
-        const bool matte = IsMatte(r);
+        const bool matte = !r.HasHighlight();
         if ((pass == Pass::Matte && !matte) || (pass == Pass::Shiny && matte)) continue;
+        if (skipStatic && r.isStatic) continue;
         const GpuMesh* mesh = &cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
         if (mesh->indexCount == 0) continue;
         const Placed placed = Place(*mesh, item.model);
@@ -272,12 +325,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        if (item.color != lit.lastColor)
-            glUniform4fv(lit.color, 1, glm::value_ptr(lit.lastColor = item.color));
-        if (r.emission != lit.lastEmission) glUniform1f(lit.emission, lit.lastEmission = r.emission);
-        // The highlight fades with emission as the lit colour does.
-        const float specular = r.specular * (1.0f - r.emission);
-        if (!matte && specular != lit.lastSpecular) glUniform1f(lit.specular, lit.lastSpecular = specular);
+        SetMaterial(lit, item.color, r.specular, r.emission);
         DrawMesh(*mesh);
         ++stats_.drawCalls;
         stats_.triangles += mesh->indexCount / 3;

@@ -15,6 +15,7 @@
 #include "platform/render/RenderList.hpp"
 #include "platform/render/gl/MeshCache.hpp"
 #include "platform/render/gl/ShaderProgram.hpp"
+#include "platform/render/gl/StaticBatch.hpp"
 #include "platform/render/mesh/MeshData.hpp"
 
 namespace platform {
@@ -46,6 +47,7 @@ public:
     void DrawModels(const RenderList& list, float viewHeight);
 
     const MeshCache& meshCache() const { return cache_; }
+    const StaticBatch& staticBatch() const { return statics_; }
 
 private:
     // A lit program with the locations of its per-draw uniforms, and the values they last got.
@@ -63,10 +65,13 @@ private:
     void DrawSky(const RenderList& list, const glm::mat4& projection);
     // `fog` is (start, end) with fogColor; no fog when end <= start. `viewHeight` in pixels.
     void SetFrameUniforms(const RenderList& list, const glm::vec3& fogColor, glm::vec2 fog, float viewHeight);
-    static bool IsMatte(const MeshRenderer& r);
     void Use(LitProgram& lit);
-    void DrawOpaque(const std::vector<DrawItem>& items);
-    void DrawItems(const std::vector<DrawItem>& items, Pass pass);
+    // Sets the per-draw values of the program in use, uploading only what changed.
+    void SetMaterial(LitProgram& lit, const glm::vec4& color, float specular, float emission);
+    // `merged`: static renderers' draws go through the static batch (the world pass) instead of one by one.
+    void DrawOpaque(const std::vector<DrawItem>& items, bool merged);
+    void DrawItems(const std::vector<DrawItem>& items, Pass pass, bool skipStatic = false);
+    void DrawStatic(Pass pass);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
     // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's
     // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well (24
@@ -75,12 +80,18 @@ private:
     static constexpr float kCoarsePixels = 64.0f;
     static constexpr float kFarPixels = 16.0f;
     Placed Place(const GpuMesh& mesh, const glm::mat4& model) const;
+    // The same for a sphere in world space.
+    Placed PlaceSphere(const glm::vec3& center, float radius) const;
     void DrawParticles(const RenderList& list);
 
     LitProgram matte_, shiny_;
     LitProgram* current_ = nullptr;  // in use, its per-draw values known; null after another program
     std::unique_ptr<GlSky> sky_;
     MeshCache cache_;
+    StaticBatch statics_;
+    std::vector<const DrawItem*> staticItems_;
+    std::vector<int> staticDetail_;
+    std::vector<StaticBatch::Run> staticRuns_;
     std::unique_ptr<GlParticleBatch> particles_;
     std::unique_ptr<GlUiPainter> ui_;
     MeshData particleQuads_;

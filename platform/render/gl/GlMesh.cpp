@@ -51,4 +51,11 @@ void DrawMesh(const GpuMesh& m) {
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+void DrawMeshRange(const GpuMesh& m, std::uint32_t first, std::uint32_t count) {
+    if (count == 0 || m.indexCount <= 0) return;
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+}
+
 }  // namespace platform

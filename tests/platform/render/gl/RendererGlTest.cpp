@@ -1,9 +1,13 @@
 // The renderer over the GL backend on a real GL context: the sky gradient runs top to bottom the right
 // way up, depth and back-face culling keep the near outside of solids (mirrored ones too), faded models
-// blend, light falls on the side it comes from, the sun shows where it is, and models out of view or past the
-// fog are not drawn while distant ones are drawn with their coarser mesh; all of it on a desktop GL 3.3 core
-// context and on an OpenGL ES 3.0 one (what a browser's WebGL2 is), whose shader dialect is stricter.
+// blend, light falls on the side it comes from, the sun shows where it is, models out of view or past the
+// fog are not drawn while distant ones are drawn with their coarser mesh, and static ones merge without a
+// visible change; all of it on a desktop GL 3.3 core context and on an OpenGL ES 3.0 one (what a
+// browser's WebGL2 is), whose shader dialect is stricter.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -234,6 +238,59 @@ TEST_P(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
     EXPECT_GT(triangles[2], 0);
     EXPECT_LT(triangles[2], triangles[1]);
     EXPECT_LT(triangles[1], triangles[0]);
+}
+
+// Static models merged into one mesh per material show as they would drawn one by one (mirrored ones
+// too), culled and coarsened member by member, in fewer draws; one that moves anyway shows where it went.
+TEST_P(RendererGlTest, StaticModelsMergedLookAsDrawnAlone) {
+    AddCamera();
+    auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
+    sky->fogStart = 5.0f;
+    sky->fogEnd = 30.0f;
+    world().CreateObject("Sun")->AddComponent<platform::Light>();
+    std::vector<MeshRenderer*> models;
+    const struct {
+        glm::vec3 at;
+        glm::vec4 color;
+        float specular;
+    } placed[] = {
+        {{-1.2f, 0.6f, 4}, {1, 0, 0, 1}, 0.0f},  {{0.2f, -0.5f, 5}, {0, 1, 0, 1}, 0.0f},
+        {{1.4f, 0.8f, 6}, {0, 0, 1, 1}, 0.0f},   {{-0.6f, -1.0f, 9}, {1, 1, 0, 1}, 0.6f},
+        {{0.9f, -0.2f, 12}, {1, 0, 1, 1}, 0.6f}, {{30, 0, 5}, {1, 1, 1, 1}, 0.0f},  // beside the view
+        {{0, 0, 60}, {1, 1, 1, 1}, 0.0f},                                           // past the fog
+    };
+    for (const auto& p : placed) {
+        MeshRenderer* r = Box(p.at, {0.8f, 0.8f, 0.8f}, p.color, 0.0f);
+        r->mesh.shape = ShapeKind::Sphere;
+        r->specular = p.specular;
+        models.push_back(r);
+    }
+    models[1]->transform().SetLocalScale({-1, 1, 1});
+    const render_test::Png alone = Frame();
+    const platform::RenderStats one = engine->renderer().lastStats();
+    for (MeshRenderer* r : models) r->isStatic = true;
+    const render_test::Png merged = Frame();
+    const platform::RenderStats batched = engine->renderer().lastStats();
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const glm::ivec4 a = alone.At(x, y), b = merged.At(x, y);
+            for (int c = 0; c < 3; ++c) differing += std::abs(a[c] - b[c]) > 2 ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0) << "channels that differ between the merged and the single draws";
+    // Each member at the detail it has alone; the one beside the view lies between two shown ones at
+    // that detail, so its range is drawn over rather than split.
+    EXPECT_EQ(
+        batched.triangles,
+        one.triangles + static_cast<long>(models[5]->BuildMesh(MeshRenderer::Detail::Far).triangleCount()));
+    EXPECT_EQ(batched.culled, one.culled);
+    EXPECT_EQ(one.drawCalls, 6);  // five models and the sky
+    EXPECT_EQ(batched.drawCalls, 3) << "one draw per material, and the sky";
+
+    models[1]->transform().SetLocalPosition({0, 0, 3});
+    const glm::ivec4 middle = Frame().At(kSize / 2, kSize / 2);
+    EXPECT_GT(middle.g, middle.r + 40) << "the moved green model shows where it went";
+    EXPECT_GT(middle.g, middle.b + 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest,
