@@ -80,16 +80,21 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
         engine.Render();
     };
     for (int i = 0; i < 60; ++i) frame();  // past the loading screen, meshes and shaders ready
-    double draws = 0, triangles = 0;
+    double draws = 0, triangles = 0, models = 0, streamed = 0;
     for (auto _ : state) {
         frame();
-        draws += engine.renderer().lastStats().drawCalls;
-        triangles += static_cast<double>(engine.renderer().lastStats().triangles);
+        const platform::RenderStats& stats = engine.renderer().lastStats();
+        draws += stats.drawCalls;
+        triangles += static_cast<double>(stats.triangles);
+        models += stats.models;
+        streamed += static_cast<double>(stats.streamedVertices);
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = benchmark::Counter(draws, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    state.counters["models"] = benchmark::Counter(models, benchmark::Counter::kAvgIterations);
+    state.counters["streamed"] = benchmark::Counter(streamed, benchmark::Counter::kAvgIterations);
     state.counters["width"] = engine.screenWidth();
     state.counters["height"] = engine.screenHeight();
     if (lines) std::fclose(lines);

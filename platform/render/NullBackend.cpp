@@ -18,6 +18,7 @@ void NullBackend::Draw(const RenderList& list) {
     last_ = list;
     stats_ = {};
     stats_.drawCalls = static_cast<int>(list.opaque.size() + list.blended.size());
+    stats_.models = stats_.drawCalls;
     for (const ParticleEmitter* fx : list.particles) stats_.particles += static_cast<int>(fx->liveCount());
     ++frames_;
 }

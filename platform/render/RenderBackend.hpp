@@ -17,6 +17,10 @@ struct RenderStats {
     // Triangles of the models drawn, and draw items left out wholly outside the view or past the fog.
     long triangles = 0;
     int culled = 0;
+    // Draw items shown (however many draws they were merged into), and the vertices moved and coloured
+    // on the CPU for merged draws this frame.
+    int models = 0;
+    long streamedVertices = 0;
 };
 
 class RenderBackend {

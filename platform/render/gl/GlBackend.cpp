@@ -16,8 +16,8 @@
 #include "platform/render/SkyMaterial.hpp"
 #include "platform/render/gl/GlApi.hpp"
 #include "platform/render/gl/GlMesh.hpp"
-#include "platform/render/gl/GlParticleBatch.hpp"
 #include "platform/render/gl/GlSky.hpp"
+#include "platform/render/gl/GlStreamedMesh.hpp"
 #include "platform/render/gl/GlUiPainter.hpp"
 #include "platform/render/gl/RenderShaders.hpp"
 #include "platform/render/mesh/ParticleQuads.hpp"
@@ -45,7 +45,7 @@ GlBackend::GlBackend() : cache_(UploadMesh, ReleaseMesh), statics_(UploadMesh, R
     matte_.Build("matte", shaders::kMatteVertex, shaders::kMatteFragment);
     shiny_.Build("shiny", shaders::kShinyVertex, shaders::kShinyFragment);
     sky_ = std::make_unique<GlSky>();
-    particles_ = std::make_unique<GlParticleBatch>();
+    stream_ = std::make_unique<GlStreamedMesh>();
     ui_ = std::make_unique<GlUiPainter>(
         [this](const RenderList& list, float viewHeight) { DrawModels(list, viewHeight); });
 }
@@ -261,8 +261,6 @@ void GlBackend::DrawOpaque(const std::vector<DrawItem>& items, bool merged) {
 // Each member is culled and given its detail as it would be drawn alone; consecutive members at one
 // detail draw as one range. Members hidden out of view count as culled.
 void GlBackend::DrawStatic(Pass pass) {
-    const glm::mat4 identity(1.0f);
-    const glm::mat3 identity3(1.0f);
     for (const StaticBatch::Group& g : statics_.groups()) {
         if ((pass == Pass::Matte) == g.material.highlight) continue;
         staticDetail_.clear();
@@ -272,18 +270,15 @@ void GlBackend::DrawStatic(Pass pass) {
                                     : placed == Placed::Near  ? 0
                                     : placed == Placed::Small ? 1
                                                               : 2);
-            stats_.culled += placed == Placed::Hidden ? 1 : 0;
+            if (placed == Placed::Hidden)
+                ++stats_.culled;
+            else
+                ++stats_.models;
         }
         staticRuns_.clear();
         StaticBatch::Runs(g, staticDetail_, staticRuns_);
         if (staticRuns_.empty()) continue;
-        LitProgram& lit = g.material.highlight ? shiny_ : matte_;
-        Use(lit);
-        // World space already, in the members' own colours.
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(identity3));
-        SetMaterial(lit, glm::vec4(1.0f), g.material.specular, g.material.emission);
-        glFrontFace(GL_CW);
+        UseMerged(g.material);
         for (const StaticBatch::Run& run : staticRuns_) {
             DrawMeshRange(g.mesh[run.detail], run.first, run.count);
             ++stats_.drawCalls;
@@ -292,15 +287,19 @@ void GlBackend::DrawStatic(Pass pass) {
     }
 }
 
+// Small models are merged per material and drawn after the pass's own draws, except among blended
+// ones, where only neighbours in the farthest-first order merge, so the order holds.
 void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass, bool skipStatic) {
-    GLenum front = GL_CW;
-    glFrontFace(front);
+    const bool ordered = pass == Pass::Any;
+    front_ = 0;  // others may have turned it
+    SetFrontFace(GL_CW);
     for (const DrawItem& item : items) {
         MeshRenderer& r = *item.renderer;
         const bool matte = !r.HasHighlight();
         if ((pass == Pass::Matte && !matte) || (pass == Pass::Shiny && matte)) continue;
         if (skipStatic && r.isStatic) continue;
-        const GpuMesh* mesh = &cache_.Get(r.ModelKey(), [&r] { return r.BuildMesh(); });
+        const std::string* key = &r.ModelKey();
+        const GpuMesh* mesh = &cache_.Get(*key, [&r] { return r.BuildMesh(); });
         if (mesh->indexCount == 0) continue;
         const Placed placed = Place(*mesh, item.model);
         if (placed == Placed::Hidden) {
@@ -310,18 +309,27 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass, bool sk
         if (placed != Placed::Near) {
             const auto detail =
                 placed == Placed::Far ? MeshRenderer::Detail::Far : MeshRenderer::Detail::Coarse;
-            const GpuMesh& coarse =
-                cache_.Get(r.ModelKey(detail), [&r, detail] { return r.BuildMesh(detail); });
-            if (coarse.indexCount > 0) mesh = &coarse;
+            const std::string& coarseKey = r.ModelKey(detail);
+            const GpuMesh& coarse = cache_.Get(coarseKey, [&r, detail] { return r.BuildMesh(detail); });
+            if (coarse.indexCount > 0) {
+                mesh = &coarse;
+                key = &coarseKey;
+            }
         }
+        ++stats_.models;
+        const MeshData& data = cache_.Data(*key);
+        if (data.vertices.size() <= kMergeVertices) {
+            Merge(item, data, LitMaterial::Of(r), ordered);
+            continue;
+        }
+        if (ordered) FlushMerges();
         LitProgram& lit = matte ? matte_ : shiny_;
         Use(lit);
         const glm::mat3 linear(item.model);
         // The world is left-handed (x right, y up, z forward) and the view keeps that handedness, so
         // outward faces (counterclockwise by the right-hand rule) show up clockwise on screen; a
         // mirroring scale turns that over.
-        const GLenum wanted = glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW;
-        if (wanted != front) glFrontFace(front = wanted);
+        SetFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -330,7 +338,53 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, Pass pass, bool sk
         ++stats_.drawCalls;
         stats_.triangles += mesh->indexCount / 3;
     }
-    glFrontFace(GL_CW);
+    FlushMerges();
+    SetFrontFace(GL_CW);
+}
+
+void GlBackend::SetFrontFace(unsigned front) {
+    if (front != front_) glFrontFace(front_ = front);
+}
+
+void GlBackend::Merge(const DrawItem& item, const MeshData& data, const LitMaterial& material, bool ordered) {
+    auto open = std::find_if(merges_.begin(), merges_.begin() + static_cast<std::ptrdiff_t>(openMerges_),
+                             [&](const PendingMerge& m) { return m.material == material; });
+    if (ordered && openMerges_ > 0 && open == merges_.begin() + static_cast<std::ptrdiff_t>(openMerges_)) {
+        FlushMerges();
+        open = merges_.begin();
+    }
+    if (open == merges_.begin() + static_cast<std::ptrdiff_t>(openMerges_)) {
+        if (openMerges_ == merges_.size()) merges_.emplace_back();
+        open = merges_.begin() + static_cast<std::ptrdiff_t>(openMerges_++);
+        open->material = material;
+    }
+    open->mesh.Append(data, item.model, item.color);
+}
+
+// Merged meshes are in world space already, in the models' own colours.
+void GlBackend::UseMerged(const LitMaterial& material) {
+    LitProgram& lit = material.highlight ? shiny_ : matte_;
+    Use(lit);
+    const glm::mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(identity3));
+    SetMaterial(lit, glm::vec4(1.0f), material.specular, material.emission);
+    SetFrontFace(GL_CW);
+}
+
+void GlBackend::FlushMerges() {
+    for (std::size_t i = 0; i < openMerges_; ++i) {
+        PendingMerge& m = merges_[i];
+        UseMerged(m.material);
+        stream_->Draw(m.mesh);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(m.mesh.triangleCount());
+        stats_.streamedVertices += static_cast<long>(m.mesh.vertices.size());
+        m.mesh.vertices.clear();
+        m.mesh.indices.clear();
+    }
+    openMerges_ = 0;
 }
 
 void GlBackend::DrawParticles(const RenderList& list) {
@@ -351,7 +405,7 @@ void GlBackend::DrawParticles(const RenderList& list) {
     glUniform1f(matte_.emission, 1.0f);
     current_ = nullptr;
     glDisable(GL_CULL_FACE);
-    particles_->Draw(particleQuads_);
+    stream_->Draw(particleQuads_);
     ++stats_.drawCalls;
 }
 

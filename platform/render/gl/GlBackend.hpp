@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class GlParticleBatch;
+class GlStreamedMesh;
 class GlSky;
 class GlUiPainter;
 class MeshRenderer;
@@ -72,6 +72,22 @@ private:
     void DrawOpaque(const std::vector<DrawItem>& items, bool merged);
     void DrawItems(const std::vector<DrawItem>& items, Pass pass, bool skipStatic = false);
     void DrawStatic(Pass pass);
+    // Models of at most this many vertices (at the detail drawn) are merged with others of their
+    // material into one draw, moved and coloured on the CPU: a draw costs more than that much work,
+    // dearly so through WebGL.
+    static constexpr std::size_t kMergeVertices = 1024;
+    struct PendingMerge {
+        LitMaterial material;
+        MeshData mesh;
+    };
+    // Adds `item` (drawn with `data`) to the open merge of its material; `ordered` closes the others
+    // first, so merged draws keep the list's order.
+    void Merge(const DrawItem& item, const MeshData& data, const LitMaterial& material, bool ordered);
+    void FlushMerges();
+    // The program for a merged mesh of `material`, set to draw it.
+    void UseMerged(const LitMaterial& material);
+    // glFrontFace, when it changes.
+    void SetFrontFace(unsigned front);
     // Hidden when the mesh placed by `model` lies wholly outside the view or wholly past the fog's end
     // (where every pixel it could cover would show the fog colour); Small when its bounding sphere's
     // radius covers fewer than kCoarsePixels on screen, so the coarser model shows just as well (24
@@ -85,14 +101,17 @@ private:
     void DrawParticles(const RenderList& list);
 
     LitProgram matte_, shiny_;
-    LitProgram* current_ = nullptr;  // in use, its per-draw values known; null after another program
+    LitProgram* current_ = nullptr;     // in use, its per-draw values known; null after another program
+    unsigned front_ = 0;                // the front face set last (GL_CW or GL_CCW)
+    std::vector<PendingMerge> merges_;  // the first openMerges_ are open; the rest keep their storage
+    std::size_t openMerges_ = 0;
     std::unique_ptr<GlSky> sky_;
     MeshCache cache_;
     StaticBatch statics_;
     std::vector<const DrawItem*> staticItems_;
     std::vector<int> staticDetail_;
     std::vector<StaticBatch::Run> staticRuns_;
-    std::unique_ptr<GlParticleBatch> particles_;
+    std::unique_ptr<GlStreamedMesh> stream_;  // particles and merged small models
     std::unique_ptr<GlUiPainter> ui_;
     MeshData particleQuads_;
     std::unique_ptr<SkyLook> lastSky_;

@@ -33,17 +33,22 @@ MeshCache::~MeshCache() {
 const GpuMesh& MeshCache::Get(const std::string& key, const Build& build) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        const MeshData data = build();
         Entry e;
-        if (!data.empty()) {
-            e.mesh = upload_(data);
-            BoundingSphere(data, e.mesh.center, e.mesh.radius);
+        e.data = build();
+        if (!e.data.empty()) {
+            e.mesh = upload_(e.data);
+            BoundingSphere(e.data, e.mesh.center, e.mesh.radius);
             ++uploads_;
         }
-        it = entries_.emplace(key, e).first;
+        it = entries_.emplace(key, std::move(e)).first;
     }
     it->second.lastUsed = frame_;
     return it->second.mesh;
+}
+
+const MeshData& MeshCache::Data(const std::string& key) const {
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? none_ : it->second.data;
 }
 
 void MeshCache::EndFrame() {

@@ -1,6 +1,7 @@
 // Uploaded meshes by description key, for the GL backend: a model is built and uploaded once however
-// many renderers show it, and dropped after it has gone unused for a while. The upload itself is
-// injected, so the cache runs without GL in tests. Main thread only.
+// many renderers show it, and dropped after it has gone unused for a while; the built mesh stays beside
+// the upload for draws merged on the CPU. The upload itself is injected, so the cache runs without GL in
+// tests. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,8 @@ public:
 
     // The mesh for `key`, built and uploaded on first use. The reference stays valid until EndFrame.
     const GpuMesh& Get(const std::string& key, const Build& build);
+    // The built mesh of a key Get has seen (empty for any other); valid while the upload is.
+    const MeshData& Data(const std::string& key) const;
     // Advances the frame count and releases what has gone unused.
     void EndFrame();
     void Clear();
@@ -52,11 +55,13 @@ public:
 private:
     struct Entry {
         GpuMesh mesh;
+        MeshData data;
         std::int64_t lastUsed = 0;
     };
     Upload upload_;
     Release release_;
     std::unordered_map<std::string, Entry> entries_;
+    MeshData none_;
     std::int64_t frame_ = 0;
     std::size_t uploads_ = 0;
 };

@@ -1,5 +1,5 @@
-// The mesh cache uploads a description once however often it is drawn, releases what went unused, and
-// never uploads or releases empty meshes.
+// The mesh cache uploads a description once however often it is drawn, keeps the built mesh beside it,
+// releases what went unused, and never uploads or releases empty meshes.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,6 +55,17 @@ TEST_F(MeshCacheTest, UnusedMeshesAreReleasedOnceAndUsedOnesStay) {
     cache.Clear();
     EXPECT_EQ(released.size(), 3u);
     EXPECT_NE(std::find(released.begin(), released.end(), kept), released.end());
+}
+
+// Draws merged on the CPU read the built mesh from the cache instead of building it again.
+TEST_F(MeshCacheTest, KeepsTheBuiltMeshBesideTheUpload) {
+    EXPECT_TRUE(cache.Data("box").vertices.empty()) << "nothing before Get";
+    cache.Get("box", box);
+    EXPECT_EQ(cache.Data("box").indices, platform::MakeBox({1, 1, 1}).indices);
+    EXPECT_EQ(cache.Data("box").vertices.size(), platform::MakeBox({1, 1, 1}).vertices.size());
+    EXPECT_EQ(builds, 1);
+    for (std::int64_t f = 0; f <= MeshCache::kKeepFrames + 1; ++f) cache.EndFrame();
+    EXPECT_TRUE(cache.Data("box").vertices.empty()) << "gone with the upload";
 }
 
 TEST_F(MeshCacheTest, EmptyMeshesAreRememberedButNeverUploaded) {

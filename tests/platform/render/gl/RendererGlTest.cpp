@@ -209,7 +209,7 @@ TEST_P(RendererGlTest, ModelsOutOfViewOrPastTheFogAreLeftOut) {
     Box({3, 0, 22}, {8, 8, 8}, {0, 0, 1, 1});  // its near side within the fog's end
     const render_test::Png png = Frame();
     const platform::RenderStats& stats = engine->renderer().lastStats();
-    EXPECT_EQ(stats.drawCalls, 3);  // the two boxes and the sky
+    EXPECT_EQ(stats.models, 2);  // the two boxes
     EXPECT_EQ(stats.culled, 3);
     ExpectNear(png.At(32, 32), {255, 0, 0}, 2, "the near box");
 }
@@ -241,7 +241,8 @@ TEST_P(RendererGlTest, DistantModelsDrawCoarserAndKeepTheirColour) {
 }
 
 // Static models merged into one mesh per material show as they would drawn one by one (mirrored ones
-// too), culled and coarsened member by member, in fewer draws; one that moves anyway shows where it went.
+// too), culled and coarsened member by member, with no work on the CPU each frame; one that moves anyway
+// shows where it went.
 TEST_P(RendererGlTest, StaticModelsMergedLookAsDrawnAlone) {
     AddCamera();
     auto* sky = world().CreateObject("Sky")->AddComponent<platform::SkyMaterial>();
@@ -284,13 +285,48 @@ TEST_P(RendererGlTest, StaticModelsMergedLookAsDrawnAlone) {
         batched.triangles,
         one.triangles + static_cast<long>(models[5]->BuildMesh(MeshRenderer::Detail::Far).triangleCount()));
     EXPECT_EQ(batched.culled, one.culled);
-    EXPECT_EQ(one.drawCalls, 6);  // five models and the sky
+    EXPECT_EQ(one.models, 5);
+    EXPECT_EQ(batched.models, 5);
+    EXPECT_GT(one.streamedVertices, 0) << "small models drawn alone are merged on the CPU every frame";
+    EXPECT_EQ(batched.streamedVertices, 0) << "static ones once";
     EXPECT_EQ(batched.drawCalls, 3) << "one draw per material, and the sky";
 
     models[1]->transform().SetLocalPosition({0, 0, 3});
     const glm::ivec4 middle = Frame().At(kSize / 2, kSize / 2);
     EXPECT_GT(middle.g, middle.r + 40) << "the moved green model shows where it went";
     EXPECT_GT(middle.g, middle.b + 40);
+}
+
+// Small models merge into one draw per material, each in its own place and colour (a mirrored one too);
+// faded ones merge only with their neighbours in the farthest-first order, so they blend in that order.
+TEST_P(RendererGlTest, SmallModelsMergePerMaterialAndFadedOnesKeepTheirOrder) {
+    AddCamera();
+    Box({-1, 0, 5}, {0.8f, 0.8f, 0.8f}, {1, 0, 0, 1});
+    Box({1, 0, 5}, {0.8f, 0.8f, 0.8f}, {0, 1, 0, 1})->transform().SetLocalScale({-1, 1, 1});
+    Box({0, 1, 5}, {0.8f, 0.8f, 0.8f}, {0, 0, 1, 1})->specular = 1.0f;  // another material
+    Box({0, 0, 10}, {8, 8, 1}, {1, 1, 1, 1});
+    const struct {
+        float z;
+        glm::vec4 color;
+        float specular;
+    } faded[] = {{8, {1, 0, 0, 1}, 0.25f}, {7, {0, 0, 1, 1}, 1.0f}, {6, {0, 1, 0, 1}, 0.25f}};
+    for (const auto& f : faded) {
+        MeshRenderer* r = Box({0, 0, f.z}, {0.8f, 0.8f, 0.8f}, f.color);
+        r->specular = f.specular;
+        r->SetAlpha(0.5f);
+    }
+    const render_test::Png png = Frame();
+    ExpectNear(png.At(21, 32), {255, 0, 0}, 3, "red");
+    ExpectNear(png.At(43, 32), {0, 255, 0}, 3, "mirrored green");
+    ExpectNear(png.At(32, 21), {0, 0, 255}, 3, "blue");
+    ExpectNear(png.At(32, 48), {255, 255, 255}, 3, "white behind");
+    // Half red over white, half blue over that, half green over that; merging the two of one material
+    // first would leave the blue on top.
+    ExpectNear(png.At(32, 32), {64, 159, 96}, 6, "faded ones in order");
+    const platform::RenderStats& stats = engine->renderer().lastStats();
+    EXPECT_EQ(stats.models, 7);
+    EXPECT_EQ(stats.drawCalls, 5) << "two opaque materials, three faded neighbours";
+    EXPECT_EQ(stats.streamedVertices, 7 * 24) << "boxes of 24 corners";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest,
