@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds fuzz targets (clang, `fuzz` preset): fuzz/build.sh [TARGET...], e.g. save_reader;
-# none builds them all. One build at a time per build directory: a second waits for the first (./test
-# starts this beside the suite, and the fuzz steps build their target through it later).
+# none builds them all; `rangeline` builds the program itself with this clang (the cross-build step's).
+# One build at a time per build directory: a second waits for the first (./test starts this beside the
+# suite, and the fuzz steps build their target through it later).
 # RL_FUZZ_BUILD_DIR picks the build directory (default build/fuzz), RL_FUZZ_BUILD_JOBS the build's
 # parallel jobs (default 4).
 set -euo pipefail
@@ -9,7 +10,9 @@ cd "$(dirname "$0")/.."
 build=${RL_FUZZ_BUILD_DIR:-build/fuzz}
 case "$build" in /*) ;; *) build="$(pwd)/$build" ;; esac
 targets=()
-for t in "$@"; do targets+=("fuzz_$t"); done
+for t in "$@"; do
+  if [ "$t" = rangeline ]; then targets+=(rangeline); else targets+=("fuzz_$t"); fi
+done
 [ ${#targets[@]} -eq 0 ] && for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 mkdir -p "$build"
 exec 9>"$build/.build-lock"
